@@ -1,0 +1,199 @@
+#include "engine/formats/Image.h"
+
+#include <spng.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace engine::image {
+
+namespace {
+
+void SetError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+bool WithinLimits(long width, long height, const Limits& limits, std::string* error) {
+    if (width <= 0 || height <= 0) {
+        SetError(error, "image has no pixels");
+        return false;
+    }
+    if (width > limits.maxWidth || height > limits.maxHeight) {
+        SetError(error, "image of " + std::to_string(width) + " x " + std::to_string(height) +
+                            " is larger than the limit");
+        return false;
+    }
+    if (size_t(width) * size_t(height) * 4 > limits.maxPixelBytes) {
+        SetError(error, "image needs more memory than the limit");
+        return false;
+    }
+    return true;
+}
+
+std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const Limits& limits,
+                               std::string* error) {
+    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(0), spng_ctx_free);
+    if (!ctx) {
+        SetError(error, "out of memory");
+        return std::nullopt;
+    }
+    spng_set_image_limits(ctx.get(), uint32_t(limits.maxWidth), uint32_t(limits.maxHeight));
+    // Ancillary chunks are never used; keep them from taking memory.
+    spng_set_chunk_limits(ctx.get(), 1u << 20, 4u << 20);
+    spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
+    spng_ihdr ihdr{};
+    if (int err = spng_get_ihdr(ctx.get(), &ihdr)) {
+        SetError(error, std::string("PNG: ") + spng_strerror(err));
+        return std::nullopt;
+    }
+    if (!WithinLimits(long(ihdr.width), long(ihdr.height), limits, error)) return std::nullopt;
+    size_t size = 0;
+    if (int err = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size)) {
+        SetError(error, std::string("PNG: ") + spng_strerror(err));
+        return std::nullopt;
+    }
+    Image img;
+    img.width = int(ihdr.width);
+    img.height = int(ihdr.height);
+    img.rgba.resize(size);
+    if (int err = spng_decode_image(ctx.get(), img.rgba.data(), size, SPNG_FMT_RGBA8,
+                                    SPNG_DECODE_TRNS)) {
+        SetError(error, std::string("PNG: ") + spng_strerror(err));
+        return std::nullopt;
+    }
+    return img;
+}
+
+struct TjHandle {
+    tjhandle h;
+    ~TjHandle() {
+        if (h) tjDestroy(h);
+    }
+};
+
+std::optional<Image> DecodeJpeg(std::span<const uint8_t> bytes, const Limits& limits,
+                                std::string* error) {
+    TjHandle tj{tjInitDecompress()};
+    if (!tj.h) {
+        SetError(error, "out of memory");
+        return std::nullopt;
+    }
+    int width = 0, height = 0, subsamp = 0, colorspace = 0;
+    if (tjDecompressHeader3(tj.h, bytes.data(), (unsigned long)bytes.size(), &width, &height,
+                            &subsamp, &colorspace) != 0) {
+        SetError(error, std::string("JPEG: ") + tjGetErrorStr2(tj.h));
+        return std::nullopt;
+    }
+    if (!WithinLimits(width, height, limits, error)) return std::nullopt;
+    Image img;
+    img.width = width;
+    img.height = height;
+    img.rgba.resize(size_t(width) * size_t(height) * 4);
+    // LIMITSCANS: a progressive file with thousands of scans would take minutes to decode.
+    if (tjDecompress2(tj.h, bytes.data(), (unsigned long)bytes.size(), img.rgba.data(), width, 0,
+                      height, TJPF_RGBA, TJFLAG_ACCURATEDCT | TJFLAG_LIMITSCANS) != 0 &&
+        tjGetErrorCode(tj.h) != TJERR_WARNING) {
+        SetError(error, std::string("JPEG: ") + tjGetErrorStr2(tj.h));
+        return std::nullopt;
+    }
+    return img;
+}
+
+}  // namespace
+
+Format Sniff(std::span<const uint8_t> bytes) {
+    static constexpr uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes.size() >= 8 && std::equal(png, png + 8, bytes.begin())) return Format::Png;
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return Format::Jpeg;
+    return Format::Unknown;
+}
+
+std::optional<Image> Decode(std::span<const uint8_t> bytes, const Limits& limits,
+                            std::string* error) {
+    if (bytes.size() > limits.maxInputBytes) {
+        SetError(error, "image file larger than the limit");
+        return std::nullopt;
+    }
+    switch (Sniff(bytes)) {
+        case Format::Png: return DecodePng(bytes, limits, error);
+        case Format::Jpeg: return DecodeJpeg(bytes, limits, error);
+        default: SetError(error, "not a PNG or JPEG image"); return std::nullopt;
+    }
+}
+
+std::optional<Image> Decode(std::string_view bytes, const Limits& limits, std::string* error) {
+    return Decode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                           bytes.size()),
+                  limits, error);
+}
+
+std::vector<uint8_t> EncodePng(const Image& image) {
+    if (!image.Valid()) return {};
+    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(SPNG_CTX_ENCODER),
+                                                            spng_ctx_free);
+    if (!ctx) return {};
+    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr ihdr{};
+    ihdr.width = uint32_t(image.width);
+    ihdr.height = uint32_t(image.height);
+    ihdr.bit_depth = 8;
+    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    spng_set_ihdr(ctx.get(), &ihdr);
+    if (spng_encode_image(ctx.get(), image.rgba.data(), image.rgba.size(), SPNG_FMT_PNG,
+                          SPNG_ENCODE_FINALIZE) != 0)
+        return {};
+    size_t size = 0;
+    int err = 0;
+    void* buffer = spng_get_png_buffer(ctx.get(), &size, &err);
+    if (!buffer || err) {
+        std::free(buffer);
+        return {};
+    }
+    auto* p = static_cast<uint8_t*>(buffer);
+    std::vector<uint8_t> out(p, p + size);
+    std::free(buffer);
+    return out;
+}
+
+std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
+    if (!image.Valid()) return {};
+    TjHandle tj{tjInitCompress()};
+    if (!tj.h) return {};
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    if (tjCompress2(tj.h, image.rgba.data(), image.width, 0, image.height, TJPF_RGBA, &buffer,
+                    &size, TJSAMP_444, std::clamp(quality, 1, 100), TJFLAG_ACCURATEDCT) != 0) {
+        tjFree(buffer);
+        return {};
+    }
+    std::vector<uint8_t> out(buffer, buffer + size);
+    tjFree(buffer);
+    return out;
+}
+
+Image Placeholder() {
+    static constexpr const char* rows[8] = {
+        "..XXXX..", ".XX..XX.", ".....XX.", "....XX..",
+        "...XX...", "...XX...", "........", "...XX...",
+    };
+    Image img;
+    img.width = 8;
+    img.height = 8;
+    img.rgba.resize(8 * 8 * 4);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            bool mark = rows[y][x] == 'X';
+            uint8_t* px = &img.rgba[size_t(y * 8 + x) * 4];
+            px[0] = 255;
+            px[1] = mark ? 0 : 255;
+            px[2] = mark ? 0 : 255;
+            px[3] = 255;
+        }
+    }
+    return img;
+}
+
+}  // namespace engine::image

@@ -1,0 +1,59 @@
+#pragma once
+// PNG (libspng) and JPEG (libjpeg-turbo) pictures as 8-bit RGBA pixels, top row first.
+//
+// Contract:
+// - Decode() looks at the bytes, not at a file name. Width, height and decoded size are checked
+//   against the limits from the header, before any pixel memory is taken; a picture over a limit,
+//   a truncated or corrupt PNG, or bytes that are neither format give nullopt and an error text.
+//   A JPEG that decodes with only a warning (say, a few missing bytes at the end) is accepted.
+// - EncodePng / EncodeJpeg write a whole picture; JPEG drops alpha. An empty or inconsistent
+//   picture gives an empty result.
+// - Placeholder() is the engine's picture for "no image": 8 x 8, a red question mark on white.
+// Thread-safe (no shared state).
+//
+// Usage:
+//   std::string err;
+//   auto img = engine::image::Decode(bytes, {}, &err);
+//   if (!img) img = engine::image::Placeholder();
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::image {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes
+
+    bool Valid() const {
+        return width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4;
+    }
+};
+
+struct Limits {
+    int maxWidth = 8192;
+    int maxHeight = 8192;
+    size_t maxPixelBytes = 128u * 1024 * 1024;  // decoded RGBA size
+    size_t maxInputBytes = 64u * 1024 * 1024;
+};
+
+enum class Format { Unknown, Png, Jpeg };
+
+Format Sniff(std::span<const uint8_t> bytes);
+
+std::optional<Image> Decode(std::span<const uint8_t> bytes, const Limits& limits = {},
+                            std::string* error = nullptr);
+std::optional<Image> Decode(std::string_view bytes, const Limits& limits = {},
+                            std::string* error = nullptr);
+
+std::vector<uint8_t> EncodePng(const Image& image);
+std::vector<uint8_t> EncodeJpeg(const Image& image, int quality);
+
+Image Placeholder();
+
+}  // namespace engine::image
