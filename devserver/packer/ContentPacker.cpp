@@ -1,0 +1,191 @@
+#include "devserver/packer/ContentPacker.h"
+
+#include <zip.h>
+#include <xxhash.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace devserver {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kManifestEntry = "AssetBundleManifest";
+constexpr std::string_view kManifestHeader = "qorvote-manifest 1";
+// 2020-01-01 00:00:00 UTC: any fixed time keeps the archives byte-identical between builds.
+constexpr time_t kEntryTime = 1577836800;
+
+std::string ReadAll(const fs::path& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path.string();
+        return {};
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return std::move(s).str();
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return s;
+}
+
+bool NameIsPlain(std::string_view name) {
+    if (name.empty()) return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](unsigned char c) { return c <= ' ' || c == 0x7f || c == '\\'; });
+}
+
+bool IsCompressed(std::string_view name) {
+    auto ends = [&](std::string_view ext) {
+        return name.size() >= ext.size() && name.substr(name.size() - ext.size()) == ext;
+    };
+    return ends(".png") || ends(".jpg") || ends(".jpeg");
+}
+
+struct ZipCloser {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+
+// Writes entries (name → bytes, in map order) into a new archive at path.
+std::string WriteZip(const fs::path& path, const std::map<std::string, std::string>& entries) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    int err = 0;
+    zip_t* raw = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!raw) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, err);
+        std::string msg = "cannot create " + path.string() + ": " + zip_error_strerror(&ze);
+        zip_error_fini(&ze);
+        return msg;
+    }
+    std::unique_ptr<zip_t, ZipCloser> z(raw);
+    for (const auto& [name, bytes] : entries) {
+        // The map outlives zip_close, so the buffer source need not copy.
+        zip_source_t* src = zip_source_buffer(z.get(), bytes.data(), bytes.size(), 0);
+        if (!src) return std::string("zip source: ") + zip_strerror(z.get());
+        zip_int64_t idx = zip_file_add(z.get(), name.c_str(), src, ZIP_FL_ENC_UTF_8);
+        if (idx < 0) {
+            zip_source_free(src);
+            return "cannot add " + name + ": " + zip_strerror(z.get());
+        }
+        auto i = zip_uint64_t(idx);
+        zip_set_file_compression(z.get(), i, IsCompressed(name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9);
+        zip_file_set_mtime(z.get(), i, kEntryTime, 0);
+        zip_file_set_external_attributes(z.get(), i, 0, ZIP_OPSYS_UNIX, zip_uint32_t(0100644) << 16);
+    }
+    zip_t* done = z.release();
+    if (zip_close(done) != 0) {
+        std::string msg = "cannot write " + path.string() + ": " + zip_strerror(done);
+        zip_discard(done);
+        return msg;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string ContentHashHex(std::string_view bytes) {
+    XXH128_hash_t h = XXH3_128bits(bytes.data(), bytes.size());
+    char text[33];
+    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(h.high64),
+                  static_cast<unsigned long long>(h.low64));
+    return text;
+}
+
+std::vector<std::pair<std::string, std::string>> ParseManifestText(std::string_view text) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    if (!std::getline(in, line) || line != kManifestHeader) return {};
+    while (std::getline(in, line)) {
+        auto space = line.find(' ');
+        if (space == std::string::npos || line.size() - space - 1 != 32) return {};
+        out.emplace_back(line.substr(0, space), line.substr(space + 1));
+    }
+    return out;
+}
+
+std::string WriteManifest(const fs::path& outDir, const std::string& manifestName) {
+    std::map<std::string, std::string> hashes;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(outDir, ec)) {
+        if (!e.is_regular_file()) continue;
+        std::string name = e.path().filename().string();
+        if (name == manifestName) continue;
+        if (!NameIsPlain(name)) return "archive name not allowed in a manifest: " + name;
+        std::string error;
+        std::string bytes = ReadAll(e.path(), error);
+        if (!error.empty()) return error;
+        hashes[name] = ContentHashHex(bytes);
+    }
+    if (ec) return "cannot list " + outDir.string() + ": " + ec.message();
+    std::string text = std::string(kManifestHeader) + "\n";
+    for (const auto& [name, hash] : hashes) text += name + " " + hash + "\n";
+    return WriteZip(outDir / manifestName, {{std::string(kManifestEntry), text}});
+}
+
+PackResult PackFolder(const fs::path& folder, const fs::path& outDir, const PackOptions& options) {
+    PackResult r;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        r.error = "not a folder: " + folder.string();
+        return r;
+    }
+    std::string manifestName = options.manifestName;
+    if (manifestName.empty()) manifestName = fs::absolute(outDir).lexically_normal().filename().string();
+    if (manifestName.empty()) manifestName = fs::absolute(outDir).lexically_normal().parent_path().filename().string();
+    if (!NameIsPlain(options.packageName) || !NameIsPlain(manifestName) ||
+        options.packageName == manifestName) {
+        r.error = "package and manifest need two distinct plain names";
+        return r;
+    }
+
+    std::map<std::string, std::string> entries;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        std::string name = Lower(it->path().lexically_relative(folder).generic_string());
+        if (!NameIsPlain(name)) {
+            r.error = "file name not allowed in a package: " + name;
+            return r;
+        }
+        std::string bytes = ReadAll(it->path(), r.error);
+        if (!r.error.empty()) return r;
+        if (!entries.emplace(name, std::move(bytes)).second) {
+            r.error = "two files differ only in letter case: " + name;
+            return r;
+        }
+    }
+    if (ec) {
+        r.error = "cannot list " + folder.string() + ": " + ec.message();
+        return r;
+    }
+    if (entries.empty()) {
+        r.error = "no files to pack in " + folder.string();
+        return r;
+    }
+
+    fs::create_directories(outDir, ec);
+    r.package = outDir / options.packageName;
+    r.manifest = outDir / manifestName;
+    r.error = WriteZip(r.package, entries);
+    if (!r.error.empty()) return r;
+    std::string bytes = ReadAll(r.package, r.error);
+    if (!r.error.empty()) return r;
+    r.hash = ContentHashHex(bytes);
+    for (const auto& kv : entries) r.entries.push_back(kv.first);
+    r.error = WriteManifest(outDir, manifestName);
+    return r;
+}
+
+}  // namespace devserver

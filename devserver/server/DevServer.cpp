@@ -1,0 +1,320 @@
+#include "devserver/server/DevServer.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <fstream>
+
+#include "devserver/server/TlsCertificates.h"
+#include "engine/formats/JsonWriter.h"
+
+#ifndef QV_DEVSERVER_CONTENT_DIR
+#define QV_DEVSERVER_CONTENT_DIR "content-out"
+#endif
+
+namespace devserver {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kControlPrefix = "/devserver/";
+
+int PortOf(const sockaddr_storage& a) {
+    if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
+    if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
+    return -1;
+}
+
+// The connection's socket: the TLS session knows it; for plain HTTP it is the open socket whose
+// two ends match the request's ports.
+int SocketOf(const httplib::Request& req) {
+    if (req.ssl) return SSL_get_fd(req.ssl);
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return -1;
+    int found = -1;
+    while (dirent* e = readdir(dir)) {
+        int fd = atoi(e->d_name);
+        if (fd <= 2 || fd == dirfd(dir)) continue;
+        sockaddr_storage local{}, peer{};
+        socklen_t ll = sizeof local, pl = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &ll) != 0) continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0) continue;
+        if (PortOf(local) == req.local_port && PortOf(peer) == req.remote_port) {
+            found = fd;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+bool WriteFileAtomically(const fs::path& path, const std::string& text) {
+    fs::path tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out.write(text.data(), std::streamsize(text.size()))) return false;
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    return !ec;
+}
+
+std::optional<Fault::Kind> KindNamed(const std::string& name) {
+    if (name == "delay") return Fault::Kind::Delay;
+    if (name == "status") return Fault::Kind::Status;
+    if (name == "drop") return Fault::Kind::Drop;
+    if (name == "truncate") return Fault::Kind::Truncate;
+    return std::nullopt;
+}
+
+}  // namespace
+
+fs::path DefaultContentDir() { return QV_DEVSERVER_CONTENT_DIR; }
+
+DevServer::DevServer(Options options) : options_(std::move(options)) {}
+
+DevServer::~DevServer() { Stop(); }
+
+std::string DevServer::BaseUrl() const {
+    return std::string(options_.tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
+}
+
+fs::path DevServer::CaFile() const { return options_.dataDir / "devserver-ca.pem"; }
+
+bool DevServer::Start(std::string* error) {
+    std::string err;
+    auto fail = [&](std::string msg) {
+        if (error) *error = std::move(msg);
+        http_.reset();
+        store_.Close();
+        return false;
+    };
+    if (running_) return fail("already running");
+    if (options_.dataDir.empty()) return fail("the data folder is not set");
+    std::error_code ec;
+    fs::create_directories(options_.dataDir, ec);
+    if (ec) return fail("cannot create " + options_.dataDir.string() + ": " + ec.message());
+    if (!fs::is_directory(options_.contentDir, ec))
+        return fail("the content folder does not exist: " + options_.contentDir.string());
+    if (!SampleData::Load(options_.contentDir / "data", data_, err)) return fail(err);
+    if (!store_.Open(options_.dataDir / "devserver.sqlite", err)) return fail(err);
+    game_ = std::make_unique<GameServer>(data_, store_, options_.keys, options_.clock);
+    static_ = std::make_unique<StaticContent>(options_.contentDir);
+
+    if (options_.tls) {
+        TlsCertificates certs = TlsCertificates::Make(err);
+        if (!certs.serverCert) return fail(err);
+        if (!WriteFileAtomically(CaFile(), certs.caPem))
+            return fail("cannot write " + CaFile().string());
+        // The server context takes its own references to the certificate and key.
+        http_ = std::make_unique<httplib::SSLServer>(certs.serverCert.get(), certs.serverKey.get());
+    } else {
+        http_ = std::make_unique<httplib::Server>();
+    }
+    if (!http_->is_valid()) return fail("the HTTP server could not be set up");
+
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        std::signal(SIGPIPE, SIG_IGN);
+
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
+    http_->Get(".*", handler);
+    http_->Post(".*", handler);
+    http_->set_keep_alive_timeout(2);
+    if (options_.log) {
+        http_->set_logger([log = options_.log](const httplib::Request& req, const httplib::Response& res) {
+            log(req.method, req.path, res.status);
+        });
+    }
+    if (options_.port == 0) {
+        port_ = http_->bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) return fail("cannot bind a free port on 127.0.0.1");
+    } else {
+        if (!http_->bind_to_port("127.0.0.1", options_.port))
+            return fail("cannot bind 127.0.0.1:" + std::to_string(options_.port));
+        port_ = options_.port;
+    }
+    stopping_ = false;
+    running_ = true;
+    thread_ = std::thread([this] { http_->listen_after_bind(); });
+    return true;
+}
+
+void DevServer::Stop() {
+    if (!running_) return;
+    stopping_ = true;
+    http_->stop();
+    if (thread_.joinable()) thread_.join();
+    running_ = false;
+    http_.reset();
+    store_.Close();
+}
+
+void DevServer::Count(const std::string& path) {
+    std::lock_guard lock(countsMutex_);
+    ++counts_[path];
+}
+
+int DevServer::RequestCount(const std::string& path) const {
+    std::lock_guard lock(countsMutex_);
+    auto it = counts_.find(path);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+std::map<std::string, int> DevServer::RequestCounts() const {
+    std::lock_guard lock(countsMutex_);
+    return counts_;
+}
+
+void DevServer::ResetRequestCounts() {
+    std::lock_guard lock(countsMutex_);
+    counts_.clear();
+}
+
+void DevServer::SetFault(const std::string& path, const Fault& fault) { faults_.Set(path, fault); }
+void DevServer::ClearFault(const std::string& path) { faults_.Clear(path); }
+void DevServer::ClearFaults() { faults_.ClearAll(); }
+
+void DevServer::SetClock(Clock clock) {
+    options_.clock = clock;
+    if (game_) game_->SetClock(std::move(clock));
+}
+
+void DevServer::SetScheduleAnchor(std::chrono::system_clock::time_point anchor) {
+    if (game_) game_->SetAnchor(anchor);
+}
+
+std::chrono::system_clock::time_point DevServer::ScheduleAnchor() const {
+    return game_ ? game_->Anchor() : std::chrono::system_clock::time_point{};
+}
+
+std::vector<StoredVote> DevServer::Votes() const { return store_.Votes(); }
+std::vector<StoredConsent> DevServer::Consents() const { return store_.Consents(); }
+void DevServer::ClearReceived() { store_.Clear(); }
+
+std::string DevServer::ReceivedJson() const {
+    engine::json::Writer w;
+    w.BeginObject().Key("votes").BeginArray();
+    for (const auto& v : store_.Votes()) {
+        w.BeginObject();
+        w.Key("kind").String(v.kind).Key("userName").String(v.userName);
+        w.Key("userEmail").String(v.userEmail).Key("sessionId").String(v.sessionId);
+        w.Key("target").String(v.target).Key("input").String(v.input).Key("valid").Bool(v.valid);
+        w.Key("ts").Int(v.ts).Key("receivedMs").Int(v.receivedMs);
+        w.EndObject();
+    }
+    w.EndArray().Key("consents").BeginArray();
+    for (const auto& c : store_.Consents()) {
+        w.BeginObject();
+        w.Key("email").String(c.email).Key("state").Bool(c.state);
+        w.Key("ts").Int(c.ts).Key("receivedMs").Int(c.receivedMs);
+        w.EndObject();
+    }
+    w.EndArray().EndObject();
+    return w.Take();
+}
+
+// Out-of-process users (the demo, a second program) reach the same queries and fault switches here.
+bool DevServer::HandleControl(const httplib::Request& req, httplib::Response& res) {
+    const std::string& p = req.path;
+    if (p.rfind(kControlPrefix, 0) != 0) return false;
+    std::string what = p.substr(std::string(kControlPrefix).size());
+    if (req.method != "POST" && what == "received") {
+        res.set_content(ReceivedJson(), "application/json");
+    } else if (req.method != "POST" && what == "requests") {
+        engine::json::Writer w;
+        w.BeginObject();
+        for (const auto& [path, n] : RequestCounts()) w.Key(path).Int(n);
+        w.EndObject();
+        res.set_content(w.Take(), "application/json");
+    } else if (req.method == "POST" && what == "faults") {
+        // ?path=/a/b&kind=delay|status|drop|truncate&status=503&delay_ms=100&times=1
+        auto kind = KindNamed(req.get_param_value("kind"));
+        std::string path = req.get_param_value("path");
+        if (!kind || path.empty()) {
+            res.status = 400;
+            res.set_content("path and kind (delay, status, drop, truncate) are required\n", "text/plain");
+            return true;
+        }
+        Fault f;
+        f.kind = *kind;
+        try {
+            if (req.has_param("status")) f.status = std::stoi(req.get_param_value("status"));
+            if (req.has_param("delay_ms"))
+                f.delay = std::chrono::milliseconds(std::stoi(req.get_param_value("delay_ms")));
+            if (req.has_param("times")) f.times = std::stoi(req.get_param_value("times"));
+        } catch (const std::exception&) {
+            res.status = 400;
+            res.set_content("status, delay_ms and times are whole numbers\n", "text/plain");
+            return true;
+        }
+        SetFault(path, f);
+        res.set_content("{}", "application/json");
+    } else if (req.method == "POST" && what == "faults/clear") {
+        if (req.has_param("path"))
+            ClearFault(req.get_param_value("path"));
+        else
+            ClearFaults();
+        res.set_content("{}", "application/json");
+    } else {
+        res.status = 404;
+        res.set_content("not found\n", "text/plain");
+    }
+    return true;
+}
+
+void DevServer::Handle(const httplib::Request& req, httplib::Response& res) {
+    if (HandleControl(req, res)) return;
+    Count(req.path);
+    std::optional<Fault> fault = faults_.Take(req.path);
+    if (fault) {
+        // Sleep in short steps so that Stop() is not held up by a long delay.
+        auto until = std::chrono::steady_clock::now() + fault->delay;
+        while (!stopping_ && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+                until - std::chrono::steady_clock::now(), std::chrono::milliseconds(20)));
+        if (fault->kind == Fault::Kind::Status) {
+            res.status = fault->status;
+            return;
+        }
+        if (fault->kind == Fault::Kind::Drop) {
+            int fd = SocketOf(req);
+            if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
+            res.status = 500;
+            return;
+        }
+    }
+
+    Ask ask{req.method, req.path, {req.params.begin(), req.params.end()}, req.body};
+    std::string base = BaseUrl();
+    Answer answer;
+    if (auto game = game_->Handle(ask, base))
+        answer = std::move(*game);
+    else if (req.method == "POST")
+        answer = {404, "text/plain; charset=utf-8", "not found\n"};
+    else
+        answer = static_->Serve(req.path, base);
+
+    res.status = answer.status;
+    if (fault && fault->kind == Fault::Kind::Truncate && answer.body.size() > 1) {
+        // The full length is announced, half the bytes are sent, then the connection closes.
+        auto body = std::make_shared<std::string>(std::move(answer.body));
+        size_t half = body->size() / 2;
+        res.set_content_provider(body->size(), answer.contentType,
+                                 [body, half](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset < half) sink.write(body->data() + offset, half - offset);
+                                     return false;
+                                 });
+        return;
+    }
+    res.set_content(std::move(answer.body), answer.contentType);
+}
+
+}  // namespace devserver

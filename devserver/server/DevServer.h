@@ -1,0 +1,127 @@
+#pragma once
+// The development server: static content host and game server on one loopback port, HTTP or
+// HTTPS, for the host app, the demos and the end-to-end tests.
+//
+// Contract:
+// - Start() binds 127.0.0.1 on the given port (0: a free one), loads the sample data from
+//   <content>/data, opens <data>/devserver.sqlite and, with TLS, makes a fresh CA and a server
+//   certificate for 127.0.0.1 and localhost and writes the CA to CaFile() (<data>/devserver-ca.pem)
+//   before the first request can arrive. It returns false with a message on any failure.
+// - Requests are served on the server's own threads until Stop() (or destruction); Stop() waits
+//   for them. Every query below is thread-safe and may be called while requests run.
+// - Faults apply per path (see FaultTable); request counts are kept per path, without the query,
+//   for every request, faulty ones included.
+// - The server never writes a signing key or a request's query anywhere; the request log names
+//   only method, path and status.
+// - A dropped-connection fault needs SIGPIPE ignored; Start() ignores it unless the process set
+//   its own handler.
+//
+// Usage:
+//   devserver::Options o;
+//   o.dataDir = tempDir;
+//   o.tls = true;
+//   o.keys = {settings.dataSigningKey, settings.voteSigningKey, settings.seasonVoteSigningKey};
+//   devserver::DevServer server(o);
+//   if (!server.Start(&error)) ...;
+//   httplib::Client c(server.BaseUrl()); c.set_ca_cert_path(server.CaFile().c_str());
+//   server.SetFault("/argame2/frostwings/score", {.kind = devserver::Fault::Kind::Drop, .times = 1});
+//   std::string received = server.ReceivedJson();
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devserver/server/FaultTable.h"
+#include "devserver/server/GameServer.h"
+#include "devserver/server/SampleData.h"
+#include "devserver/server/StaticContent.h"
+#include "devserver/server/VoteStore.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace devserver {
+
+// The generated content tree of this build (the build folder's content-out).
+std::filesystem::path DefaultContentDir();
+
+struct Options {
+    std::filesystem::path contentDir = DefaultContentDir();
+    std::filesystem::path dataDir;  // required: the vote store and the CA file live here
+    bool tls = false;
+    int port = 0;
+    SigningKeys keys;
+    Clock clock;  // empty: the system clock
+    // Called after each request with method, path and status (no query, no body).
+    std::function<void(const std::string&, const std::string&, int)> log;
+};
+
+class DevServer {
+public:
+    explicit DevServer(Options options);
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    bool Start(std::string* error = nullptr);
+    void Stop();
+    bool Running() const { return running_; }
+
+    int Port() const { return port_; }
+    bool Tls() const { return options_.tls; }
+    std::string BaseUrl() const;              // "https://127.0.0.1:<port>"
+    std::filesystem::path CaFile() const;     // the CA to trust (TLS only)
+    const std::filesystem::path& ContentDir() const { return options_.contentDir; }
+
+    // {"votes":[…],"consents":[…]} of everything stored, in receive order.
+    std::string ReceivedJson() const;
+    std::vector<StoredVote> Votes() const;
+    std::vector<StoredConsent> Consents() const;
+    void ClearReceived();
+
+    int RequestCount(const std::string& path) const;
+    std::map<std::string, int> RequestCounts() const;
+    void ResetRequestCounts();
+
+    void SetFault(const std::string& path, const Fault& fault);
+    void ClearFault(const std::string& path);
+    void ClearFaults();
+
+    // The clock that decides live and finished games; the schedule stays anchored where it was.
+    void SetClock(Clock clock);
+    // Moves the schedule so that the sample minutes count from this time.
+    void SetScheduleAnchor(std::chrono::system_clock::time_point anchor);
+    std::chrono::system_clock::time_point ScheduleAnchor() const;
+
+    GameServer& Game() { return *game_; }
+
+private:
+    void Handle(const httplib::Request& req, httplib::Response& res);
+    bool HandleControl(const httplib::Request& req, httplib::Response& res);
+    void Count(const std::string& path);
+
+    Options options_;
+    SampleData data_;
+    VoteStore store_;
+    std::unique_ptr<GameServer> game_;
+    std::unique_ptr<StaticContent> static_;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> stopping_{false};
+    int port_ = 0;
+    FaultTable faults_;
+    mutable std::mutex countsMutex_;
+    std::map<std::string, int> counts_;
+};
+
+}  // namespace devserver

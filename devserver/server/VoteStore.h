@@ -1,0 +1,74 @@
+#pragma once
+// The votes and sharing consents the game server has accepted, in an SQLite file.
+//
+// Contract: a vote is keyed by (user e-mail, target): a later vote of the same user for the same
+// game replaces the earlier one, keeping the later values and receive time. Consents are kept as a
+// log, one row per request; the newest one per e-mail is the user's current answer. Every call is
+// thread-safe; values reach SQL only as bound parameters.
+//
+// Usage:
+//   VoteStore store;
+//   if (!store.Open(dataDir / "devserver.sqlite", error)) ...
+//   store.PutVote(vote);
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace devserver {
+
+struct StoredVote {
+    std::string kind;  // "match" or "season"
+    std::string userName;
+    std::string userEmail;
+    std::string sessionId;
+    std::string target;
+    std::string input;
+    bool valid = false;
+    int64_t ts = 0;          // the request's own timestamp, seconds
+    int64_t receivedMs = 0;  // server clock when it arrived, milliseconds since 1970
+};
+
+struct StoredConsent {
+    std::string email;
+    bool state = false;
+    int64_t ts = 0;
+    int64_t receivedMs = 0;
+};
+
+class VoteStore {
+public:
+    VoteStore() = default;
+    VoteStore(const VoteStore&) = delete;
+    VoteStore& operator=(const VoteStore&) = delete;
+    ~VoteStore();
+
+    bool Open(const std::filesystem::path& file, std::string& error);
+    void Close();
+
+    bool PutVote(const StoredVote& vote);
+    std::vector<StoredVote> Votes() const;  // in receive order
+    std::vector<StoredVote> VotesOf(const std::string& email) const;
+    // Number of stored votes per (target, input).
+    std::map<std::pair<std::string, std::string>, int> Counts() const;
+
+    bool PutConsent(const StoredConsent& consent);
+    std::vector<StoredConsent> Consents() const;  // in receive order
+    std::optional<bool> ConsentOf(const std::string& email) const;
+
+    void Clear();
+
+private:
+    std::vector<StoredVote> QueryVotes(const char* sql, const std::string* email) const;
+
+    mutable std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace devserver
