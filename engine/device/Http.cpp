@@ -1,0 +1,336 @@
+#include "engine/device/Http.h"
+
+#include <curl/curl.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/device/Device.h"
+#include "engine/device/TextureImages.h"
+
+namespace engine {
+
+namespace {
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Certificates of an extra CA bundle, read once per file and shared by every transfer.
+struct ExtraCerts {
+    std::vector<X509*> certs;
+    ~ExtraCerts() {
+        for (X509* c : certs) X509_free(c);
+    }
+};
+
+std::shared_ptr<ExtraCerts> LoadExtraCerts(const std::string& path) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<ExtraCerts>> cache;
+    std::lock_guard lock(mutex);
+    auto& slot = cache[path];
+    if (slot) return slot;
+    slot = std::make_shared<ExtraCerts>();
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        while (X509* cert = PEM_read_X509(f, nullptr, nullptr, nullptr)) slot->certs.push_back(cert);
+        std::fclose(f);
+    }
+    return slot;
+}
+
+CURLcode AddExtraCerts(CURL*, void* sslCtx, void* data) {
+    auto* extra = static_cast<ExtraCerts*>(data);
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslCtx));
+    for (X509* cert : extra->certs) X509_STORE_add_cert(store, cert);  // a duplicate is harmless
+    return CURLE_OK;
+}
+
+std::string_view ReasonPhrase(long status) {
+    switch (status) {
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 408: return "Request Timeout";
+        case 409: return "Conflict";
+        case 410: return "Gone";
+        case 413: return "Payload Too Large";
+        case 429: return "Too Many Requests";
+        case 500: return "Internal Server Error";
+        case 501: return "Not Implemented";
+        case 502: return "Bad Gateway";
+        case 503: return "Service Unavailable";
+        case 504: return "Gateway Timeout";
+        default: return {};
+    }
+}
+
+}  // namespace
+
+// One easy handle with everything it points to.
+struct Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::string body;
+    std::string statusLine;
+    std::string requestBody;
+    size_t maxBody = 0;
+    bool overLimit = false;
+    std::shared_ptr<ExtraCerts> extraCerts;
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headerList);
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        size_t n = size * count;
+        if (t->body.size() + n > t->maxBody) {
+            t->overLimit = true;
+            return 0;  // makes curl stop with a write error
+        }
+        t->body.append(data, n);
+        return n;
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        size_t n = size * count;
+        std::string_view line(data, n);
+        if (line.starts_with("HTTP/")) {  // a new response (after a redirect or a 100) starts
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+                line.remove_suffix(1);
+            t->statusLine.assign(line);
+        }
+        return n;
+    }
+
+    bool Setup(const std::string& method, const std::string& url, const HttpHeaders& headers,
+               const std::string* postBody, long timeoutMs, const HttpOptions& options) {
+        GlobalInit();
+        easy = curl_easy_init();
+        if (!easy) return false;
+        maxBody = options.maxBodyBytes;
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBodyBytes));
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
+        if (timeoutMs > 0) {
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+        }
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        if (!options.extraCaBundle.empty()) {
+            extraCerts = LoadExtraCerts(options.extraCaBundle);
+            // The shared CA cache would carry these certificates into other transfers.
+            curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddExtraCerts);
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, extraCerts.get());
+        }
+        for (const auto& [name, value] : headers)
+            headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
+        if (method == "HEAD") {
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        } else if (method == "POST") {
+            requestBody = postBody ? *postBody : std::string();
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody.data());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(requestBody.size()));
+            headerList = curl_slist_append(headerList, "Expect:");  // no 100-continue round trip
+        } else if (method != "GET") {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        }
+        if (headerList) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+        return true;
+    }
+
+    HttpResponse Finish(CURLcode code) {
+        HttpResponse r;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
+        r.body = std::move(body);
+        if (overLimit || code == CURLE_FILESIZE_EXCEEDED) {
+            r.errorText = "Response body larger than " + std::to_string(maxBody) + " bytes";
+        } else if (code != CURLE_OK) {
+            r.errorText = curl_easy_strerror(code);
+        } else if (r.status >= 400) {
+            std::string line = statusLine.empty() ? "HTTP " + std::to_string(r.status) : statusLine;
+            // HTTP/2 status lines have no reason phrase.
+            if (line.find(' ', line.find(' ') + 1) == std::string::npos) {
+                std::string_view reason = ReasonPhrase(r.status);
+                if (!reason.empty()) line += " " + std::string(reason);
+            }
+            r.errorText = line;
+        }
+        return r;
+    }
+};
+
+struct HttpRequestState {
+    Transfer transfer;
+    HttpKind kind = HttpKind::Text;
+    std::string url;
+    bool ready = false;
+    bool cancelled = false;
+    HttpResponse response;
+    HttpClient::Impl* owner = nullptr;
+};
+
+struct HttpClient::Impl {
+    CURLM* multi = nullptr;
+    std::map<CURL*, std::shared_ptr<HttpRequestState>> active;
+
+    void Remove(HttpRequestState& state) {
+        auto it = active.find(state.transfer.easy);
+        if (it == active.end()) return;
+        auto keep = it->second;  // the handle may hold the last reference
+        curl_multi_remove_handle(multi, state.transfer.easy);
+        active.erase(it);
+        state.owner = nullptr;
+    }
+};
+
+bool HttpRequest::Ready() const { return state_ && state_->ready && !state_->cancelled; }
+
+HttpResponse HttpRequest::Result() const { return state_ ? state_->response : HttpResponse{}; }
+
+void HttpRequest::Cancel() {
+    if (!state_ || state_->cancelled) return;
+    state_->cancelled = true;
+    if (state_->owner) state_->owner->Remove(*state_);
+}
+
+bool HttpRequest::Cancelled() const { return state_ && state_->cancelled; }
+
+HttpClient::HttpClient(HttpOptions options) : impl_(std::make_unique<Impl>()), options_(std::move(options)) {
+    GlobalInit();
+    impl_->multi = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    for (auto& [easy, state] : impl_->active) {
+        curl_multi_remove_handle(impl_->multi, easy);
+        state->owner = nullptr;
+        state->cancelled = true;
+    }
+    impl_->active.clear();
+    curl_multi_cleanup(impl_->multi);
+}
+
+HttpRequest HttpClient::Get(std::string url, HttpHeaders headers, HttpKind kind) {
+    auto state = std::make_shared<HttpRequestState>();
+    state->kind = kind;
+    state->url = std::move(url);
+    if (!state->transfer.Setup("GET", state->url, headers, nullptr, options_.timeoutMs, options_)) {
+        state->response.errorText = "Out of memory";
+        state->ready = true;
+        return HttpRequest(state);
+    }
+    curl_multi_add_handle(impl_->multi, state->transfer.easy);
+    state->owner = impl_.get();
+    impl_->active.emplace(state->transfer.easy, state);
+    return HttpRequest(state);
+}
+
+void HttpClient::Poll() {
+    if (impl_->active.empty()) return;
+    int running = 0;
+    curl_multi_perform(impl_->multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        auto it = impl_->active.find(msg->easy_handle);
+        if (it == impl_->active.end()) continue;
+        auto state = it->second;
+        CURLcode code = msg->data.result;
+        impl_->Remove(*state);
+        state->response = state->transfer.Finish(code);
+        if (state->kind == HttpKind::Image) {
+            state->response.texture =
+                state->response.ok() ? TextureFromBytes(state->response.bytes(), state->url)
+                                     : PlaceholderTexture();
+        }
+        state->ready = true;
+    }
+}
+
+int HttpClient::InFlight() const { return int(impl_->active.size()); }
+
+void HttpClient::Drain(std::chrono::milliseconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!impl_->active.empty() && std::chrono::steady_clock::now() < end) {
+        curl_multi_poll(impl_->multi, nullptr, 0, 20, nullptr);
+        Poll();
+    }
+}
+
+namespace http {
+
+namespace {
+HttpOptions DeviceOptions() {
+    return Device::HasHttp() ? Device::Http().options() : HttpOptions{};
+}
+}  // namespace
+
+HttpRequest Get(std::string url, HttpHeaders headers, HttpKind kind) {
+    return Device::Http().Get(std::move(url), std::move(headers), kind);
+}
+HttpRequest GetText(std::string url, HttpHeaders headers) {
+    return Get(std::move(url), std::move(headers), HttpKind::Text);
+}
+HttpRequest GetBytes(std::string url, HttpHeaders headers) {
+    return Get(std::move(url), std::move(headers), HttpKind::Bytes);
+}
+HttpRequest GetImage(std::string url, HttpHeaders headers) {
+    return Get(std::move(url), std::move(headers), HttpKind::Image);
+}
+
+HttpResponse Send(const std::string& method, const std::string& url, const HttpHeaders& headers,
+                  const std::string* body, long timeoutMs, const HttpOptions& options) {
+    Transfer t;
+    if (!t.Setup(method, url, headers, body, timeoutMs, options)) {
+        HttpResponse r;
+        r.errorText = "Out of memory";
+        return r;
+    }
+    return t.Finish(curl_easy_perform(t.easy));
+}
+
+HttpResponse GetBlocking(const std::string& url, long timeoutMs, const HttpHeaders& headers) {
+    return Send("GET", url, headers, nullptr, timeoutMs, DeviceOptions());
+}
+
+HttpResponse HeadBlocking(const std::string& url, long timeoutMs) {
+    return Send("HEAD", url, {}, nullptr, timeoutMs, DeviceOptions());
+}
+
+HttpResponse PostBlocking(const std::string& url, const std::string& contentType,
+                          const std::string& body, long timeoutMs, const HttpHeaders& headers) {
+    HttpHeaders all = headers;
+    all.emplace_back("Content-Type", contentType);
+    return Send("POST", url, all, &body, timeoutMs, DeviceOptions());
+}
+
+}  // namespace http
+
+}  // namespace engine

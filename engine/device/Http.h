@@ -1,0 +1,126 @@
+#pragma once
+// HTTP(S) on libcurl.
+//
+// Two ways to send:
+// - Requests a routine waits on (Get, GetText, GetBytes, GetImage): started at once, driven by
+//   HttpClient::Poll() once a frame (the engine's poll stage), Ready() in a later frame.
+//   `co_await request` yields the HttpResponse. Cancel() drops a request: it never becomes Ready
+//   and reports nothing. Main thread only.
+// - Blocking calls (GetBlocking, HeadBlocking, PostBlocking): each on its own connection, safe
+//   from any thread, each with its own time-out.
+//
+// Errors, as text (callers log "WWW Error: " + error()): a status of 400 or more gives the status
+// line ("HTTP/1.1 404 Not Found"); a network failure, a refused or untrusted TLS peer, a time-out,
+// a body over the size limit or too many redirects give curl's description of it. Error texts
+// never contain the address. TLS always checks the peer's certificate and host name, against the
+// system's CA bundle plus the settings' extra bundle. Only http and https addresses (also for
+// redirects). An image request always carries a texture: the picture, or the placeholder when
+// the body is not a readable image or the request failed.
+//
+// Usage:
+//   engine::HttpRequest req = engine::http::GetText(url, {{"Accept-Language", locale}});
+//   auto answer = co_await req;
+//   if (!answer.ok()) { engine::Log("WWW Error: " + answer.error()); co_return; }
+//   Use(answer.text());
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Texture.h"
+
+namespace engine {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpResponse {
+    long status = 0;        // 0 when no answer came
+    std::string body;       // text or raw bytes, as received
+    std::string errorText;  // empty on success
+    TexturePtr texture;     // image requests only
+
+    bool ok() const { return errorText.empty(); }
+    const std::string& error() const { return errorText; }
+    const std::string& text() const { return body; }
+    std::span<const uint8_t> bytes() const {
+        return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
+    }
+};
+
+struct HttpOptions {
+    long timeoutMs = 60000;                   // whole request; 0 means none
+    size_t maxBodyBytes = 32u * 1024 * 1024;  // larger bodies fail
+    long maxRedirects = 5;
+    std::string extraCaBundle;                // PEM file trusted besides the system bundle
+};
+
+enum class HttpKind { Text, Bytes, Image };
+
+struct HttpRequestState;
+
+// The handle of a request in flight. Copies share the request.
+class HttpRequest {
+public:
+    HttpRequest() = default;
+    explicit HttpRequest(std::shared_ptr<HttpRequestState> state) : state_(std::move(state)) {}
+
+    bool Ready() const;
+    HttpResponse Result() const;
+    void Cancel();
+    bool Cancelled() const;
+    bool Valid() const { return state_ != nullptr; }
+
+private:
+    std::shared_ptr<HttpRequestState> state_;
+};
+
+// Owns the curl multi handle of the requests routines wait on. Main thread only.
+class HttpClient {
+public:
+    explicit HttpClient(HttpOptions options = {});
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    HttpRequest Get(std::string url, HttpHeaders headers = {}, HttpKind kind = HttpKind::Text);
+    // Moves transfers on and completes the finished ones; the engine calls it once a frame.
+    void Poll();
+    int InFlight() const;
+    // Blocks until every request in flight has finished (tools and tests that have no frames).
+    void Drain(std::chrono::milliseconds limit = std::chrono::milliseconds(30000));
+
+    const HttpOptions& options() const { return options_; }
+    void SetOptions(HttpOptions options) { options_ = std::move(options); }
+
+    struct Impl;  // the multi handle and the transfers in flight
+
+private:
+    std::unique_ptr<Impl> impl_;
+    HttpOptions options_;
+};
+
+namespace http {
+
+// On the device's client (engine::Device::Http()).
+HttpRequest Get(std::string url, HttpHeaders headers = {}, HttpKind kind = HttpKind::Text);
+HttpRequest GetText(std::string url, HttpHeaders headers = {});
+HttpRequest GetBytes(std::string url, HttpHeaders headers = {});
+HttpRequest GetImage(std::string url, HttpHeaders headers = {});
+
+// Blocking, from any thread. Options default to the device client's (CA bundle, limits).
+HttpResponse GetBlocking(const std::string& url, long timeoutMs, const HttpHeaders& headers = {});
+HttpResponse HeadBlocking(const std::string& url, long timeoutMs);
+HttpResponse PostBlocking(const std::string& url, const std::string& contentType,
+                          const std::string& body, long timeoutMs,
+                          const HttpHeaders& headers = {});
+
+// The same with explicit options (timeoutMs of the options is replaced by the argument).
+HttpResponse Send(const std::string& method, const std::string& url, const HttpHeaders& headers,
+                  const std::string* body, long timeoutMs, const HttpOptions& options);
+
+}  // namespace http
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// The preferences store: integers and strings by key in an SQLite file shared with the host.
+//
+// Contract:
+// - Reads come from memory. Refresh() (the engine calls it once a frame) asks SQLite whether any
+//   other connection wrote the file since the last look (PRAGMA data_version) and reloads it only
+//   then, so a value the host writes from another process is seen at the next frame.
+// - Every Set/Delete is committed at once in WAL mode with full sync: it survives the process
+//   ending right after the call. Save() checkpoints the log into the main file; nothing is lost
+//   without it.
+// - A key holds one type. A key set as an integer reads as the default through GetString and the
+//   other way round.
+// - A file that cannot be opened or is corrupt is renamed to "<name>.corrupt-<seconds>", an error
+//   naming both files is logged, and the store starts empty at the original path.
+// - Main thread only (one connection, no locking of the memory copy).
+//
+// Usage:
+//   auto prefs = engine::PreferencesStore::Open(dataFolder / "prefs.db");
+//   prefs->SetInt("scene_id", 0);
+//   int scene = prefs->GetInt("scene_id", -1);
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+
+namespace engine {
+
+class PreferencesStore {
+public:
+    static std::unique_ptr<PreferencesStore> Open(const std::filesystem::path& file);
+    ~PreferencesStore();
+    PreferencesStore(const PreferencesStore&) = delete;
+    PreferencesStore& operator=(const PreferencesStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    bool HasKey(std::string_view key) const;
+
+    void SetInt(std::string_view key, int value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    void Save();
+
+    // Reloads when another connection changed the file; returns whether it did.
+    bool Refresh();
+
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Value = std::variant<int, std::string>;
+
+    explicit PreferencesStore(std::filesystem::path file) : file_(std::move(file)) {}
+    bool OpenFile(std::string& error);
+    bool LoadAll(std::string& error);
+    void Close();
+    void Write(std::string_view key, const Value* value);  // null deletes
+    long long DataVersion() const;
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    long long dataVersion_ = -1;
+    std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// The share plug-in and the gallery, desktop stand-ins with real files.
+//
+// Contract:
+// - SaveToGallery writes the picture as a PNG file into <gallery folder>/<album>/ (album by the
+//   file-name rule), under a new name each time ("IMG_<n>.png"), and returns the file or an error.
+// - SharePicture writes the picture to <gallery folder>/.shared/ and records the file and the
+//   message, as the system share sheet would have received them.
+// - Thread-safe.
+//
+//   auto saved = engine::Device::Share().SaveToGallery(*texture, "My Album");
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Texture.h"
+#include "engine/device/IoResult.h"
+
+namespace engine {
+
+class Share {
+public:
+    struct Shared {
+        std::filesystem::path file;
+        std::string message;
+    };
+
+    explicit Share(std::filesystem::path galleryFolder);
+
+    IoResult<std::filesystem::path> SaveToGallery(const Texture& picture, const std::string& album);
+    IoResult<std::filesystem::path> SharePicture(const Texture& picture, const std::string& message);
+
+    std::vector<Shared> SharedItems() const;
+    const std::filesystem::path& GalleryFolder() const { return folder_; }
+
+private:
+    IoResult<std::filesystem::path> WriteNew(const Texture& picture, const std::filesystem::path& dir);
+
+    std::filesystem::path folder_;
+    mutable std::mutex mutex_;
+    std::vector<Shared> shared_;
+};
+
+}  // namespace engine
