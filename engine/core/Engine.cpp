@@ -326,7 +326,10 @@ int Engine::AddSystem(FrameStage stage, std::function<void()> system) {
 
 void Engine::RemoveSystem(int id) {
     for (auto& s : systems_)
-        if (s.id == id) s.run = nullptr;
+        if (s.id == id) {
+            s.run = nullptr;
+            systemsDirty_ = true;
+        }
 }
 
 void Engine::RunSystems(FrameStage stage) {
@@ -336,7 +339,10 @@ void Engine::RunSystems(FrameStage stage) {
         auto run = systems_[i].run;
         run();
     }
-    std::erase_if(systems_, [](const System& s) { return !s.run; });
+    if (systemsDirty_) {
+        systemsDirty_ = false;
+        std::erase_if(systems_, [](const System& s) { return !s.run; });
+    }
 }
 
 void Engine::Step(double dt) {
@@ -470,6 +476,7 @@ void Engine::RunRoutines(bool endOfFrame) {
 }
 
 void Engine::SweepRoutines() {
+    if (routines_.empty()) return;
     std::erase_if(routines_, [](const std::unique_ptr<RoutineTask>& t) {
         return t->running == 0 && (t->finished || t->cancelled || !t->ownerLife->alive);
     });
@@ -519,7 +526,7 @@ void Engine::RunInvokes() {
         }
         call();
     }
-    std::erase_if(invokes_, [](const Invocation& inv) { return inv.cancelled || !inv.life->alive; });
+    if (n > 0) std::erase_if(invokes_, [](const Invocation& inv) { return inv.cancelled || !inv.life->alive; });
 }
 
 void Engine::CancelInvoke(Behaviour& owner, std::string_view name, bool all) {

@@ -200,6 +200,7 @@ private:
     long long frame_ = 0;
     bool inFixed_ = false;
     bool tickDirty_ = false;
+    bool systemsDirty_ = false;
     bool quitRequested_ = false;
     int screenW_ = 1080, screenH_ = 1920;
 };
