@@ -42,10 +42,14 @@ std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const Limits& lim
     spng_set_image_limits(ctx.get(), uint32_t(limits.maxWidth), uint32_t(limits.maxHeight));
     // Ancillary chunks are never used; keep them from taking memory.
     spng_set_chunk_limits(ctx.get(), 1u << 20, 4u << 20);
+    spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR);
     spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
     spng_ihdr ihdr{};
     if (int err = spng_get_ihdr(ctx.get(), &ihdr)) {
-        SetError(error, std::string("PNG: ") + spng_strerror(err));
+        if (err == SPNG_EUSER_WIDTH || err == SPNG_EUSER_HEIGHT)
+            SetError(error, "image is larger than the limit");
+        else
+            SetError(error, std::string("PNG: ") + spng_strerror(err));
         return std::nullopt;
     }
     if (!WithinLimits(long(ihdr.width), long(ihdr.height), limits, error)) return std::nullopt;
@@ -60,6 +64,11 @@ std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const Limits& lim
     img.rgba.resize(size);
     if (int err = spng_decode_image(ctx.get(), img.rgba.data(), size, SPNG_FMT_RGBA8,
                                     SPNG_DECODE_TRNS)) {
+        SetError(error, std::string("PNG: ") + spng_strerror(err));
+        return std::nullopt;
+    }
+    // Reading on to the end checks the last data chunk's CRC, which decoding alone may skip.
+    if (int err = spng_decode_chunks(ctx.get())) {
         SetError(error, std::string("PNG: ") + spng_strerror(err));
         return std::nullopt;
     }

@@ -46,6 +46,10 @@ Document Document::Parse(std::string_view text, size_t maxBytes) {
                      std::to_string(parsed.offset);
     } else if (!doc.doc_->document_element()) {
         doc.error_ = "XML error: no root element";
+    } else {
+        int roots = 0;
+        for (pugi::xml_node n : doc.doc_->children()) roots += n.type() == pugi::node_element;
+        if (roots > 1) doc.error_ = "XML error: more than one root element";
     }
     return doc;
 }

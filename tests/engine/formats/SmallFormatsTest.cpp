@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/formats/HtmlColor.h"
+#include "engine/formats/Sha512.h"
+#include "engine/formats/Timestamp.h"
+#include "engine/formats/UrlEncode.h"
+
+namespace {
+
+TEST(Sha512, KnownVectors) {
+    struct Case {
+        std::string text, hex;
+    } cases[] = {
+        {"", "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e"},
+        {"abc", "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f"},
+        {"P\xc3\xa9rez \xc3\xb1", "c45a7fb68ff91d78c417cd5f028c8426552b6eff3af1f9c00ac243891b9a1ac4ec12305a0fa418a233b01b9dcc864ae08e793c4d33c608bc74b6e4e0714b18b6"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::Sha512Hex(c.text), c.hex) << c.text;
+}
+
+TEST(Timestamp, WholeSecondsCutTowardZero) {
+    using namespace std::chrono;
+    system_clock::time_point t(milliseconds(1700000000999));
+    EXPECT_EQ(engine::TimestampText(t), "1700000000");
+    EXPECT_EQ(engine::UnixSeconds(system_clock::time_point(milliseconds(-1500))), -1);
+    EXPECT_EQ(engine::UnixSeconds(system_clock::time_point(seconds(1LL << 33))), 2147483647);
+    EXPECT_EQ(engine::TimestampText(system_clock::time_point{}), "0");
+}
+
+TEST(UrlEncode, QueryValues) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"a&b", "a%26b"},
+        {"a+b@c.com", "a%2Bb%40c.com"},
+        {"two words", "two%20words"},
+        {"\xc3\xb1", "%C3%B1"},
+        {"safe-._~AZaz09", "safe-._~AZaz09"},
+        {"=?/#%", "%3D%3F%2F%23%25"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::UrlEncode(c.in), c.out) << c.in;
+        EXPECT_EQ(engine::UrlDecode(engine::UrlEncode(c.in)), c.in) << c.in;
+    }
+    EXPECT_EQ(engine::UrlDecode("a+b%2"), "a b%2");
+}
+
+TEST(HtmlColor, Table) {
+    using engine::Color;
+    struct Case {
+        const char* text;
+        bool ok;
+        Color color;
+    } cases[] = {
+        {"#f00", true, Color(1, 0, 0, 1)},
+        {"#F008", true, Color::FromBytes(255, 0, 0, 0x88)},
+        {"#00FF00", true, Color(0, 1, 0, 1)},
+        {"#0000ff80", true, Color::FromBytes(0, 0, 255, 128)},
+        {"#E1a100", true, Color::FromBytes(0xE1, 0xA1, 0x00)},
+        {"red", true, Color(1, 0, 0, 1)},
+        {"Cyan", true, Color(0, 1, 1, 1)},
+        {"darkblue", true, Color::FromBytes(0, 0, 0x8B)},
+        {"lightblue", true, Color::FromBytes(0xAD, 0xD8, 0xE6)},
+        {"grey", true, Color::FromBytes(0x80, 0x80, 0x80)},
+        {"orange", true, Color::FromBytes(0xFF, 0xA5, 0x00)},
+        {"brown", true, Color::FromBytes(0xA5, 0x2A, 0x2A)},
+        {"magenta", true, Color(1, 0, 1, 1)},
+        {"black", true, Color(0, 0, 0, 1)},
+        {"", false, Color()},
+        {"#", false, Color()},
+        {"#12", false, Color()},
+        {"#12345", false, Color()},
+        {"#1234567", false, Color()},
+        {"#gg0000", false, Color()},
+        {"ff0000", false, Color()},
+        {" red", false, Color()},
+        {"rebeccapurple", false, Color()},
+    };
+    for (const auto& c : cases) {
+        Color out(0.5f, 0.5f, 0.5f, 0.5f);
+        EXPECT_EQ(engine::TryParseHtmlColor(c.text, out), c.ok) << c.text;
+        EXPECT_EQ(engine::ParseHtmlColor(c.text), c.color) << c.text;
+    }
+}
+
+}  // namespace
