@@ -3,8 +3,9 @@
 #   qv_library(<name> DIRS <dir>... [DEPS <target>...])
 #     a static library of every .cpp under the given directories (relative to the caller),
 #     include root = the repository root, so headers are included as "engine/core/Ref.h".
-#   qv_test(<name> DIRS <dir>... [DEPS <target>...])
-#     a GoogleTest binary registered with CTest through gtest_discover_tests.
+#   qv_test(<name> DIRS <dir>... [DEPS <target>...] [LABELS tsan])
+#     a GoogleTest binary registered with CTest through gtest_discover_tests; label tsan marks the
+#     binaries whose threads scripts/test also runs under ThreadSanitizer.
 
 set(QV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
@@ -31,7 +32,7 @@ function(qv_test name)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;LABELS" ${ARGN})
   set(srcs)
   foreach(d IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
@@ -41,8 +42,13 @@ function(qv_test name)
   target_compile_options(${name} PRIVATE ${QV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # LABELS tsan: the binary also runs under ThreadSanitizer in scripts/test.
+  set(labels ${name} ${ARG_LABELS})
+  if("tsan" IN_LIST ARG_LABELS)
+    set_property(GLOBAL APPEND PROPERTY QV_TSAN_TARGETS ${name})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS "${labels}")
 endfunction()
 
 function(qv_bench name)
