@@ -1,0 +1,27 @@
+#include "module/config/FacepaintTexts.h"
+
+#include "engine/device/Device.h"
+#include "engine/formats/Xml.h"
+#include "module/config/PrefKeys.h"
+
+namespace qorvote::FacepaintTexts {
+
+bool LoadAndStore(const std::string& url, std::string_view code, long timeoutMs) {
+    engine::HttpResponse answer = engine::http::GetBlocking(url, timeoutMs);
+    if (!answer.ok()) return false;
+    auto doc = engine::xml::Document::Parse(answer.text());
+    if (!doc.ok()) return false;
+    auto languages = doc.Select("Languages/Language");
+    if (!languages.ok()) return false;
+
+    auto& store = engine::Device::Preferences();
+    for (const auto& language : languages.nodes) {
+        if (language.Attribute("Code") != code) continue;
+        for (std::string_view key : prefs::FacepaintTextKeys)
+            store.SetString(key, language.Attribute(key));
+        store.Save();
+    }
+    return true;
+}
+
+}  // namespace qorvote::FacepaintTexts
