@@ -1,5 +1,7 @@
 #include "engine/device/PreferencesStore.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -159,6 +161,20 @@ std::string PreferencesStore::GetString(std::string_view key, std::string_view d
 }
 
 bool PreferencesStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::vector<std::string> PreferencesStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+PreferencesStore::Type PreferencesStore::TypeOf(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return Type::Missing;
+    return std::holds_alternative<int>(it->second) ? Type::Int : Type::String;
+}
 
 void PreferencesStore::SetInt(std::string_view key, int value) {
     Value v = value;

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -39,6 +40,10 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
+    // Every key, sorted, and which type a key holds (tools that list the store).
+    enum class Type { Missing, Int, String };
+    std::vector<std::string> Keys() const;
+    Type TypeOf(std::string_view key) const;
 
     void SetInt(std::string_view key, int value);
     void SetString(std::string_view key, std::string_view value);
