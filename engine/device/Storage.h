@@ -6,7 +6,9 @@
 //   file in the data folder; for a name with "/", the part before the first "/" is a folder of the
 //   data folder and the rest is one file inside it ("headshots/https://x/a.png" is the file
 //   "headshots/https%3A%2F%2Fx%2Fa.png"). The same name always finds the same file and no name
-//   reaches outside the data folder. The empty name (or an empty part) is an error.
+//   reaches outside the data folder. The empty name (or an empty part) is an error, and so is
+//   writing an entry whose file would be an existing folder ("headshots" while
+//   "headshots/..." entries exist) or the other way round.
 // - Writes replace the file atomically: a temporary file in the same folder, flushed and synced,
 //   then renamed over the old one. A reader sees the old content or the new, never a part.
 // - Every failure comes back as an error text naming the entry; nothing is logged here.

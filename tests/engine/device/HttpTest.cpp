@@ -1,0 +1,360 @@
+// HTTP and HTTPS against cpp-httplib servers on 127.0.0.1, started by the test.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "TestTls.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/device/Http.h"
+#include "engine/formats/Image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string SmallPng() {
+    engine::image::Image img;
+    img.width = 3;
+    img.height = 2;
+    img.rgba.assign(3 * 2 * 4, 200);
+    auto png = engine::image::EncodePng(img);
+    return std::string(png.begin(), png.end());
+}
+
+void AddRoutes(httplib::Server& s) {
+    s.Get("/text", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("hello " + req.get_header_value("Accept-Language"), "text/plain");
+    });
+    s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("not here", "text/plain");
+    });
+    s.Get("/fail", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(1500ms);
+        res.set_content("late", "text/plain");
+    });
+    s.Get("/image.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(SmallPng(), "image/png");
+    });
+    s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(3 * 1024 * 1024, 'x'), "text/plain");
+    });
+    s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    s.Get("/hop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
+    s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("file:///etc/passwd");
+    });
+    s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
+    });
+}
+
+template <class Server>
+struct Running {
+    std::unique_ptr<Server> server;
+    std::thread thread;
+    int port = 0;
+
+    explicit Running(std::unique_ptr<Server> s) : server(std::move(s)) {
+        AddRoutes(*server);
+        port = server->bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server->listen_after_bind(); });
+        while (!server->is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~Running() {
+        server->stop();
+        thread.join();
+    }
+};
+
+int ClosedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+class HttpTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = new fs::path(fs::temp_directory_path() / ("qv-http-" + std::to_string(::getpid())));
+        ca = new devicetest::TestCa(*folder, "trusted");
+        otherCa = new devicetest::TestCa(*folder, "stranger");
+        auto good = ca->Issue("loopback", "IP:127.0.0.1,DNS:localhost");
+        auto wrongName = ca->Issue("elsewhere", "DNS:elsewhere.test");
+        auto strange = otherCa->Issue("strange", "IP:127.0.0.1");
+        plain = new Running<httplib::Server>(std::make_unique<httplib::Server>());
+        tls = new Running<httplib::SSLServer>(
+            std::make_unique<httplib::SSLServer>(good.cert.c_str(), good.key.c_str()));
+        tlsWrongName = new Running<httplib::SSLServer>(
+            std::make_unique<httplib::SSLServer>(wrongName.cert.c_str(), wrongName.key.c_str()));
+        tlsUntrusted = new Running<httplib::SSLServer>(
+            std::make_unique<httplib::SSLServer>(strange.cert.c_str(), strange.key.c_str()));
+    }
+    static void TearDownTestSuite() {
+        delete plain;
+        delete tls;
+        delete tlsWrongName;
+        delete tlsUntrusted;
+        delete ca;
+        delete otherCa;
+        fs::remove_all(*folder);
+        delete folder;
+    }
+
+    static std::string Url(int port, const std::string& path, const char* scheme = "http") {
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + path;
+    }
+    static std::string Plain(const std::string& path) { return Url(plain->port, path); }
+
+    static engine::HttpOptions Trusting() {
+        engine::HttpOptions o;
+        o.extraCaBundle = ca->CertFile().string();
+        return o;
+    }
+
+    // Polls the client a frame at a time until the request is ready (or a limit of frames).
+    static bool PollUntilReady(engine::HttpClient& client, const engine::HttpRequest& req, int frames = 600) {
+        for (int i = 0; i < frames && !req.Ready(); ++i) {
+            client.Poll();
+            std::this_thread::sleep_for(5ms);
+        }
+        return req.Ready();
+    }
+
+    static fs::path* folder;
+    static devicetest::TestCa* ca;
+    static devicetest::TestCa* otherCa;
+    static Running<httplib::Server>* plain;
+    static Running<httplib::SSLServer>* tls;
+    static Running<httplib::SSLServer>* tlsWrongName;
+    static Running<httplib::SSLServer>* tlsUntrusted;
+};
+
+fs::path* HttpTest::folder;
+devicetest::TestCa* HttpTest::ca;
+devicetest::TestCa* HttpTest::otherCa;
+Running<httplib::Server>* HttpTest::plain;
+Running<httplib::SSLServer>* HttpTest::tls;
+Running<httplib::SSLServer>* HttpTest::tlsWrongName;
+Running<httplib::SSLServer>* HttpTest::tlsUntrusted;
+
+TEST_F(HttpTest, BlockingCalls) {
+    engine::HttpOptions o;
+    struct Case {
+        const char* what;
+        engine::HttpResponse response;
+        long status;
+        std::string body;
+        std::string error;
+    } cases[] = {
+        {"GET with a header", engine::http::Send("GET", Plain("/text"), {{"Accept-Language", "es-ES"}}, nullptr, 2000, o),
+         200, "hello es-ES", ""},
+        {"error status", engine::http::Send("GET", Plain("/missing"), {}, nullptr, 2000, o), 404, "not here",
+         "HTTP/1.1 404 Not Found"},
+        {"server error", engine::http::Send("GET", Plain("/fail"), {}, nullptr, 2000, o), 500, "",
+         "HTTP/1.1 500 Internal Server Error"},
+        {"redirect followed", engine::http::Send("GET", Plain("/hop"), {}, nullptr, 2000, o), 200, "hello ", ""},
+        {"HEAD", engine::http::Send("HEAD", Plain("/text"), {}, nullptr, 1200, o), 200, "", ""},
+        {"HEAD of a missing file", engine::http::Send("HEAD", Plain("/missing"), {}, nullptr, 1200, o), 404, "",
+         "HTTP/1.1 404 Not Found"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.response.status, c.status) << c.what;
+        EXPECT_EQ(c.response.body, c.body) << c.what;
+        EXPECT_EQ(c.response.error(), c.error) << c.what;
+        EXPECT_EQ(c.response.ok(), c.error.empty()) << c.what;
+    }
+}
+
+TEST_F(HttpTest, BlockingFailures) {
+    engine::HttpOptions o;
+    o.maxBodyBytes = 1024 * 1024;
+    o.maxRedirects = 3;
+    auto timedOut = engine::http::Send("GET", Plain("/slow"), {}, nullptr, 200, o);
+    EXPECT_EQ(timedOut.error(), "Timeout was reached");
+    auto headTimedOut = engine::http::Send("HEAD", Plain("/slow"), {}, nullptr, 300, o);
+    EXPECT_EQ(headTimedOut.error(), "Timeout was reached");
+    auto refused = engine::http::Send("GET", Url(ClosedPort(), "/text"), {}, nullptr, 2000, o);
+    EXPECT_EQ(refused.error(), "Couldn't connect to server");
+    EXPECT_EQ(refused.status, 0);
+    auto big = engine::http::Send("GET", Plain("/big"), {}, nullptr, 5000, o);
+    EXPECT_EQ(big.error(), "Response body larger than 1048576 bytes");
+    auto loop = engine::http::Send("GET", Plain("/loop"), {}, nullptr, 5000, o);
+    EXPECT_EQ(loop.error(), "Number of redirects hit maximum amount");
+    auto toFile = engine::http::Send("GET", Plain("/to-file"), {}, nullptr, 5000, o);
+    EXPECT_FALSE(toFile.ok());
+    EXPECT_TRUE(toFile.body.find("root:") == std::string::npos);
+    auto ftp = engine::http::Send("GET", "file:///etc/passwd", {}, nullptr, 1000, o);
+    EXPECT_EQ(ftp.error(), "Unsupported protocol");
+    // No error text carries the address.
+    for (const auto* r : {&timedOut, &refused, &big, &loop})
+        EXPECT_EQ(r->error().find("127.0.0.1"), std::string::npos) << r->error();
+}
+
+TEST_F(HttpTest, PostFromWorkerThreads) {
+    std::vector<engine::HttpResponse> results(4);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i) {
+        workers.emplace_back([&, i] {
+            results[size_t(i)] = engine::http::Send(
+                "POST", Plain("/echo"), {{"Content-Type", "application/json"}},
+                std::make_unique<std::string>("{\"n\":" + std::to_string(i) + "}").get(), 12000, {});
+        });
+    }
+    for (auto& w : workers) w.join();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(results[size_t(i)].ok()) << results[size_t(i)].error();
+        EXPECT_EQ(results[size_t(i)].text(), "application/json|{\"n\":" + std::to_string(i) + "}");
+    }
+}
+
+TEST_F(HttpTest, TlsIsVerified) {
+    auto trusted = engine::http::Send("GET", Url(tls->port, "/text", "https"), {}, nullptr, 3000, Trusting());
+    EXPECT_TRUE(trusted.ok()) << trusted.error();
+    EXPECT_EQ(trusted.text(), "hello ");
+
+    auto notTrusted = engine::http::Send("GET", Url(tls->port, "/text", "https"), {}, nullptr, 3000, {});
+    EXPECT_FALSE(notTrusted.ok());
+    EXPECT_EQ(notTrusted.error(), "SSL peer certificate or SSH remote key was not OK");
+
+    auto stranger = engine::http::Send("GET", Url(tlsUntrusted->port, "/text", "https"), {}, nullptr, 3000, Trusting());
+    EXPECT_EQ(stranger.error(), "SSL peer certificate or SSH remote key was not OK");
+
+    auto wrongName = engine::http::Send("GET", Url(tlsWrongName->port, "/text", "https"), {}, nullptr, 3000, Trusting());
+    EXPECT_EQ(wrongName.error(), "SSL peer certificate or SSH remote key was not OK");
+    EXPECT_TRUE(wrongName.body.empty());
+
+    // Trusting the test CA on one request does not carry over to a request without it.
+    auto again = engine::http::Send("GET", Url(tls->port, "/text", "https"), {}, nullptr, 3000, {});
+    EXPECT_FALSE(again.ok());
+}
+
+TEST_F(HttpTest, RequestsFinishInALaterPoll) {
+    engine::HttpClient client(Trusting());
+    auto text = client.Get(Plain("/text"), {{"Accept-Language", "ca-ES"}});
+    auto missing = client.Get(Plain("/missing"));
+    auto secure = client.Get(Url(tls->port, "/text", "https"));
+    auto wrongName = client.Get(Url(tlsWrongName->port, "/text", "https"));
+    auto refused = client.Get(Url(ClosedPort(), "/x"));
+    EXPECT_FALSE(text.Ready());  // never within the call that starts it
+    EXPECT_EQ(client.InFlight(), 5);
+    for (auto* r : {&text, &missing, &secure, &wrongName, &refused}) ASSERT_TRUE(PollUntilReady(client, *r));
+    EXPECT_EQ(text.Result().text(), "hello ca-ES");
+    EXPECT_EQ(missing.Result().error(), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(secure.Result().text(), "hello ");
+    EXPECT_EQ(wrongName.Result().error(), "SSL peer certificate or SSH remote key was not OK");
+    EXPECT_EQ(refused.Result().error(), "Couldn't connect to server");
+    EXPECT_EQ(client.InFlight(), 0);
+}
+
+TEST_F(HttpTest, RequestTimeOut) {
+    engine::HttpOptions o;
+    o.timeoutMs = 200;
+    engine::HttpClient client(o);
+    auto slow = client.Get(Plain("/slow"));
+    ASSERT_TRUE(PollUntilReady(client, slow));
+    EXPECT_EQ(slow.Result().error(), "Timeout was reached");
+}
+
+TEST_F(HttpTest, ImagesAndPlaceholders) {
+    engine::HttpClient client;
+    auto image = client.Get(Plain("/image.png"), {}, engine::HttpKind::Image);
+    auto notImage = client.Get(Plain("/text"), {}, engine::HttpKind::Image);
+    auto failed = client.Get(Plain("/missing"), {}, engine::HttpKind::Image);
+    for (auto* r : {&image, &notImage, &failed}) ASSERT_TRUE(PollUntilReady(client, *r));
+
+    auto tex = image.Result().texture;
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->width, 3);
+    EXPECT_EQ(tex->height, 2);
+    EXPECT_FALSE(tex->isPlaceholder);
+    EXPECT_EQ(image.Result().body, SmallPng());  // the raw bytes stay for saving
+
+    ASSERT_TRUE(notImage.Result().texture);
+    EXPECT_TRUE(notImage.Result().ok());
+    EXPECT_TRUE(notImage.Result().texture->isPlaceholder);
+    ASSERT_TRUE(failed.Result().texture);
+    EXPECT_TRUE(failed.Result().texture->isPlaceholder);
+    EXPECT_FALSE(failed.Result().ok());
+}
+
+TEST_F(HttpTest, CancelledRequestReportsNothing) {
+    engine::HttpClient client;
+    auto slow = client.Get(Plain("/slow"));
+    auto fast = client.Get(Plain("/text"));
+    slow.Cancel();
+    fast.Cancel();
+    EXPECT_EQ(client.InFlight(), 0);
+    for (int i = 0; i < 40; ++i) {
+        client.Poll();
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_FALSE(slow.Ready());
+    EXPECT_FALSE(fast.Ready());
+    EXPECT_TRUE(slow.Cancelled());
+}
+
+// A routine on a behaviour waits on a request; the engine's poll stage drives the client.
+class Fetcher : public engine::Behaviour {
+public:
+    std::string url;
+    std::vector<std::string> seen;
+    long long startFrame = -1, endFrame = -1;
+
+    engine::Routine Fetch() {
+        startFrame = engine::Engine::Current().frameCount();
+        auto answer = co_await engine::http::GetText(url);
+        endFrame = engine::Engine::Current().frameCount();
+        seen.push_back(answer.ok() ? "ok: " + answer.text() : "WWW Error: " + answer.error());
+    }
+};
+
+TEST_F(HttpTest, RoutineAwaitsRequest) {
+    engine::SetLogToStderr(false);
+    {
+        engine::Engine engine;
+        engine::DeviceSetup setup;
+        setup.dataFolder = *folder / "routine-data";
+        engine::Device::Setup(setup);
+        engine::Device::Install(engine);
+        auto& go = engine.NewObject("fetcher", nullptr);
+        auto& fetcher = go.AddComponent<Fetcher>();
+        fetcher.url = Plain("/text");
+        engine.Step(1.0 / 60);
+        fetcher.StartRoutine(fetcher.Fetch());
+        fetcher.url = Plain("/missing");
+        fetcher.StartRoutine(fetcher.Fetch());
+        for (int i = 0; i < 600 && fetcher.seen.size() < 2; ++i) {
+            engine.Step(1.0 / 60);
+            std::this_thread::sleep_for(2ms);
+        }
+        ASSERT_EQ(fetcher.seen.size(), 2u);
+        EXPECT_TRUE(std::find(fetcher.seen.begin(), fetcher.seen.end(), "ok: hello ") != fetcher.seen.end());
+        EXPECT_TRUE(std::find(fetcher.seen.begin(), fetcher.seen.end(), "WWW Error: HTTP/1.1 404 Not Found") !=
+                    fetcher.seen.end());
+        EXPECT_GT(fetcher.endFrame, fetcher.startFrame);
+    }
+    engine::Device::Reset();
+    engine::SetLogToStderr(true);
+}
+
+}  // namespace
