@@ -67,7 +67,17 @@ int main(int argc, char** argv) {
                                                   : engine::Settings::Load(settingsFile);
         options.keys = {s.dataSigningKey, s.voteSigningKey, s.seasonVoteSigningKey};
     } catch (const engine::SettingsError& e) {
-        std::cerr << "warning: no signing keys, signed requests will be refused: " << e.what() << "\n";
+        // The server needs only the keys; take whichever of them the environment has.
+        auto env = engine::Settings::ProcessEnvironment();
+        auto get = [&](const char* name) {
+            auto it = env.find(name);
+            return it == env.end() ? std::string() : it->second;
+        };
+        options.keys = {get("QV_DATA_SIGNING_KEY"), get("QV_VOTE_SIGNING_KEY"),
+                        get("QV_SEASON_VOTE_SIGNING_KEY")};
+        if (options.keys.data.empty() || options.keys.matchVote.empty() || options.keys.seasonVote.empty())
+            std::cerr << "warning: signing keys missing, their signed requests will be refused ("
+                      << e.what() << ")\n";
     }
     if (!quiet)
         options.log = [](const std::string& method, const std::string& path, int status) {
