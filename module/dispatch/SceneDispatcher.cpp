@@ -1,0 +1,121 @@
+#include "module/dispatch/SceneDispatcher.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "module/config/ConfigDocument.h"
+#include "module/config/ConfigFetch.h"
+#include "module/config/ContentAddresses.h"
+#include "module/config/FacepaintTexts.h"
+#include "module/config/HostActivity.h"
+#include "module/config/PrefKeys.h"
+
+namespace qorvote {
+
+namespace {
+constexpr int kFacepaintScene = 1;
+constexpr int kMatchVoteScene = 3;
+}  // namespace
+
+SceneDispatcher::SceneDispatcher() : languageURL(ContentAddresses::DefaultLanguageUrl()) {}
+
+void SceneDispatcher::OnEnable() {
+    if (prefs::Get(prefs::FromUnity) != 1) return;
+    engine::Log("Returning from facepaint: removing its objects");
+    prefs::Set(prefs::FromUnity, -1);
+    if (auto* manager = engine::GameObject::Find("AssetBundleManager")) engine::Destroy(*manager);
+    if (auto* manager = engine::GameObject::Find("GameManager")) engine::Destroy(*manager);
+}
+
+void SceneDispatcher::Start() {
+    configURL = ContentAddresses::ConfigUrlFromPrefs();
+    const std::string language = prefs::LanguagePart(prefs::Get(prefs::FeatureLocale));
+    if (language == "en")
+        SetLabel("Loading...");
+    else if (language == "es")
+        SetLabel("Cargando...");
+    StartRoutine(LoadLanguageTextsFromURL());
+}
+
+void SceneDispatcher::Update() { dispatchSceneTo(prefs::Get(prefs::SceneId)); }
+
+engine::Routine SceneDispatcher::LoadLanguageTextsFromURL() {
+    const std::string code = prefs::LanguagePart(prefs::Get(prefs::FeatureLocaleOrSpanish));
+    if (!FacepaintTexts::LoadAndStore(languageURL, code)) {
+        SetLabel(prefs::Get(prefs::ErrorTextForTexts));
+        ShowWarningPanel();
+        engine::Log("Error parsing Language XML");
+    }
+    CheckSceneId();
+    co_await engine::NextFrame{};
+}
+
+void SceneDispatcher::CheckSceneId() {
+    engine::Log(std::to_string(prefs::Get(prefs::SceneIdForLog)));
+    dispatchSceneTo(prefs::Get(prefs::SceneId));
+}
+
+void SceneDispatcher::dispatchSceneTo(int id) {
+    switch (id) {
+        case 0: engine::SceneManager::LoadScene(kFacepaintScene); break;
+        case 1: engine::SceneManager::LoadScene(kMatchVoteScene); break;
+        case -2:
+            SetLabel("");
+            ShowWarningPanel();
+            break;
+        default: ShowWarningPanel(); break;
+    }
+}
+
+void SceneDispatcher::LoadFacePaintURL(const std::string& tricode) {
+    engine::Log(tricode);
+    prefs::Set(prefs::FacepaintUrl, ContentAddresses::FacepaintContentUrl(tricode));
+    prefs::Set(prefs::SceneId, 0);
+}
+
+void SceneDispatcher::LoadFacePaint() {
+    engine::Log("Loading facepaint..");
+    engine::SceneManager::LoadScene(kFacepaintScene);
+}
+
+void SceneDispatcher::LoadScene(int sceneID) { prefs::Set(prefs::SceneId, sceneID); }
+
+void SceneDispatcher::ShowPermissionError() {
+    SetLabel(prefs::Get(prefs::CameraText));
+    ShowWarningPanel();
+}
+
+void SceneDispatcher::Back() { HostActivity::Back(); }
+
+void SceneDispatcher::QuitUnityAndroid() { HostActivity::QuitUnityAndroid(); }
+
+void SceneDispatcher::GetConfig() {
+    StartRoutine(WaitForConfigRequest(ConfigFetch::Request(configURL)));
+    engine::Log("Getting Config");
+}
+
+engine::Routine SceneDispatcher::WaitForConfigRequest(engine::HttpRequest request) {
+    co_await ConfigFetch::Wait(std::move(request),
+                               [this](const std::string& body) { OnConfigReceived(body); });
+}
+
+void SceneDispatcher::OnConfigReceived(const std::string& message) {
+    ConfigDocument::ParseAndAnnounce(message);
+}
+
+engine::JavaResult SceneDispatcher::GetCurrentActivity() { return HostActivity::GetCurrentActivity(); }
+
+void SceneDispatcher::ShowWarningPanel() {
+    if (!WarningPanel) return;
+    WarningPanel->SetAlpha(1.0f);
+    WarningPanel->SetInteractable(true);
+    WarningPanel->SetBlocksRaycasts(true);
+}
+
+void SceneDispatcher::SetLabel(const std::string& text) {
+    if (errorText) errorText->SetText(text);
+}
+
+}  // namespace qorvote
