@@ -88,7 +88,9 @@ bool Read(simdjson::dom::element e, T& out);
 template <class T>
 void ReadObject(simdjson::dom::object obj, T& out) {
     constexpr auto fields = T::Fields();
-    for (auto [key, value] : obj) {
+    for (simdjson::dom::key_value_pair member : obj) {
+        std::string_view key = member.key;  // named, not bound: lambdas may not capture bindings
+        simdjson::dom::element value = member.value;
         std::apply(
             [&](const auto&... f) {
                 ((key == f.name ? (Read(value, out.*(f.member)), true) : false) || ...);
