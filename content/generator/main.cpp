@@ -3,6 +3,9 @@
 // server serves.
 //
 //   qorvote-content-generator <content source folder> <output folder> <staging folder>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -202,5 +205,8 @@ int main(int argc, char** argv) {
                   360, 640, bmb / "unity_instructions_PoTS.png"),
           "season instructions");
 
+    // Hand back the font caches, so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     return failed ? 1 : 0;
 }
