@@ -1,0 +1,199 @@
+// Formats and device services against their bare baselines, with the ratios printed at the end:
+//  - a 1 MB feed-like document mapped into records vs simdjson's own DOM parse (goal 1.5x),
+//  - a preferences read vs a lookup in a std::unordered_map (goal 2x),
+//  - signing a short text vs one bare OpenSSL digest call.
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/device/PreferencesStore.h"
+#include "engine/formats/Json.h"
+#include "engine/formats/Sha512.h"
+#include "engine/formats/Timestamp.h"
+
+namespace {
+
+using engine::json::Field;
+
+struct Response {
+    std::string responseId, playerName, playerImage, playerId;
+    int32_t votes = 0;
+    float rating = 0;
+    static constexpr auto Fields() {
+        return std::tuple{Field("responseId", &Response::responseId),
+                          Field("playerName", &Response::playerName),
+                          Field("playerImage", &Response::playerImage),
+                          Field("playerId", &Response::playerId), Field("votes", &Response::votes),
+                          Field("rating", &Response::rating)};
+    }
+};
+
+struct Target {
+    std::string targetName, homeTeam, awayTeam, startDate;
+    bool isActive = false;
+    std::vector<Response> responses;
+    static constexpr auto Fields() {
+        return std::tuple{Field("targetName", &Target::targetName), Field("homeTeam", &Target::homeTeam),
+                          Field("awayTeam", &Target::awayTeam), Field("startDate", &Target::startDate),
+                          Field("isActive", &Target::isActive), Field("responses", &Target::responses)};
+    }
+};
+
+struct Feed {
+    std::vector<Target> targets;
+    static constexpr auto Fields() { return std::tuple{Field("targets", &Feed::targets)}; }
+};
+
+const std::string& FeedText() {
+    static const std::string text = [] {
+        std::string s = "{\"version\":3,\"targets\":[";
+        for (int t = 0; s.size() < 1024 * 1024; ++t) {
+            if (t) s += ",";
+            s += "{\"targetName\":\"Game " + std::to_string(t) +
+                 "\",\"homeTeam\":\"HOM\",\"awayTeam\":\"AWY\",\"startDate\":\"2024-05-01T18:00:00Z\","
+                 "\"isActive\":true,\"extra\":{\"ignored\":[1,2,3]},\"responses\":[";
+            for (int r = 0; r < 12; ++r) {
+                if (r) s += ",";
+                s += "{\"responseId\":\"r" + std::to_string(t * 100 + r) + "\",\"playerName\":\"Player " +
+                     std::to_string(r) + "\",\"playerImage\":\"https://img.test/p/" + std::to_string(r) +
+                     ".png\",\"playerId\":\"id" + std::to_string(r) + "\",\"votes\":" +
+                     std::to_string(r * 37) + ",\"rating\":7.5}";
+            }
+            s += "]}";
+        }
+        return s + "]}";
+    }();
+    return text;
+}
+
+void BM_FeedMappedIntoRecords(benchmark::State& state) {
+    const std::string& text = FeedText();
+    for (auto _ : state) {
+        auto feed = engine::json::Parse<Feed>(text);
+        benchmark::DoNotOptimize(feed.value.targets.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_FeedMappedIntoRecords);
+
+void BM_FeedSimdjsonDom(benchmark::State& state) {
+    const std::string& text = FeedText();
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        auto err = parser.parse(text.data(), text.size()).get(root);
+        benchmark::DoNotOptimize(err);
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_FeedSimdjsonDom);
+
+const std::vector<std::string>& Keys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> k = {"scene_id", "from_unity", "feature_locale", "game_mode",
+                                      "current_game", "share_data", "tutorial_complete", "username"};
+        for (int i = 0; i < 56; ++i) k.push_back("vote-Game " + std::to_string(i));
+        return k;
+    }();
+    return keys;
+}
+
+void BM_PreferencesRead(benchmark::State& state) {
+    engine::SetLogToStderr(false);
+    auto file = std::filesystem::temp_directory_path() / ("qv-bench-prefs-" + std::to_string(::getpid()) + ".db");
+    {
+        auto prefs = engine::PreferencesStore::Open(file);
+        for (size_t i = 0; i < Keys().size(); ++i) prefs->SetInt(Keys()[i], int(i));
+        size_t i = 0;
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(prefs->GetInt(Keys()[i], -1));
+            i = (i + 1) % Keys().size();
+        }
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+}
+BENCHMARK(BM_PreferencesRead);
+
+void BM_UnorderedMapLookup(benchmark::State& state) {
+    std::unordered_map<std::string, int> map;
+    for (size_t i = 0; i < Keys().size(); ++i) map[Keys()[i]] = int(i);
+    size_t i = 0;
+    for (auto _ : state) {
+        auto it = map.find(Keys()[i]);
+        benchmark::DoNotOptimize(it == map.end() ? -1 : it->second);
+        i = (i + 1) % Keys().size();
+    }
+}
+BENCHMARK(BM_UnorderedMapLookup);
+
+void BM_SignShortText(benchmark::State& state) {
+    const std::string email = "user+tag@example.com";
+    const std::string key = "AbCdEfGhIjKlMnOpQrStUvWxYz0123456789abcd";  // a made-up key
+    auto now = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
+    for (auto _ : state) {
+        std::string sign = engine::Sha512Hex(email + key + engine::TimestampText(now));
+        benchmark::DoNotOptimize(sign.data());
+    }
+}
+BENCHMARK(BM_SignShortText);
+
+void BM_BareOpenSslDigest(benchmark::State& state) {
+    const std::string text = "user+tag@example.comAbCdEfGhIjKlMnOpQrStUvWxYz0123456789abcd1700000000";
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    for (auto _ : state) {
+        EVP_Digest(text.data(), text.size(), digest, &len, EVP_sha512(), nullptr);
+        benchmark::DoNotOptimize(digest);
+    }
+}
+BENCHMARK(BM_BareOpenSslDigest);
+
+// Keeps each benchmark's time per iteration so the ratios can be printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> nsPerIteration;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration) nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    struct Pair {
+        const char* what;
+        const char* ours;
+        const char* base;
+        double goal;
+    } pairs[] = {
+        {"feed mapped / simdjson DOM", "BM_FeedMappedIntoRecords", "BM_FeedSimdjsonDom", 1.5},
+        {"preferences read / unordered_map", "BM_PreferencesRead", "BM_UnorderedMapLookup", 2.0},
+        {"signing / bare digest", "BM_SignShortText", "BM_BareOpenSslDigest", 0},
+    };
+    std::printf("\nratios:\n");
+    for (const auto& p : pairs) {
+        auto a = reporter.nsPerIteration.find(p.ours), b = reporter.nsPerIteration.find(p.base);
+        if (a == reporter.nsPerIteration.end() || b == reporter.nsPerIteration.end() || b->second <= 0) continue;
+        double ratio = a->second / b->second;
+        if (p.goal > 0)
+            std::printf("  %-34s %6.2fx (goal %.1fx: %s)\n", p.what, ratio, p.goal, ratio <= p.goal ? "met" : "missed");
+        else
+            std::printf("  %-34s %6.2fx\n", p.what, ratio);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
