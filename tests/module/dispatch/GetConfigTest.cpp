@@ -112,17 +112,21 @@ TEST_F(GetConfigTest, FailedFetchLogsTheErrorAndKeepsTheDocument) {
     } cases[] = {
         {"not found", {.kind = devserver::Fault::Kind::Status, .status = 404, .times = 1},
          "WWW Error: HTTP/1.1 404 Not Found"},
-        {"dropped", {.kind = devserver::Fault::Kind::Drop, .times = 1}, ""},
+        // Every time: the client may rightly resend once on a kept-alive connection that closed.
+        {"dropped", {.kind = devserver::Fault::Kind::Drop, .times = -1}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         server->SetFault("/" + kConfigPath, c.fault);
         Fetch();
-        if (!c.logged.empty()) EXPECT_TRUE(log.Contains(c.logged)) << testing::PrintToString(log.Texts());
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(log.Contains(c.logged)) << testing::PrintToString(log.Texts());
+        }
         EXPECT_TRUE(log.ContainsSubstring("WWW Error: "));
         EXPECT_FALSE(log.ContainsSubstring("WWW Ok!: "));
         EXPECT_EQ(ready, 1);
         EXPECT_EQ(Config::Instance()->ConfigModel->motm.endpoints.mainData, "https://game.example/main");
+        server->ClearFault("/" + kConfigPath);
     }
 }
 

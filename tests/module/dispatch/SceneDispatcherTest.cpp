@@ -128,7 +128,9 @@ TEST_F(DispatcherSceneTest, TextsOfTheUsersLanguageAreStored) {
         OpenDispatcher();
         Frames(1);
         EXPECT_EQ(prefs().GetString("SplashText", "<missing>"), c.splash);
-        if (c.splash != "<missing>") EXPECT_EQ(prefs().GetString("HeaderText"), "HeaderText" + c.splash.substr(10));
+        if (c.splash != "<missing>") {
+            EXPECT_EQ(prefs().GetString("HeaderText"), "HeaderText" + c.splash.substr(10));
+        }
         EXPECT_FALSE(log.Contains("Error parsing Language XML"));
     }
 }
@@ -244,6 +246,7 @@ TEST_F(DispatcherSceneTest, BackLeavesTheKeysResetWhenTheHostCallFails) {
 }
 
 TEST_F(DispatcherSceneTest, PermissionErrorShowsTheCameraText) {
+    prefs().SetString("feature_locale", "fr-FR");  // no texts of this language: no "CameraText"
     OpenDispatcher();
     Frames(1);
     dispatcher->ShowPermissionError();
