@@ -1,0 +1,77 @@
+#include "host/lib/RunSummary.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace qorvote::host {
+
+namespace {
+std::string Seconds(double t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2fs", t);
+    return buf;
+}
+}  // namespace
+
+std::string RunSummary::Text() const {
+    std::ostringstream s;
+    s << "summary\n";
+    s << "  build: " << build << "\n";
+    s << "  ran: " << Seconds(seconds) << " of " << (realTime ? "real" : "virtual") << " time, "
+      << frames << " frames\n";
+    s << "  ended: " << ending << "\n";
+    s << "  data folder: " << dataDir.string() << (dataKept ? " (kept)" : " (fresh)") << "\n";
+    s << "  server: " << server << "\n";
+
+    s << "scenes opened: " << scenes.size() << "\n";
+    for (const auto& sc : scenes)
+        s << "  " << Seconds(sc.time) << "  " << sc.buildIndex << " " << sc.name << "\n";
+
+    s << "host calls: " << hostCalls.size() << "\n";
+    for (const auto& c : hostCalls)
+        s << "  " << Seconds(c.time) << "  " << c.role << "." << c.member << "(" << c.args << ")"
+          << (c.ok ? "" : "  FAILED") << "\n";
+    if (!intents.empty()) {
+        s << "analytics intents started: " << intents.size() << "\n";
+        for (const auto& i : intents) {
+            s << "  " << i.action;
+            for (const auto& a : i.args) s << " \"" << a << "\"";
+            s << "\n";
+        }
+    }
+
+    s << "saved to the gallery: " << gallery.size() << "\n";
+    for (const auto& f : gallery) s << "  " << f.string() << "\n";
+    s << "shared: " << shared.size() << "\n";
+    for (const auto& [f, message] : shared) s << "  " << f.string() << "  \"" << message << "\"\n";
+    if (!browserOpened.empty()) {
+        s << "opened in the browser: " << browserOpened.size() << "\n";
+        for (const auto& u : browserOpened) s << "  " << u << "\n";
+    }
+
+    if (serverKnown) {
+        int total = 0;
+        for (const auto& [path, n] : requests) total += n;
+        s << "server requests: " << total << "\n";
+        for (const auto& [path, n] : requests) s << "  " << n << "  " << path << "\n";
+        s << "votes received: " << votes.size() << "\n";
+        for (const auto& v : votes) s << "  " << v << "\n";
+        s << "consents received: " << consents.size() << "\n";
+        for (const auto& c : consents) s << "  " << c << "\n";
+    } else {
+        s << "server requests, votes, consents: not known (external server)\n";
+    }
+
+    if (!scriptEvents.empty()) {
+        s << "script: " << scriptEvents.size() << " events\n";
+        for (const auto& e : scriptEvents) s << "  " << e << "\n";
+    }
+    s << "screenshots: " << screenshots.size() << "\n";
+    for (const auto& p : screenshots) s << "  " << p.string() << "\n";
+    s << "log: " << logFile.string() << " (" << logLines << " lines, " << logWarnings
+      << " warnings, " << logErrors << " errors)\n";
+    if (!lastLogLine.empty()) s << "  last: " << lastLogLine << "\n";
+    return s.str();
+}
+
+}  // namespace qorvote::host

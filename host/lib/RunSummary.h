@@ -1,0 +1,56 @@
+#pragma once
+// What one run did, as the summary at its end shows it (and summary.txt keeps it).
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qorvote::host {
+
+struct RunSummary {
+    struct SceneOpened {
+        double time = 0;
+        int buildIndex = -1;
+        std::string name;
+    };
+    struct HostCall {
+        double time = 0;          // end of the frame in which it was seen
+        std::string role;         // "host activity", never the class name
+        std::string member;       // "<init>", "quitUnityActivity", ...
+        std::string args;         // the arguments, as short texts
+        bool ok = false;
+    };
+    struct Intent {
+        std::string action;
+        std::vector<std::string> args;
+    };
+
+    std::string build;
+    double seconds = 0;           // time the module ran
+    long long frames = 0;
+    bool realTime = false;
+    std::string ending;           // why the run ended
+    std::filesystem::path dataDir;
+    bool dataKept = false;
+    std::string server;           // what served the module
+    bool serverKnown = false;     // the embedded server: its counts below are real
+
+    std::vector<SceneOpened> scenes;
+    std::vector<HostCall> hostCalls;
+    std::vector<Intent> intents;
+    std::vector<std::filesystem::path> gallery;          // files saved to the gallery
+    std::vector<std::pair<std::filesystem::path, std::string>> shared;  // shared files, message
+    std::vector<std::string> browserOpened;
+    std::map<std::string, int> requests;                 // path -> count
+    std::vector<std::string> votes;                      // one line per vote
+    std::vector<std::string> consents;
+    std::vector<std::string> scriptEvents;               // what the script did, with times
+    std::vector<std::filesystem::path> screenshots;
+    std::filesystem::path logFile;
+    int logLines = 0, logWarnings = 0, logErrors = 0;
+    std::string lastLogLine;
+
+    std::string Text() const;
+};
+
+}  // namespace qorvote::host
