@@ -81,7 +81,7 @@ inline std::string PngOf(int w, int h) {
 inline std::string ConfigText(bool useCache, const std::string& crc) {
     return std::string(R"({"global":{"useCache":)") + (useCache ? "true" : "false") + R"(,"crc":")" + crc +
            R"("},"motm":{"multipleWinners":"{{base}}/qor/shared/Unity/Motm/multiple_winners.png",
-           "endpoints":{"mainData":"{{base}}/ivh/shared/ivh_stg/Unity/temp/IVHSTG_target_test.json",
+           "endpoints":{"mainData":"{{base}}/qor/test/feed.json",
            "leaderboardData":"{{base}}/argame2/scores/leaderboard/Overall",
            "userPrizeData":"{{base}}/argame2/frostwings/prizes",
            "userHistoryData":"{{base}}/argame2/frostwings/history",
@@ -89,7 +89,13 @@ inline std::string ConfigText(bool useCache, const std::string& crc) {
 }
 
 inline constexpr const char* kConfigPath = "/qor/shared/Unity/Motm/config.json";
-inline constexpr const char* kFeedPath = "/ivh/shared/ivh_stg/Unity/temp/IVHSTG_target_test.json";
+// The feed the test configuration names: one game, one named candidate. (The server's own sample
+// feed asks for some thirty pictures at once, more than the development server has threads.)
+inline constexpr const char* kFeedPath = "/qor/test/feed.json";
+inline constexpr const char* kFeedText = R"({"targets":[{"targetName":"Matchday 1","startTime":0,"endTime":0,
+    "metaData":{"homeTeam":"RVL","awayTeam":"MNT"},"responses":[
+    {"response":"r1","votes":3,"metaData":{"playerName":"Ana","playerId":"p1","playerImage":"{{base}}/qor/test/p1.png"}},
+    {"response":"r2","votes":1,"metaData":{"playerName":"Bea","playerId":"p2","playerImage":"{{base}}/qor/test/p2.png"}}]}]})";
 
 // The voting scene's data objects.
 struct DataScene {
@@ -156,6 +162,7 @@ protected:
     }
     void WriteConfig(bool useCache, const std::string& crc) {
         WriteContent(std::string(kConfigPath).substr(1), ConfigText(useCache, crc));
+        WriteContent(std::string(kFeedPath).substr(1), kFeedText);
     }
     std::string Url(const std::string& path) const { return server->BaseUrl() + path; }
     engine::Storage& Storage() { return engine::Device::Storage(); }
