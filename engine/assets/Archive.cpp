@@ -1,0 +1,194 @@
+#include "engine/assets/Archive.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/device/TextureImages.h"
+#include "engine/formats/Image.h"
+
+namespace engine {
+
+struct Archive::Zip {
+    zip_t* handle = nullptr;
+};
+
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The asset name of an entry: its file name without the extension.
+std::string StemOf(std::string_view path) {
+    auto slash = path.rfind('/');
+    std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    auto dot = file.rfind('.');
+    return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
+}
+
+}  // namespace
+
+Archive::~Archive() { Unload(false); }
+
+std::shared_ptr<Archive> Archive::OpenBytes(std::vector<uint8_t> bytes, std::string* error) {
+    std::shared_ptr<Archive> archive(new Archive());
+    archive->bytes_ = std::move(bytes);
+    zip_error_t ze;
+    zip_error_init(&ze);
+    // The archive keeps the bytes for as long as the zip handle lives, so the source need not copy.
+    zip_source_t* src = zip_source_buffer_create(archive->bytes_.data(), archive->bytes_.size(), 0, &ze);
+    zip_t* z = src ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &ze) : nullptr;
+    if (!z) {
+        if (error) *error = std::string("not a readable archive: ") + zip_error_strerror(&ze);
+        if (src) zip_source_free(src);
+        zip_error_fini(&ze);
+        return nullptr;
+    }
+    zip_error_fini(&ze);
+    archive->zip_ = new Zip{z};
+    zip_int64_t count = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!name) continue;
+        std::string n = name;
+        if (!n.empty() && n.back() == '/') continue;  // folder entries are not assets
+        archive->byLowerName_.emplace(Lower(n), archive->names_.size());
+        archive->names_.push_back(std::move(n));
+    }
+    return archive;
+}
+
+std::shared_ptr<Archive> Archive::OpenFile(const std::filesystem::path& file, std::string* error) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        if (error) *error = "cannot read archive: " + ec.message();
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes(size);
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f || std::fread(bytes.data(), 1, size, f) != size) {
+        if (f) std::fclose(f);
+        if (error) *error = "cannot read archive file";
+        return nullptr;
+    }
+    std::fclose(f);
+    return OpenBytes(std::move(bytes), error);
+}
+
+std::optional<size_t> Archive::Find(std::string_view path) const {
+    if (!zip_) return std::nullopt;
+    auto it = byLowerName_.find(Lower(path));
+    if (it == byLowerName_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::vector<uint8_t>> Archive::ReadBytes(std::string_view path) const {
+    auto index = Find(path);
+    if (!index) return std::nullopt;
+    const std::string& name = names_[*index];
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(zip_->handle, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return std::nullopt;
+    zip_file_t* f = zip_fopen(zip_->handle, name.c_str(), 0);
+    if (!f) return std::nullopt;
+    std::vector<uint8_t> out(st.size);
+    zip_int64_t got = st.size ? zip_fread(f, out.data(), st.size) : 0;
+    zip_fclose(f);
+    if (got < 0 || zip_uint64_t(got) != st.size) return std::nullopt;
+    return out;
+}
+
+std::shared_ptr<Asset> Archive::Cached(size_t index, Kind kind) const {
+    auto it = loaded_.find({index, kind});
+    return it == loaded_.end() ? nullptr : it->second.lock();
+}
+
+void Archive::Remember(size_t index, Kind kind, const std::shared_ptr<Asset>& asset) {
+    loaded_[{index, kind}] = asset;
+    given_.push_back(asset);
+}
+
+TexturePtr Archive::DecodeTexture(size_t index) {
+    auto bytes = ReadBytes(names_[index]);
+    if (!bytes) return nullptr;
+    auto decoded = image::Decode(std::span<const uint8_t>(*bytes));
+    if (!decoded) return nullptr;
+    return TextureFromImage(std::move(*decoded), StemOf(names_[index]));
+}
+
+SpritePtr Archive::LoadSprite(std::string_view path) {
+    auto index = Find(path);
+    if (!index) return nullptr;
+    if (auto hit = Cached(*index, Kind::Sprite)) return std::static_pointer_cast<Sprite>(hit);
+    auto texture = DecodeTexture(*index);
+    if (!texture) return nullptr;
+    auto sprite = Sprite::Create(texture, StemOf(names_[*index]));
+    Remember(*index, Kind::Texture, texture);
+    Remember(*index, Kind::Sprite, sprite);
+    return sprite;
+}
+
+TexturePtr Archive::LoadTexture(std::string_view path) {
+    auto index = Find(path);
+    if (!index) return nullptr;
+    if (auto hit = Cached(*index, Kind::Texture)) return std::static_pointer_cast<Texture>(hit);
+    auto texture = DecodeTexture(*index);
+    if (!texture) return nullptr;
+    Remember(*index, Kind::Texture, texture);
+    return texture;
+}
+
+TextAssetPtr Archive::LoadText(std::string_view path) {
+    auto index = Find(path);
+    if (!index) return nullptr;
+    if (auto hit = Cached(*index, Kind::Text)) return std::static_pointer_cast<TextAsset>(hit);
+    auto bytes = ReadBytes(names_[*index]);
+    if (!bytes) return nullptr;
+    auto text = std::make_shared<TextAsset>();
+    text->name = StemOf(names_[*index]);
+    text->text.assign(bytes->begin(), bytes->end());
+    Assets::Register(text);
+    Remember(*index, Kind::Text, text);
+    return text;
+}
+
+int Archive::LoadedObjectCount() const {
+    return int(std::count_if(given_.begin(), given_.end(), [](const auto& w) { return !w.expired(); }));
+}
+
+void Archive::Unload(bool unloadAllLoadedObjects) {
+    if (zip_) {
+        zip_discard(zip_->handle);
+        delete zip_;
+        zip_ = nullptr;
+    }
+    if (unloadAllLoadedObjects) {
+        for (auto& weak : given_) {
+            auto asset = weak.lock();
+            if (!asset) continue;
+            if (auto* tex = dynamic_cast<Texture*>(asset.get())) {
+                tex->width = tex->height = 0;
+                tex->rgba.clear();
+                tex->rgba.shrink_to_fit();
+            } else if (auto* sprite = dynamic_cast<Sprite*>(asset.get())) {
+                sprite->texture.reset();
+            } else if (auto* text = dynamic_cast<TextAsset*>(asset.get())) {
+                text->text.clear();
+            }
+        }
+    }
+    given_.clear();
+    loaded_.clear();
+    names_.clear();
+    byLowerName_.clear();
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+}
+
+}  // namespace engine

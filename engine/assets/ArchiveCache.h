@@ -1,0 +1,64 @@
+#pragma once
+// The archive cache: content packages kept on the device between runs, by address and hash.
+//
+// Contract:
+// - The cache lives in one folder (default: the data folder's ".archive-cache", a name the storage
+//   rule never gives an entry). ready() is true once that folder can be used.
+// - LoadFromCacheOrDownload(address, hash) returns an operation a routine can wait on. When the
+//   cache holds a copy for the same address and hash it opens that copy and makes no request;
+//   otherwise it downloads the address, opens the bytes as an archive and keeps them under the
+//   address and hash. A zero hash is never cached: such an archive is downloaded every time.
+//   The download is not checked against the hash. Copies of the same address with other hashes
+//   stay until ClearCache().
+// - The operation's result carries an error text (empty on success: the HTTP client's text for a
+//   failed request, or why the bytes are not an archive) and the archive.
+// - ClearCache() removes every cached copy; archives already open are not affected.
+// - Main thread only.
+//
+// Usage:
+//   while (!engine::ArchiveCache::ready()) co_await engine::NextFrame{};
+//   auto result = co_await engine::ArchiveCache::LoadFromCacheOrDownload(url, hash);
+//   if (result.error.empty()) bundle = result.archive;
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/assets/Archive.h"
+#include "engine/assets/Hash128.h"
+
+namespace engine {
+
+struct ArchiveLoadResult {
+    std::string error;  // empty on success
+    ArchivePtr archive;
+    bool fromCache = false;
+};
+
+class ArchiveLoad {
+public:
+    struct State;
+    ArchiveLoad() = default;
+    explicit ArchiveLoad(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+    // Moves the operation on (the engine polls it once a frame while a routine waits).
+    bool Ready() const;
+    ArchiveLoadResult Result() const;
+    bool Valid() const { return state_ != nullptr; }
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+class ArchiveCache {
+public:
+    static bool ready();
+    static void SetFolder(std::filesystem::path folder);
+    static std::filesystem::path Folder();
+
+    static ArchiveLoad LoadFromCacheOrDownload(const std::string& address, const Hash128& hash);
+    static bool IsVersionCached(const std::string& address, const Hash128& hash);
+    static int CachedVersionCount();
+    static bool ClearCache();
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/assets/Hash128.h"
+
+namespace engine {
+
+std::string Hash128::ToString() const {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out(32, '0');
+    for (int i = 0; i < 16; ++i) {
+        out[15 - i] = kDigits[(high >> (4 * i)) & 0xf];
+        out[31 - i] = kDigits[(low >> (4 * i)) & 0xf];
+    }
+    return out;
+}
+
+std::optional<Hash128> Hash128::Parse(std::string_view text) {
+    if (text.size() != 32) return std::nullopt;
+    Hash128 h;
+    for (size_t i = 0; i < 32; ++i) {
+        char c = text[i];
+        int v;
+        if (c >= '0' && c <= '9') v = c - '0';
+        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+        else return std::nullopt;
+        uint64_t& half = i < 16 ? h.high : h.low;
+        half = (half << 4) | uint64_t(v);
+    }
+    return h;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// A 128-bit content hash as the manifest writes it: 32 lower-case hex digits, high 64 bits first.
+// The zero hash stands for "no hash" (an archive the manifest does not list).
+//
+//   auto h = engine::Hash128::Parse("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+//   if (h && h->IsValid()) Use(h->ToString());
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct Hash128 {
+    uint64_t high = 0;
+    uint64_t low = 0;
+
+    bool IsValid() const { return high != 0 || low != 0; }
+    std::string ToString() const;
+    // Exactly 32 hex digits (either case); anything else is nullopt.
+    static std::optional<Hash128> Parse(std::string_view text);
+
+    bool operator==(const Hash128&) const = default;
+};
+
+}  // namespace engine
