@@ -1,0 +1,124 @@
+#include "module/config/Popup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/formats/HtmlColor.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "module/config/Config.h"
+#include "module/config/ConfigDocument.h"
+#include "module/config/ConfigFetch.h"
+#include "module/config/ContentAddresses.h"
+#include "module/config/HostActivity.h"
+#include "module/config/LanguageManager.h"
+#include "module/config/PrefKeys.h"
+#include "module/config/RuntimePermissions.h"
+
+namespace qorvote {
+
+namespace {
+void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
+    if (label) label->SetText(text);
+}
+}  // namespace
+
+void Popup::Start() {
+    configURL = ContentAddresses::ConfigUrlFromPrefs();
+    GetConfig();
+    if (Config* config = Config::Instance())
+        config->ConfigReady.Add(*this, [this] { TintAcceptButton(); });
+    else
+        engine::LogWarning("Popup: no Config in this scene");
+    if (LanguageManager* language = LanguageManager::Instance())
+        language->LanguageStringsReady.Add(*this, [this] { ApplyTexts(); });
+    else
+        engine::LogWarning("Popup: no LanguageManager in this scene");
+    if (engine::Event<>* showPopUp = contentManager.showPopUp ? contentManager.showPopUp() : nullptr)
+        showPopUp->Add(*this, [this] { ShowPopUp(); });
+    else
+        engine::LogWarning("Popup: no content manager in this scene");
+}
+
+void Popup::TintAcceptButton() {
+    const Config* config = Config::Instance();
+    if (!config || !yesButton) return;
+    yesButton->color = engine::ParseHtmlColor(config->Model().facepaint.popUp.popUpButtonColor);
+}
+
+void Popup::ApplyTexts() {
+    const LanguageManager* language = LanguageManager::Instance();
+    if (!language) return;
+    const PopUpStrings& texts = language->PopUpStrings;
+    SetLabel(title, texts.title);
+    SetLabel(subHeader, texts.subHeader);
+    SetLabel(subFooter, texts.subFooter);
+    SetLabel(camera, texts.photoText);
+    SetLabel(storage, texts.storageText);
+    SetLabel(yes, texts.accept);
+    // Refreshed every second with the labels; a synced write only when the text changed.
+    const std::string& cameraText = language->AppStrings.cameraPermission;
+    const bool stored = engine::Device::Preferences().HasKey(prefs::CameraPermissions.name);
+    if (!stored || prefs::Get(prefs::CameraPermissions) != cameraText) prefs::Set(prefs::CameraPermissions, cameraText);
+}
+
+void Popup::ShowPopUp() {
+    engine::Log("PopUp active");
+    if (!popUpGo) return;
+    if (auto* group = popUpGo->GetComponent<engine::CanvasGroup>()) group->SetAlpha(1.0f);
+}
+
+void Popup::GDPR(bool accept) {
+    if (popUpGo) popUpGo->SetActive(false);
+    if (accept)
+        CheckAndroidPermissions();
+    else
+        Back();
+}
+
+void Popup::CheckAndroidPermissions() {
+    // The answers are not looked at: the camera scene's own warning covers a refusal.
+    RuntimePermissions::RequestBoth();
+    if (contentManager.hideSplashCanvas)
+        contentManager.hideSplashCanvas();
+    else
+        engine::LogWarning("Popup: no content manager to open the camera scene");
+}
+
+void Popup::Back() { HostActivity::Back(); }
+
+void Popup::QuitUnityAndroid() { HostActivity::QuitUnityAndroid(); }
+
+void Popup::OnClickPrivacy() {
+    const Config* config = Config::Instance();
+    const std::string link = config ? config->Model().facepaint.popUp.privacyLink : std::string();
+    if (link.empty()) {
+        engine::Log("No privacy link configured");
+        return;
+    }
+    engine::Device::Browser().Open(link);
+}
+
+void Popup::LoadNextScene() {
+    const Config* config = Config::Instance();
+    const bool always = config && config->Model().facepaint.showPopUpAlways;
+    if (!always && RuntimePermissions::EitherGranted()) return;
+    ShowPopUp();
+}
+
+void Popup::GetConfig() {
+    StartRoutine(WaitForConfigRequest(ConfigFetch::Request(configURL)));
+    engine::Log("Getting Config");
+}
+
+engine::Routine Popup::WaitForConfigRequest(engine::HttpRequest request) {
+    co_await ConfigFetch::Wait(std::move(request),
+                               [this](const std::string& body) { OnConfigReceived(body); });
+}
+
+void Popup::OnConfigReceived(const std::string& message) { ConfigDocument::ParseAndAnnounce(message); }
+
+engine::JavaResult Popup::GetCurrentActivity() { return HostActivity::GetCurrentActivity(); }
+
+}  // namespace qorvote

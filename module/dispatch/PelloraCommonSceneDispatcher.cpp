@@ -1,0 +1,85 @@
+#include "module/dispatch/PelloraCommonSceneDispatcher.h"
+
+#include "engine/core/Asset.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/formats/Settings.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "module/config/PrefKeys.h"
+
+namespace qorvote::PelloraCommon {
+
+namespace {
+constexpr int kDispatcherScene = 0;
+
+int BuildIndexFor(int sceneId) {
+    switch (sceneId) {
+        case 0: return 1;  // facepaint
+        case 1: return 3;  // match vote
+        case 2: return 4;  // season vote
+        case 3: return 5;  // third feature
+        default: return -1;
+    }
+}
+}  // namespace
+
+void SceneDispatcher::OnEnable() {
+    if (prefs::Get(prefs::FromUnity) != 1) return;
+    engine::Log("Returning to the dispatcher: from_unity reset");
+    prefs::Set(prefs::FromUnity, -1);
+}
+
+void SceneDispatcher::Start() {
+    prefs::Set(prefs::SceneId, kForcedSceneId);
+    dispatchSceneTo(prefs::Get(prefs::SceneId));
+}
+
+void SceneDispatcher::Update() { dispatchSceneTo(prefs::Get(prefs::SceneId)); }
+
+void SceneDispatcher::dispatchSceneTo(int id) {
+    if (int buildIndex = BuildIndexFor(id); buildIndex >= 0) {
+        OnPermissionError(false);
+        engine::SceneManager::LoadScene(buildIndex);
+        return;
+    }
+    ShowWarningPanel(id == -2 ? "LOADING..." : errorMessage);
+}
+
+void SceneDispatcher::LoadScene(int sceneID) { prefs::Set(prefs::SceneId, sceneID); }
+
+void SceneDispatcher::OnPermissionError(bool setActive) {
+    if (errorText) errorText->SetText(kCameraPermissionText);
+    if (errorScreen) errorScreen->SetActive(setActive);
+}
+
+void SceneDispatcher::Back() {
+    engine::Resources::UnloadUnusedAssets();
+    engine::GC::Collect();
+    engine::Application::Quit();
+    quitUnityToAndroid();
+}
+
+void SceneDispatcher::quitUnityToAndroid() {
+    engine::Log("Quitting to the host app");
+    prefs::Set(prefs::SceneId, -2);
+    engine::SceneManager::LoadScene(kDispatcherScene);
+    auto& bridge = engine::Device::Bridge();
+    auto activity = bridge.New(engine::Settings::Current().commonActivityClass);
+    if (!activity.ok()) {
+        engine::LogWarning("Host activity unavailable: " + activity.error);
+        return;
+    }
+    if (auto quit = bridge.Call(activity.object(), "quitUnityActivity"); !quit.ok())
+        engine::LogWarning("quitUnityActivity failed: " + quit.error);
+}
+
+void SceneDispatcher::ShowWarningPanel(const std::string& label) {
+    if (errorText) errorText->SetText(label);
+    // Only the alpha: interactable and blocks-raycasts stay as the scene set them.
+    if (WarningPanel) WarningPanel->SetAlpha(1.0f);
+}
+
+}  // namespace qorvote::PelloraCommon
