@@ -7,6 +7,8 @@
 #include "engine/device/Device.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/input/InputSystem.h"
 #include "module/config/Config.h"
 #include "module/config/PrefKeys.h"
 #include "module/dispatch/SceneDispatcher.h"

@@ -267,3 +267,37 @@ TEST_F(DispatcherSceneTest, CurrentActivityComesFromThePlayerClass) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace qvtest;
+
+TEST_F(DispatcherSceneTest, TappingTheBackButtonOfTheShownPanelGoesBackToTheHost) {
+    engine::InputSystem input(engine);
+    engine::EventSystem events(engine, input);
+    OpenDispatcher();
+    Frames(1);
+    ASSERT_TRUE(PanelShown());
+    auto& back = dispatcher->BackButton->transform();
+    engine::Rect r = back.rect();
+    engine::Vec3 centre = back.TransformPoint(engine::Vec3{r.center().x, r.center().y, 0});
+    input.QueuePointerDown({centre.x, centre.y});
+    input.QueuePointerUp({centre.x, centre.y});
+    Frames(1);
+    EXPECT_EQ(quitCalls, 1);
+    EXPECT_EQ(sceneIdAtQuit, -1);
+    EXPECT_TRUE(log.Contains("ANDROID QUIT"));
+}
+
+TEST_F(DispatcherSceneTest, TheHiddenPanelLetsTouchesThrough) {
+    engine::InputSystem input(engine);
+    engine::EventSystem events(engine, input);
+    prefs().SetInt("scene_id", 0);
+    OpenDispatcher();  // before the first frame nothing has shown the panel
+    auto& back = dispatcher->BackButton->transform();
+    engine::Rect r = back.rect();
+    engine::Vec3 centre = back.TransformPoint(engine::Vec3{r.center().x, r.center().y, 0});
+    EXPECT_EQ(events.Raycast({centre.x, centre.y}), nullptr);
+}
+
+}  // namespace
