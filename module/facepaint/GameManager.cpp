@@ -1,0 +1,196 @@
+#include "module/facepaint/GameManager.h"
+
+#include <charconv>
+
+#include "engine/assets/ArchiveCache.h"
+#include "engine/assets/BundleManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/device/Http.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "module/config/HostActivity.h"
+#include "module/config/PrefKeys.h"
+#include "module/data/AddressForLog.h"
+#include "module/facepaint/AspectRatio.h"
+#include "module/facepaint/LoadAssetBundle.h"
+
+namespace qorvote {
+
+namespace {
+
+constexpr long kProbeTimeoutMs = 1200;
+constexpr int kCameraSceneIndex = 2;
+const std::string kSplashFolder = "assets/images/splash/";
+
+std::string FloatText(float value) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+    if (!instance) {
+        instance = this;
+        engine::DontDestroyOnLoad(gameObject());
+        if (CheckAssetsExistsAtPath(prefs::Get(prefs::FacepaintUrl)))
+            LoadAssetBundleURL();
+        else
+            ReportError();
+    } else {
+        engine::Log("GameManager destroyed!!");
+        engine::Destroy(gameObject());
+        // The newcomer's own start ends with its object at the end of this frame.
+        LoadAssetBundleURL();
+    }
+    WarningPanel = engine::GameObject::Find("WarningPanel");
+}
+
+bool GameManager::CheckAssetsExistsAtPath(const std::string& url) {
+    engine::HttpResponse answer = engine::http::HeadBlocking(url, kProbeTimeoutMs);
+    if (!answer.ok()) {
+        engine::Log(AddressForLog(url) + " doesn't exist: " + answer.error());
+        return false;
+    }
+    return true;
+}
+
+void GameManager::LoadAssetBundleURL() {
+    WarningPanel = engine::GameObject::FindWithTag("warning");
+    SplashTextObject = engine::GameObject::FindWithTag("splash");
+    assetDownloadURL = prefs::Get(prefs::FacepaintUrl);
+    engine::Log(AddressForLog(assetDownloadURL));
+    if (!assetDownloadURL.empty()) {
+        StartRoutine(AssetBundleRoutine());
+    } else {
+        engine::Log("facepaint_url is not set");
+        ReportError();
+    }
+}
+
+engine::Routine GameManager::AssetBundleRoutine() {
+    co_await Initialize();
+    co_await DownloadAssetBundle();
+}
+
+engine::Routine GameManager::Initialize() {
+    engine::Log("Initializing.....");
+    engine::BundleManager::SetSourceAssetBundleURL(assetDownloadURL);
+    if (auto operation = engine::BundleManager::Initialize()) co_await *operation;
+}
+
+engine::Routine GameManager::DownloadAssetBundle() {
+    engine::Log("Downloading......");
+    assetDownloadURL = prefs::Get(prefs::FacepaintUrl);
+    const engine::ArchiveManifest* manifest = engine::BundleManager::AssetBundleManifestObject();
+    if (!manifest) {
+        engine::Log("Manifest Error");
+        ReportError();
+        co_return;
+    }
+    while (!engine::ArchiveCache::ready()) co_await engine::NextFrame{};
+    engine::Hash128 hash = manifest->GetAssetBundleHash(assetBundleName);
+    engine::ArchiveLoadResult download = co_await engine::ArchiveCache::LoadFromCacheOrDownload(
+        assetDownloadURL + "Android" + "/" + assetBundleName, hash);
+    if (download.error.empty()) {
+        asset_bundle = download.archive;
+        if (reloadedAssets) {
+            engine::Log("reloadingAssets");
+            if (auto* catalogue = LoadAssetBundle::Instance())
+                catalogue->StartRoutine(catalogue->LoadAssetsFromBundle(asset_bundle));
+        } else {
+            LoadSplashImage();
+        }
+    } else {
+        engine::Log("Error: " + download.error);
+        ReportError();
+    }
+}
+
+std::string GameManager::SplashPictureFor(float r) {
+    if (r <= 0.5f) return "splash_iphonex.jpg";
+    if (r <= 0.5625f) return "splash_iOS_standard.jpg";
+    if (r <= 0.6f) return "splash_tab.jpg";
+    return "splash_android_standard.jpg";
+}
+
+void GameManager::LoadSplashImage() {
+    engine::Vec2 ratio = AspectRatio::GetAspectRatio(engine::Screen::width(), engine::Screen::height());
+    float r = ratio.x / ratio.y;
+    engine::Log(FloatText(r));
+    _splash = asset_bundle ? asset_bundle->LoadSprite(kSplashFolder + SplashPictureFor(r)) : nullptr;
+    if (_splash) {
+        if (auto* splashImage = engine::GameObject::Find("SplashImage"))
+            if (auto* image = splashImage->GetComponent<engine::Image>()) image->sprite = _splash;
+        WarningPanel = engine::GameObject::FindWithTag("warning");
+        SplashTextObject = engine::GameObject::FindWithTag("splash");
+        if (SplashTextObject)
+            if (auto* label = SplashTextObject->GetComponentInChildren<engine::Text>(true))
+                label->SetText(prefs::Get(prefs::SplashText));
+        StartRoutine(LoadNextScene());
+    } else {
+        engine::Log("ReportError");
+        ReportError();
+    }
+}
+
+engine::Routine GameManager::LoadNextScene() {
+    engine::Log("Loading Next Scene");
+    co_await engine::Seconds{2};
+    engine::Log("Finding splash object");
+    if (auto* splashImage = engine::GameObject::Find("SplashImage")) splashImage->SetActive(false);
+    engine::Log("Finding warning panel");
+    if (WarningPanel) WarningPanel->SetActive(false);
+    engine::Log("Before Config.Instance.ConfigModel.facepaint.showPopUpAlways");
+    auto answers = engine::Device::Permissions().Check(
+        std::vector<std::string>{"android.permission.WRITE_EXTERNAL_STORAGE", "android.permission.CAMERA"});
+    if (answers[0] == engine::PermissionState::Granted || answers[1] == engine::PermissionState::Granted) {
+        HideSplashCanvas();
+    } else {
+        engine::Log("Showing PopUp");
+        ShowPopUp.Raise();
+    }
+}
+
+void GameManager::HideSplashCanvas() {
+    engine::Log("Loading next scene since all permission are given");
+    engine::SceneManager::LoadScene(kCameraSceneIndex);
+}
+
+void GameManager::ReportError() {
+    if (!WarningPanel) return;
+    if (auto* group = WarningPanel->GetComponent<engine::CanvasGroup>()) {
+        group->SetAlpha(1);
+        group->SetBlocksRaycasts(true);
+        group->SetInteractable(true);
+    }
+    if (auto* label = WarningPanel->GetComponentInChildren<engine::Text>(true))
+        label->SetText(prefs::Get(prefs::ErrorText));
+}
+
+void GameManager::Back() {
+    engine::Resources::UnloadUnusedAssets();
+    engine::GC::Collect();
+    prefs::Set(prefs::FacepaintUrl, "");
+    prefs::Set(prefs::SceneId, -1);
+    if (asset_bundle) {
+        asset_bundle->Unload(true);
+        asset_bundle.reset();
+        engine::ArchiveCache::ClearCache();
+    }
+    QuitUnityAndroid();
+}
+
+void GameManager::QuitUnityAndroid() { HostActivity::QuitUnityAndroid(); }
+
+void GameManager::SetTeamID(const std::string& id) {
+    engine::Log("Setting Team ID: " + id);
+    teamID = id;
+}
+
+}  // namespace qorvote
