@@ -120,6 +120,22 @@ TEST_F(DataFetcherTest, SeasonFeedIsAnnouncedAsParsedQuestions) {
     EXPECT_EQ(server->RequestCount("/argame2/bramblers/questions"), 1);
 }
 
+TEST_F(DataFetcherTest, SeasonPollCancelsTheConfigurationRequestInFlight) {
+    WriteConfig(false, "v1");
+    server->SetFault(datatest::kConfigPath, {.kind = devserver::Fault::Kind::Delay,
+                                             .delay = std::chrono::milliseconds(300), .times = 1});
+    DataScene scene = BuildScene();
+    int configs = 0, questions = 0;
+    scene.fetcher->ConfigReceived.Add([&](const std::string&) { ++configs; });
+    scene.dispatcher->PotsDataModelReceived.Add([&](const auto&) { ++questions; });
+    ASSERT_TRUE(FramesUntil([&] { return server->RequestCount(datatest::kConfigPath) == 1; }));
+    scene.fetcher->StartPots.Raise();
+    ASSERT_TRUE(FramesUntil([&] { return questions > 0; }));
+    FramesFor(0.5);
+    EXPECT_EQ(configs, 0);
+    EXPECT_EQ(server->RequestCount(datatest::kConfigPath), 1);  // not asked again
+}
+
 TEST_F(DataFetcherTest, SignedRequestsAreAcceptedByTheServer) {
     DataScene scene = StartScene();
     std::string scoreEmail, history;
