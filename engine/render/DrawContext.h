@@ -1,0 +1,37 @@
+#pragma once
+// What a background drawer gets: the frame being drawn, in screen pixels with the origin at the
+// lower-left corner and y up (the same space as the UI). The camera source draws its picture here,
+// behind every UI object.
+//
+//   renderer.AddBackground([cam](engine::DrawContext& dc) {
+//       dc.DrawTexture(*cam->frame, {0, 0, float(dc.width()), float(dc.height())});
+//   });
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+typedef struct _cairo cairo_t;
+
+namespace engine {
+
+class Texture;
+
+class DrawContext {
+public:
+    DrawContext(cairo_t* cr, int width, int height) : cr_(cr), width_(width), height_(height) {}
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void FillRect(Rect screenRect, Color color);
+    // The texture (all of it, or the uv part: fractions from its lower-left) stretched over the
+    // rectangle, tinted by `tint` (its alpha is the opacity).
+    void DrawTexture(const Texture& texture, Rect screenRect, Color tint = Color::White(), Rect uv = {0, 0, 1, 1});
+    // For drawing that needs more: cairo with the screen's top-left-origin device space.
+    cairo_t* cairo() const { return cr_; }
+
+private:
+    cairo_t* cr_;
+    int width_, height_;
+};
+
+}  // namespace engine

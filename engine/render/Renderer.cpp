@@ -1,0 +1,426 @@
+#include "engine/render/Renderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Texture.h"
+#include "engine/render/Fonts.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiGeometry.h"
+
+namespace engine {
+
+namespace {
+
+Renderer* gCurrent = nullptr;
+
+inline uint32_t Mul255(uint32_t a, uint32_t b) {
+    uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+inline uint32_t To255(float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+// A premultiplied ARGB copy of a part of the texture (rows from the top), tinted.
+cairo_surface_t* MakeSurface(const Texture& tex, int sx, int sy, int sw, int sh, Color tint) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const uint32_t tr = To255(tint.r), tg = To255(tint.g), tb = To255(tint.b), ta = To255(tint.a);
+    const bool plain = tr == 255 && tg == 255 && tb == 255;
+    for (int y = 0; y < sh; ++y) {
+        const uint8_t* src = tex.rgba.data() + (size_t(sy + y) * tex.width + sx) * 4;
+        uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < sw; ++x, src += 4) {
+            uint32_t a = Mul255(src[3], ta);
+            uint32_t r = src[0], g = src[1], b = src[2];
+            if (!plain) r = Mul255(r, tr), g = Mul255(g, tg), b = Mul255(b, tb);
+            dst[x] = (a << 24) | (Mul255(r, a) << 16) | (Mul255(g, a) << 8) | Mul255(b, a);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+void SetSource(cairo_t* cr, Color c, float alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, Clamp01(c.a * alpha)); }
+
+// Local space (y up, origin at the pivot) onto the device (top-left origin, y down).
+bool SetLocalMatrix(cairo_t* cr, const Affine2D& m, int screenHeight) {
+    if (std::fabs(m.Determinant()) < 1e-9f) return false;
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, -m.b, m.c, -m.d, m.tx, screenHeight - m.ty);
+    cairo_set_matrix(cr, &cm);
+    return true;
+}
+
+// Fills the current path with the texture mapped onto the local rect `r` through `uv`
+// (fractions from the texture's lower-left corner).
+void FillWithTexture(cairo_t* cr, const Texture& tex, Rect r, Rect uv, Color tint, bool repeat) {
+    if (tex.width <= 0 || tex.height <= 0 || tex.rgba.size() < size_t(tex.width) * tex.height * 4) return;
+    if (r.width == 0 || r.height == 0 || uv.width == 0 || uv.height == 0) return;
+    const float W = float(tex.width), H = float(tex.height);
+    int rx = 0, ry = 0, rw = tex.width, rh = tex.height;
+    const bool inside = uv.xMin() >= 0 && uv.yMin() >= 0 && uv.xMax() <= 1 && uv.yMax() <= 1;
+    if (inside && uv.width > 0 && uv.height > 0) {
+        // Only the part that shows is converted.
+        rx = std::clamp(int(std::floor(uv.xMin() * W)), 0, tex.width - 1);
+        int rx1 = std::clamp(int(std::ceil(uv.xMax() * W)), rx + 1, tex.width);
+        ry = std::clamp(int(std::floor((1 - uv.yMax()) * H)), 0, tex.height - 1);
+        int ry1 = std::clamp(int(std::ceil((1 - uv.yMin()) * H)), ry + 1, tex.height);
+        rw = rx1 - rx;
+        rh = ry1 - ry;
+        repeat = false;
+    }
+    cairo_surface_t* s = MakeSurface(tex, rx, ry, rw, rh, tint);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
+    cairo_matrix_t pm;
+    const double xx = uv.width * W / r.width, yy = -uv.height * H / r.height;
+    cairo_matrix_init(&pm, xx, 0, 0, yy, uv.x * W - r.x * xx - rx, (1 - uv.y) * H - r.y * yy - ry);
+    cairo_pattern_set_matrix(p, &pm);
+    cairo_pattern_set_extend(p, repeat && tex.wrap == WrapMode::Repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_surface_destroy(s);
+}
+
+void FillRegion(cairo_t* cr, const Image& img, Rect r) {
+    const float f = Clamp01(img.fillAmount);
+    if (img.type != Image::Type::Filled || f >= 1) {
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        return;
+    }
+    switch (img.fillMethod) {
+        case Image::FillMethod::Horizontal:
+            cairo_rectangle(cr, img.fillOrigin == 1 ? r.xMax() - r.width * f : r.x, r.y, r.width * f, r.height);
+            return;
+        case Image::FillMethod::Vertical:
+            cairo_rectangle(cr, r.x, img.fillOrigin == 1 ? r.yMax() - r.height * f : r.y, r.width, r.height * f);
+            return;
+        case Image::FillMethod::Radial360: {
+            // Local space is y up, so angles grow anticlockwise on the screen. The pie clips; the
+            // rect is what gets filled.
+            static constexpr double kStart[4] = {-kPi / 2, 0, kPi / 2, kPi};
+            double start = kStart[std::clamp(img.fillOrigin, 0, 3)];
+            double sweep = 2 * kPi * f;
+            Vec2 c = r.center();
+            double radius = std::hypot(r.width, r.height);
+            cairo_move_to(cr, c.x, c.y);
+            if (img.fillClockwise)
+                cairo_arc_negative(cr, c.x, c.y, radius, start, start - sweep);
+            else
+                cairo_arc(cr, c.x, c.y, radius, start, start + sweep);
+            cairo_close_path(cr);
+            cairo_clip(cr);
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+            return;
+        }
+    }
+}
+
+void DrawImage(cairo_t* cr, const Image& img, Rect r, float alpha) {
+    if (img.type == Image::Type::Filled && img.fillAmount <= 0) return;
+    const Sprite* sprite = img.activeSprite().get();
+    const Texture* tex = sprite ? sprite->texture.get() : nullptr;
+    Rect uv{0, 0, 1, 1};
+    if (tex && tex->width > 0 && tex->height > 0) {
+        Rect sr = sprite->rect;
+        if (sr.width > 0 && sr.height > 0)
+            uv = {sr.x / tex->width, sr.y / tex->height, sr.width / tex->width, sr.height / tex->height};
+        if (img.preserveAspect) {
+            float sw = uv.width * tex->width, sh = uv.height * tex->height;
+            float scale = std::min(r.width / sw, r.height / sh);
+            Rect fit{0, 0, sw * scale, sh * scale};
+            fit.x = r.x + (r.width - fit.width) / 2;
+            fit.y = r.y + (r.height - fit.height) / 2;
+            r = fit;
+        }
+    }
+    FillRegion(cr, img, r);
+    Color tint = img.color;
+    tint.a = Clamp01(tint.a * alpha);
+    if (tex)
+        FillWithTexture(cr, *tex, r, uv, tint, false);
+    else {
+        SetSource(cr, img.color, alpha);
+        cairo_fill(cr);
+    }
+}
+
+void DrawRawImage(cairo_t* cr, const RawImage& raw, Rect r, float alpha) {
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    Color tint = raw.color;
+    tint.a = Clamp01(tint.a * alpha);
+    if (raw.texture)
+        FillWithTexture(cr, *raw.texture, r, raw.uvRect, tint, true);
+    else {
+        SetSource(cr, raw.color, alpha);
+        cairo_fill(cr);
+    }
+}
+
+size_t NextChar(std::string_view s, size_t i) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+
+double Advance(cairo_t* cr, const std::string& s) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, s.c_str(), &e);
+    return e.x_advance;
+}
+
+// Breaks the text into lines no wider than `width`: at spaces, and inside a word that is too long.
+std::vector<std::string> WrapLines(cairo_t* cr, const std::string& text, double width) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        std::string line;
+        size_t i = 0;
+        while (i <= para.size()) {
+            size_t sp = para.find(' ', i);
+            std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+            std::string candidate = line.empty() ? word : line + " " + word;
+            if (Advance(cr, candidate) <= width || (line.empty() && word.empty())) {
+                line = std::move(candidate);
+            } else {
+                if (!line.empty()) lines.push_back(line);
+                line.clear();
+                // A word wider than the line is cut where it must be.
+                while (!word.empty() && Advance(cr, word) > width) {
+                    size_t cut = 0, next = NextChar(word, 0);
+                    while (next <= word.size() && Advance(cr, word.substr(0, next)) <= width) {
+                        cut = next;
+                        if (next == word.size()) break;
+                        next = NextChar(word, next);
+                    }
+                    if (cut == 0) cut = NextChar(word, 0);
+                    lines.push_back(word.substr(0, cut));
+                    word = word.substr(cut);
+                }
+                line = word;
+            }
+            if (sp == std::string::npos) break;
+            i = sp + 1;
+        }
+        lines.push_back(line);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+void DrawText(cairo_t* cr, const Text& label, Rect r, float alpha) {
+    if (label.text().empty() || label.fontSize <= 0) return;
+    // Text is laid out top-down from the rect's upper-left corner.
+    cairo_translate(cr, r.x, r.yMax());
+    cairo_scale(cr, 1, -1);
+    bool bold = label.fontStyle == Text::FontStyle::Bold || label.font.find("Bold") != std::string::npos;
+    cairo_set_font_face(cr, fonts::Face(bold));
+    cairo_set_font_size(cr, label.fontSize);
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    const double lineHeight = fe.height * label.lineSpacing;
+    auto lines = WrapLines(cr, label.text(), std::max(1.0f, r.width));
+    const double total = lineHeight * lines.size() - (fe.height * label.lineSpacing - (fe.ascent + fe.descent));
+    const int a = static_cast<int>(label.alignment);
+    const int row = a / 3, col = a % 3;
+    double top = row == 0 ? 0 : row == 1 ? (r.height - total) / 2 : r.height - total;
+    SetSource(cr, label.color, alpha);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        double w = Advance(cr, lines[i]);
+        double x = col == 0 ? 0 : col == 1 ? (r.width - w) / 2 : r.width - w;
+        cairo_move_to(cr, x, top + i * lineHeight + fe.ascent);
+        cairo_show_text(cr, lines[i].c_str());
+    }
+}
+
+}  // namespace
+
+void DrawContext::FillRect(Rect sr, Color c) {
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_rectangle(cr_, sr.x, height_ - sr.yMax(), sr.width, sr.height);
+    SetSource(cr_, c, 1);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+}
+
+void DrawContext::DrawTexture(const Texture& tex, Rect sr, Color tint, Rect uv) {
+    cairo_save(cr_);
+    cairo_matrix_t flip;
+    cairo_matrix_init(&flip, 1, 0, 0, -1, 0, height_);
+    cairo_set_matrix(cr_, &flip);
+    cairo_rectangle(cr_, sr.x, sr.y, sr.width, sr.height);
+    FillWithTexture(cr_, tex, sr, uv, tint, true);
+    cairo_restore(cr_);
+}
+
+Renderer::Renderer(Engine& engine, bool enabled) : engine_(engine), enabled_(enabled), previous_(gCurrent) {
+    systemId_ = engine_.AddSystem(FrameStage::Draw, [this] {
+        if (enabled_) Draw();
+    });
+    gCurrent = this;
+}
+
+Renderer::~Renderer() {
+    if (Engine::HasCurrent() && &Engine::Current() == &engine_) engine_.RemoveSystem(systemId_);
+    if (gCurrent == this) gCurrent = previous_;
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+Renderer* Renderer::Current() { return gCurrent; }
+
+int Renderer::AddBackground(BackgroundDrawer draw) {
+    int id = nextBackground_++;
+    backgrounds_.push_back({id, std::move(draw)});
+    return id;
+}
+
+void Renderer::RemoveBackground(int id) {
+    std::erase_if(backgrounds_, [id](const Background& b) { return b.id == id; });
+}
+
+void Renderer::EnsureSurface() {
+    int w = std::max(1, engine_.screenWidth()), h = std::max(1, engine_.screenHeight());
+    if (surface_ && w == width_ && h == height_) return;
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+    width_ = w;
+    height_ = h;
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cr_ = cairo_create(surface_);
+}
+
+void Renderer::Draw() {
+    EnsureSurface();
+    cairo_t* cr = cr_;
+    cairo_reset_clip(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, clearColor.r, clearColor.g, clearColor.b);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    if (!backgrounds_.empty()) {
+        DrawContext dc(cr, width_, height_);
+        auto list = backgrounds_;  // a drawer may remove itself
+        for (auto& b : list) {
+            cairo_save(cr);
+            b.draw(dc);
+            cairo_restore(cr);
+        }
+    }
+    const auto& roots = engine_.RootTransforms();
+    for (size_t i = 0; i < roots.size(); ++i) DrawTree(*roots[i], 1.0f);
+    cairo_surface_flush(surface_);
+    ++frames_;
+}
+
+void Renderer::DrawTree(RectTransform& t, float alpha) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy() || go.destroyPending()) return;
+    alpha = CanvasGroup::Combine({alpha, true, true}, go).alpha;
+    if (alpha <= 0) return;
+    cairo_t* cr = cr_;
+    const Affine2D m = LocalToScreen(t);
+    const Rect r = t.rect();
+    auto* mask = go.GetComponent<RectMask2D>();
+    const bool clip = mask && mask->enabled();
+    if (clip) {
+        cairo_save(cr);
+        if (!SetLocalMatrix(cr, m, height_)) {
+            cairo_restore(cr);
+            return;  // an edge-on mask shows nothing
+        }
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_identity_matrix(cr);
+        cairo_clip(cr);
+    }
+    for (auto& c : go.components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->enabled()) continue;
+        cairo_save(cr);
+        if (SetLocalMatrix(cr, m, height_)) {
+            if (auto* img = dynamic_cast<Image*>(g))
+                DrawImage(cr, *img, r, alpha);
+            else if (auto* raw = dynamic_cast<RawImage*>(g))
+                DrawRawImage(cr, *raw, r, alpha);
+            else if (auto* text = dynamic_cast<Text*>(g))
+                DrawText(cr, *text, r, alpha);
+        }
+        cairo_new_path(cr);
+        cairo_restore(cr);
+    }
+    const auto& kids = t.children();
+    for (size_t i = 0; i < kids.size(); ++i) DrawTree(*kids[i], alpha);
+    if (clip) cairo_restore(cr);
+}
+
+image::Image Renderer::ReadPixels(Rect sr) const {
+    image::Image out;
+    int x0 = int(std::lround(sr.x)), y0 = int(std::lround(sr.y));
+    out.width = std::max(0, int(std::lround(sr.width)));
+    out.height = std::max(0, int(std::lround(sr.height)));
+    out.rgba.assign(size_t(out.width) * out.height * 4, 0);
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    if (!surface_) return out;
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    for (int j = 0; j < out.height; ++j) {
+        int screenY = y0 + out.height - 1 - j;  // lower-left origin
+        int devY = height_ - 1 - screenY;
+        if (devY < 0 || devY >= height_) continue;
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(devY) * stride);
+        uint8_t* dst = out.rgba.data() + size_t(j) * out.width * 4;
+        for (int i = 0; i < out.width; ++i) {
+            int x = x0 + i;
+            if (x < 0 || x >= width_) continue;
+            uint32_t p = row[x];
+            dst[i * 4 + 0] = (p >> 16) & 0xFF;
+            dst[i * 4 + 1] = (p >> 8) & 0xFF;
+            dst[i * 4 + 2] = p & 0xFF;
+        }
+    }
+    return out;
+}
+
+image::Image Renderer::Framebuffer() const { return ReadPixels({0, 0, float(width_), float(height_)}); }
+
+std::vector<uint8_t> Renderer::EncodePng() const { return image::EncodePng(Framebuffer()); }
+
+bool Renderer::SavePng(const std::string& path) const {
+    auto bytes = EncodePng();
+    if (bytes.empty()) return false;
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(f);
+}
+
+namespace render {
+image::Image ReadPixels(Rect r) {
+    auto* rr = Renderer::Current();
+    return rr ? rr->ReadPixels(r) : image::Image{};
+}
+bool SaveScreenshot(const std::string& path) {
+    auto* rr = Renderer::Current();
+    return rr && rr->SavePng(path);
+}
+}  // namespace render
+
+}  // namespace engine

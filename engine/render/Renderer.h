@@ -1,0 +1,92 @@
+#pragma once
+// Draws the open scenes' UI each frame (the engine's Draw stage, after LateUpdate) into an RGB
+// framebuffer of the screen's size, with cairo:
+// - first the clear colour, then the background drawers (the camera picture) in the order added,
+// - then every active object in drawing order: roots in order, an object before its children,
+//   siblings in order (what comes later is drawn on top). An object's Image, RawImage and Text draw
+//   with its turned and scaled transform, their colour times the alpha of every canvas group above;
+//   a group with alpha 0 skips its subtree; a RectMask2D clips its subtree.
+// Sprite rects are in texture pixels counted from the texture's lower-left corner.
+//
+// Read-back: ReadPixels(rect) copies what the last drawn frame holds, with rect in screen pixels
+// from the lower-left (y up); the result has its top row first, like every engine picture. Call it
+// from a routine after `co_await engine::EndOfFrame{}` to get this frame's picture. Pixels outside
+// the screen read as black.
+//
+// Drawing can be switched off (SetEnabled(false)); the framebuffer then keeps the last frame.
+//
+//   engine::Renderer renderer(engine);
+//   engine.Step(1.0 / 60);
+//   engine::image::Image shot = renderer.ReadPixels({0, 480, 1080, 960});
+//   renderer.SavePng("/tmp/screen.png");
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/formats/Image.h"
+#include "engine/render/DrawContext.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace engine {
+
+class Engine;
+class RectTransform;
+
+class Renderer {
+public:
+    explicit Renderer(Engine& engine, bool enabled = true);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    static Renderer* Current();
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on) { enabled_ = on; }
+    Color clearColor = Color::Black();
+
+    using BackgroundDrawer = std::function<void(DrawContext&)>;
+    int AddBackground(BackgroundDrawer draw);
+    void RemoveBackground(int id);
+
+    // Draws one frame now (the Draw stage calls it while drawing is on).
+    void Draw();
+    long long framesDrawn() const { return frames_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    image::Image ReadPixels(Rect screenRect) const;
+    image::Image Framebuffer() const;
+    std::vector<uint8_t> EncodePng() const;
+    bool SavePng(const std::string& path) const;
+
+private:
+    void EnsureSurface();
+    void DrawTree(RectTransform& t, float alpha);
+
+    Engine& engine_;
+    int systemId_ = 0;
+    bool enabled_ = true;
+    int width_ = 0, height_ = 0;
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+    struct Background {
+        int id;
+        BackgroundDrawer draw;
+    };
+    std::vector<Background> backgrounds_;
+    int nextBackground_ = 1;
+    long long frames_ = 0;
+    Renderer* previous_ = nullptr;
+};
+
+namespace render {
+// The current renderer's read-back and screenshot (an empty picture / false without one).
+image::Image ReadPixels(Rect screenRect);
+bool SaveScreenshot(const std::string& path);
+}  // namespace render
+
+}  // namespace engine
