@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/render/face/Renderer.h"
+#include "engine/render/face/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -123,7 +123,7 @@ engine::Routine LoadAssetBundle::LoadAssetsFromBundle(engine::ArchivePtr bundle)
         const engine::TexturePtr& first = maskTextures.front();
         engine::Log("maskName :" + (first ? first->name : std::string()));
         if (FaceLayer)
-            if (auto* renderer = FaceLayer->GetComponent<engine::Renderer>()) renderer->material.mainTexture = first;
+            if (auto* renderer = FaceLayer->GetComponent<engine::MeshRenderer>()) renderer->material.mainTexture = first;
     }
     if (BackGroundImage)
         if (auto* cover = BackGroundImage->GetComponent<engine::CanvasGroup>()) {
@@ -182,7 +182,7 @@ void LoadAssetBundle::ButtonClicked(engine::TexturePtr maskTexture, engine::Game
     MaskName = maskTexture ? maskTexture->name : std::string();
     engine::Log("maskName :" + MaskName);
     if (FaceLayer) {
-        if (auto* renderer = FaceLayer->GetComponent<engine::Renderer>()) renderer->material.mainTexture = maskTexture;
+        if (auto* renderer = FaceLayer->GetComponent<engine::MeshRenderer>()) renderer->material.mainTexture = maskTexture;
         FaceLayer->SetActive(true);
     }
 }

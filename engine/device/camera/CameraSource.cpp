@@ -1,0 +1,69 @@
+#include "engine/device/camera/CameraSource.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/device/Storage.h"
+#include "engine/device/TextureImages.h"
+#include "engine/formats/Image.h"
+
+namespace engine {
+
+namespace {
+std::shared_ptr<CameraSource>& FrontCamera() {
+    static std::shared_ptr<CameraSource> camera;
+    return camera;
+}
+}  // namespace
+
+void CameraSource::AddFrame(TexturePtr picture, std::optional<Rect> face) {
+    frames_.push_back(CameraFrame{std::move(picture), face});
+}
+
+const CameraFrame* CameraSource::FrameAt(double time) const {
+    if (frames_.empty()) return nullptr;
+    if (frames_.size() == 1 || frameSeconds <= 0 || !(time >= 0)) return &frames_.front();
+    auto index = static_cast<size_t>(std::floor(time / frameSeconds)) % frames_.size();
+    return &frames_[index];
+}
+
+std::shared_ptr<CameraSource> CameraSource::Load(const std::filesystem::path& description, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::shared_ptr<CameraSource> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    std::ifstream in(description);
+    if (!in) return fail("cannot read the camera description");
+    auto camera = std::make_shared<CameraSource>();
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string file;
+        words >> file;
+        std::vector<float> numbers;
+        float v;
+        while (words >> v) numbers.push_back(v);
+        if (!words.eof() || (numbers.size() != 0 && numbers.size() != 4))
+            return fail("camera description line " + std::to_string(number) + ": picture and four numbers expected");
+        auto bytes = Storage::ReadFile(description.parent_path() / file);
+        if (!bytes.ok()) return fail("camera description line " + std::to_string(number) + ": " + bytes.error);
+        std::string decodeError;
+        auto picture = image::Decode(std::span<const uint8_t>(bytes.value), {}, &decodeError);
+        if (!picture) return fail("camera description line " + std::to_string(number) + ": " + decodeError);
+        std::optional<Rect> face;
+        if (numbers.size() == 4) face = Rect(numbers[0], numbers[1], numbers[2], numbers[3]);
+        camera->AddFrame(TextureFromImage(std::move(*picture), file), face);
+    }
+    if (camera->empty()) return fail("camera description names no picture");
+    return camera;
+}
+
+std::shared_ptr<CameraSource> CameraSource::Front() { return FrontCamera(); }
+void CameraSource::SetFront(std::shared_ptr<CameraSource> camera) { FrontCamera() = std::move(camera); }
+
+}  // namespace engine

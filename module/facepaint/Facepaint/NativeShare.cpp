@@ -1,0 +1,185 @@
+#include "module/facepaint/Facepaint/NativeShare.h"
+
+#include <filesystem>
+
+#include "engine/assets/ArchiveCache.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/device/TextureImages.h"
+#include "engine/formats/Image.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "module/config/HostActivity.h"
+#include "module/config/PrefKeys.h"
+#include "module/facepaint/GameManager.h"
+
+namespace qorvote::Facepaint {
+
+namespace fs = std::filesystem;
+
+namespace {
+void FreeAssets() {
+    engine::Resources::UnloadUnusedAssets();
+    engine::GC::Collect();
+}
+}  // namespace
+
+void NativeShare::Awake() {
+    auto& storage = engine::Device::Storage();
+    auto file = storage.PathOf(ScreenshotName);
+    screenShotPath = file ? file->string() : (storage.DataFolder() / "screenshot.png").string();
+    SharePanel = engine::GameObject::Find("SharePanel");
+    ScreenshotImage = engine::GameObject::Find("ScreenshotImage");
+    ShareOrClose = engine::GameObject::Find("ShareOrClose");
+}
+
+void NativeShare::OnEnable() {
+    if (!firstEnable_) return;
+    firstEnable_ = false;
+    if (shareScreenCG) {
+        shareScreenCG->SetInteractable(false);
+        shareScreenCG->SetBlocksRaycasts(false);
+    }
+}
+
+bool NativeShare::SnapshotFileExists() const {
+    std::error_code ec;
+    return !screenShotPath.empty() && fs::exists(screenShotPath, ec);
+}
+
+void NativeShare::ShareScreenshotWithText(const std::string&) {
+    // The shutter sound belongs to the scene's audio source; this engine has no audio.
+    std::error_code ec;
+    if (SnapshotFileExists()) fs::remove(screenShotPath, ec);
+    if (clickButton) clickButton->SetInteractable(false);
+    if (backButton) backButton->SetEnabled(false);
+    if (shareScreenCG) {
+        shareScreenCG->SetAlpha(1);
+        engine::tween::Fade(*shareScreenCG, 1.0f, 0.1f).OnComplete([this] { ShowPreview(); });
+    }
+    if (shareScreenOrClose) {
+        shareScreenOrClose->SetInteractable(true);
+        shareScreenOrClose->SetBlocksRaycasts(true);
+    }
+}
+
+void NativeShare::ShowPreview() { StartRoutine(TakeSnapshot()); }
+
+NativeShare::Area NativeShare::CaptureArea() const {
+    Area area;
+    if (!SharePanel) return area;
+    const auto& t = SharePanel->transform();
+    const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+    area.y = static_cast<int>(t.anchorMin.y * h);
+    int top = static_cast<int>(t.anchorMax.y * h);
+    area.width = static_cast<int>(t.anchorMax.x * w);
+    area.height = top - area.y;
+    return area;
+}
+
+engine::Routine NativeShare::TakeSnapshot() {
+    co_await engine::EndOfFrame{};
+    Area area = CaptureArea();
+    engine::image::Image shot =
+        engine::render::ReadPixels({float(area.x), float(area.y), float(area.width), float(area.height)});
+    if (!shot.Valid()) {
+        shot.width = std::max(area.width, 1);
+        shot.height = std::max(area.height, 1);
+        shot.rgba.assign(size_t(shot.width) * shot.height * 4, 0);
+    }
+    for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;  // an RGB picture
+    texture = engine::TextureFromImage(shot, "screenshot");
+    auto jpeg = engine::image::EncodeJpeg(shot, 100);
+    if (auto written = engine::Storage::WriteFileAtomically(screenShotPath, jpeg); !written.ok())
+        engine::LogWarning("Snapshot not written: " + written.error);
+    if (ScreenshotImage)
+        if (auto* raw = ScreenshotImage->GetComponent<engine::RawImage>()) raw->texture = texture;
+    if (ShareOrClose)
+        if (auto* actions = ShareOrClose->GetComponent<engine::CanvasGroup>()) actions->SetAlpha(1);
+}
+
+void NativeShare::SaveToCameraRoll() {
+    if (!texture) return;  // the snapshot was dropped by a failed share: nothing to save
+    auto saved = engine::Device::Share().SaveToGallery(*texture, kAlbum);
+    if (!saved.ok()) engine::LogWarning("Gallery save failed: " + saved.error);
+    StartRoutine(ShowFinished());
+}
+
+engine::Routine NativeShare::ShowFinished() {
+    if (!MediaSaveText) co_return;
+    MediaSaveText->SetText(prefs::Get(prefs::MediaSaveText));
+    MediaSaveText->gameObject().SetActive(true);
+    co_await engine::Seconds{1.5};
+    if (MediaSaveText) MediaSaveText->gameObject().SetActive(false);
+}
+
+void NativeShare::Share() {
+    if (SnapshotFileExists() && texture) {
+        auto* manager = GameManager::instance.get();
+        ShareWithText(manager ? manager->HashTagText : std::string());
+        FreeAssets();
+    } else {
+        texture.reset();
+        if (ScreenshotImage)
+            if (auto* raw = ScreenshotImage->GetComponent<engine::RawImage>()) raw->texture = nullptr;
+        FreeAssets();
+        engine::Log("Error sharing .Try again later");
+    }
+}
+
+void NativeShare::ShareWithText(const std::string& text) {
+    engine::Device::Clipboard().SetText(text);
+    auto shared = engine::Device::Share().SharePicture(*texture, "");
+    if (!shared.ok()) engine::LogWarning("Share failed: " + shared.error);
+}
+
+void NativeShare::Close() {
+    texture.reset();
+    if (ScreenshotImage)
+        if (auto* raw = ScreenshotImage->GetComponent<engine::RawImage>()) raw->texture = nullptr;
+    if (shareScreenCG) shareScreenCG->SetAlpha(0);
+    if (shareScreenOrClose) {
+        shareScreenOrClose->SetAlpha(0);
+        shareScreenOrClose->SetInteractable(false);
+        shareScreenOrClose->SetBlocksRaycasts(false);
+    }
+    if (clickButton) clickButton->SetInteractable(true);
+    if (backButton) backButton->SetEnabled(true);
+    FreeAssets();
+}
+
+void NativeShare::Update() {
+    // Once per frame: a press is neither missed in a frame without a physics step nor taken twice
+    // in a frame with two (which would close the preview and then quit).
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    if (shareScreenOrClose && shareScreenOrClose->alpha() >= 0.1f)
+        Close();
+    else
+        engine::Application::Quit();
+}
+
+void NativeShare::Back() {
+    FreeAssets();
+    prefs::Set(prefs::FacepaintUrl, "");
+    prefs::Set(prefs::SceneId, -1);
+    if (auto* manager = GameManager::instance.get(); manager && manager->asset_bundle) {
+        manager->asset_bundle->Unload(true);
+        manager->asset_bundle.reset();
+        engine::ArchiveCache::ClearCache();
+    }
+    HostActivity::QuitUnityAndroid();
+}
+
+void NativeShare::Quit() {
+    FreeAssets();
+    HostActivity::QuitUnityAndroid();
+}
+
+}  // namespace qorvote::Facepaint
