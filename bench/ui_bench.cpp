@@ -1,0 +1,177 @@
+// The UI's hot paths: hit-testing and one trigger step over 200 colliders, drawing a full
+// 1080 x 1920 frame, and the snapshot's JPEG path against libjpeg-turbo called directly.
+#include <benchmark/benchmark.h>
+#include <turbojpeg.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystems.h"
+
+namespace {
+
+engine::GameObject& Box(const std::string& name, engine::Rect r, engine::GameObject* parent = nullptr) {
+    auto& go = engine::GameObject::Create(name, parent);
+    auto& t = go.transform();
+    t.anchorMin = t.anchorMax = {0, 0};
+    t.pivot = {0.5f, 0.5f};
+    t.sizeDelta = r.size();
+    t.anchoredPosition = {r.x, r.y};
+    return go;
+}
+
+engine::TexturePtr Picture(int w, int h) {
+    auto t = engine::Texture::Create(w, h, "pic");
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = t->rgba.data() + (size_t(y) * w + x) * 4;
+            p[0] = uint8_t(x * 255 / w), p[1] = uint8_t(y * 255 / h), p[2] = 128, p[3] = 255;
+        }
+    return t;
+}
+
+// 200 objects: 12 wheels of 16 cards each (turned), plus 8 fixed trigger zones.
+struct ColliderScene {
+    engine::Engine engine;
+    engine::UiSystems ui{engine, false};
+    std::vector<engine::GameObject*> wheels;
+    ColliderScene() {
+        engine::SetLogToStderr(false);
+        engine.SetScreenSize(1080, 1920);
+        for (int w = 0; w < 12; ++w) {
+            auto& wheel = Box("wheel", {180.0f + 360 * (w % 3), 200.0f + 400 * (w / 3), 0, 0});
+            for (int i = 0; i < 16; ++i) {
+                auto& slot = engine::GameObject::Create("slot", &wheel);
+                slot.transform().sizeDelta = {0, 0};
+                slot.transform().localEulerAngles = {0, 0, 22.5f * i};
+                auto& card = engine::GameObject::Create("card", &slot);
+                card.transform().sizeDelta = {60, 40};
+                card.transform().anchoredPosition = {120, 0};
+                card.AddComponent<engine::Image>();
+                card.AddComponent<engine::BoxCollider2D>().size = {60, 40};
+            }
+            wheels.push_back(&wheel);
+        }
+        for (int z = 0; z < 8; ++z) {
+            auto& zone = Box("zone", {300.0f + 100 * z, 960, 80, 80});
+            auto& c = zone.AddComponent<engine::BoxCollider2D>();
+            c.size = {80, 80};
+            c.isTrigger = true;
+        }
+        // Triggers against cards: make every fourth card a trigger too.
+        int i = 0;
+        for (auto* c : engine::Physics2D::Colliders())
+            if (i++ % 4 == 0) c->isTrigger = true;
+    }
+};
+
+void BM_HitTest200(benchmark::State& state) {
+    ColliderScene s;
+    int i = 0;
+    for (auto _ : state) {
+        engine::Vec2 p{float((i * 37) % 1080), float((i * 91) % 1920)};
+        benchmark::DoNotOptimize(s.ui.events.Raycast(p));
+        ++i;
+    }
+}
+BENCHMARK(BM_HitTest200);
+
+void BM_TriggerStep200(benchmark::State& state) {
+    ColliderScene s;
+    float angle = 0;
+    for (auto _ : state) {
+        angle += 3;
+        for (auto* w : s.wheels) w->transform().localEulerAngles = {0, 0, angle};
+        s.ui.physics.Step();
+    }
+    state.counters["colliders"] = double(engine::Physics2D::Colliders().size());
+}
+BENCHMARK(BM_TriggerStep200);
+
+// A screen of 30 images (sprites of 256 x 256, some turned, some half transparent) and 20 labels.
+struct DrawScene {
+    engine::Engine engine;
+    engine::UiSystems ui{engine, true};
+    DrawScene() {
+        engine::SetLogToStderr(false);
+        engine.SetScreenSize(1080, 1920);
+        auto bg = Box("bg", {540, 960, 1080, 1920});
+        (void)bg;
+        auto sprite = engine::Sprite::Create(Picture(256, 256));
+        for (int i = 0; i < 30; ++i) {
+            auto& go = Box("img", {100.0f + 180 * (i % 6), 150.0f + 320 * (i / 6), 160, 160});
+            auto& img = go.AddComponent<engine::Image>();
+            img.sprite = sprite;
+            if (i % 3 == 1) go.transform().localEulerAngles = {0, 0, 15.0f * i};
+            if (i % 4 == 2) img.color.a = 0.5f;
+        }
+        for (int i = 0; i < 20; ++i) {
+            auto& go = Box("label", {280.0f + 520 * (i % 2), 100.0f + 90 * i, 500, 80});
+            auto& t = go.AddComponent<engine::Text>();
+            t.SetText("Player " + std::to_string(i + 1) + " 37%");
+            t.fontSize = 36;
+            t.fontStyle = i % 2 ? engine::Text::FontStyle::Bold : engine::Text::FontStyle::Normal;
+            t.alignment = engine::Text::Anchor::MiddleCenter;
+            t.color = engine::Color::White();
+        }
+    }
+};
+
+void BM_DrawFrame1080x1920(benchmark::State& state) {
+    DrawScene s;
+    for (auto _ : state) s.ui.renderer.Draw();
+}
+BENCHMARK(BM_DrawFrame1080x1920)->Unit(benchmark::kMillisecond);
+
+// The snapshot: read back the capture area (1080 x 960) and encode it at quality 100.
+void BM_JpegOurPath(benchmark::State& state) {
+    DrawScene s;
+    s.ui.renderer.Draw();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto img = s.ui.renderer.ReadPixels({0, 480, 1080, 960});
+        auto jpeg = engine::image::EncodeJpeg(img, 100);
+        bytes = jpeg.size();
+        benchmark::DoNotOptimize(jpeg.data());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_JpegOurPath)->Unit(benchmark::kMillisecond);
+
+// The same buffer straight into tjCompress2 (same pixel format, subsampling and DCT).
+void BM_JpegTurboDirect(benchmark::State& state) {
+    DrawScene s;
+    s.ui.renderer.Draw();
+    auto img = s.ui.renderer.ReadPixels({0, 480, 1080, 960});
+    tjhandle h = tjInitCompress();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        unsigned char* out = nullptr;
+        unsigned long size = 0;
+        tjCompress2(h, img.rgba.data(), img.width, 0, img.height, TJPF_RGBA, &out, &size, TJSAMP_444, 100,
+                    TJFLAG_ACCURATEDCT);
+        bytes = size;
+        benchmark::DoNotOptimize(out);
+        tjFree(out);
+    }
+    tjDestroy(h);
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_JpegTurboDirect)->Unit(benchmark::kMillisecond);
+
+// Encoding alone, to tell the read-back from the encoder.
+void BM_JpegEncodeOnly(benchmark::State& state) {
+    DrawScene s;
+    s.ui.renderer.Draw();
+    auto img = s.ui.renderer.ReadPixels({0, 480, 1080, 960});
+    for (auto _ : state) benchmark::DoNotOptimize(engine::image::EncodeJpeg(img, 100));
+}
+BENCHMARK(BM_JpegEncodeOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
