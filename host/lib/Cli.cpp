@@ -29,7 +29,7 @@ namespace {
 struct RunArgs {
     RunOptions o;
     std::string feature, locale, club, team, currentGame, username, email, accountId;
-    std::string screen = "1080x1920", data, script, server, ca, content, settings, out = "qorvote-out/run";
+    std::string screen = "1080x1920", data, script, server, ca, content, settings, out = "out/run";
     int sceneId = -1, gameMode = 1;
     std::vector<std::string> set, setInt, unset, grant, deny, faults;
     std::vector<double> shotAt;
@@ -272,7 +272,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     // demo
     std::vector<std::string> demoNames;
-    std::string demosDir = DefaultDemosDir().string(), demoOut = "qorvote-out/demo";
+    std::string demosDir = DefaultDemosDir().string(), demoOut = "out/demo";
     bool demoList = false, demoRealTime = false, demoNoStatus = false;
     CLI::App* demo = app.add_subcommand(
         "demo", "run ready-made scenarios (content/demos/*.demo): each writes its screenshots, "
@@ -285,7 +285,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     demo->add_flag("--no-status", demoNoStatus, "no status line while running");
 
     // prefs
-    std::string prefsData = "qorvote-out/run/data", prefsKey, prefsValue;
+    std::string prefsData = "out/run/data", prefsKey, prefsValue;
     bool prefsInt = false, prefsString = false;
     CLI::App* prefs = app.add_subcommand("prefs", "read and change the preferences store of a data folder");
     prefs->require_subcommand(1, 1);
@@ -304,7 +304,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     // devserver
     int port = 8470;
-    std::string serverContent = DefaultContentDir().string(), serverData = "qorvote-out/devserver", serverSettings;
+    std::string serverContent = DefaultContentDir().string(), serverData = "out/devserver", serverSettings;
     bool serverNoTls = false, serverQuiet = false;
     double serveFor = 0;
     CLI::App* devserverCmd = app.add_subcommand(
@@ -328,6 +328,16 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     pack->add_option("--name", packName, "package name")->capture_default_str();
     pack->add_option("--manifest", packManifest, "manifest name (default: the out folder's name)");
 
+    if (argc > 1 && argv[1][0] != '-') {
+        std::string first = argv[1];
+        bool known = false;
+        for (const auto* sub : app.get_subcommands({})) known = known || sub->get_name() == first;
+        if (!known) {
+            err << "qorvote: unknown command \"" << first << "\" (run, demo, prefs, devserver, pack)\n"
+                << "Run with --help for more information.\n";
+            return 2;
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -211,7 +211,7 @@ std::string ClubCodeOfTeam(const fs::path& contentDir, const std::string& team) 
     throw RunError("unknown team \"" + team + "\" (" + known + ")");
 }
 
-void WriteHostKeys(const RunOptions& o, const fs::path& contentDir) {
+void WriteHostKeys(const RunOptions& o, const std::optional<std::string>& club) {
     auto& p = engine::Device::Preferences();
     std::optional<int> sceneId;
     bool deleteScene = false;
@@ -228,8 +228,6 @@ void WriteHostKeys(const RunOptions& o, const fs::path& contentDir) {
     if (deleteScene) p.DeleteKey("scene_id");
     if (o.fromUnity) p.SetInt("from_unity", 1);
     if (o.locale) p.SetString("feature_locale", *o.locale);
-    std::optional<std::string> club = o.club;
-    if (o.team) club = ClubCodeOfTeam(contentDir, *o.team);
     if (club) p.SetString("facepaint_url", qorvote::ContentAddresses::FacepaintContentUrl(*club));
     if (o.gameMode) p.SetInt("game_mode", *o.gameMode);
     if (o.currentGame) p.SetString("current_game", *o.currentGame);
@@ -323,6 +321,14 @@ RunResult HostRun::Execute(StatusLine* status) {
             if (!script) throw RunError("script " + scriptName.string() + ": " + error);
         }
 
+        // Faults are checked before the server starts, so a bad one starts nothing.
+        std::vector<std::pair<std::string, devserver::Fault>> faults;
+        for (const auto& f : o.faults) faults.push_back(ParseFault(f));
+
+        fs::path contentDir = o.contentDir.value_or(DefaultContentDir());
+        std::optional<std::string> club = o.club;
+        if (o.team) club = ClubCodeOfTeam(contentDir, *o.team);
+
         // Output and data folders.
         std::error_code ec;
         fs::create_directories(o.outDir, ec);
@@ -340,7 +346,6 @@ RunResult HostRun::Execute(StatusLine* status) {
         // The server.
         TempDir temp;
         std::unique_ptr<devserver::DevServer> server;
-        fs::path contentDir = o.contentDir.value_or(DefaultContentDir());
         if (o.serverUrl) {
             const std::string& url = *o.serverUrl;
             if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
@@ -367,10 +372,7 @@ RunResult HostRun::Execute(StatusLine* status) {
             server = std::make_unique<devserver::DevServer>(so);
             std::string error;
             if (!server->Start(&error)) throw RunError("the development server did not start: " + error);
-            for (const auto& f : o.faults) {
-                auto [path, fault] = ParseFault(f);
-                server->SetFault(path, fault);
-            }
+            for (const auto& [path, fault] : faults) server->SetFault(path, fault);
             std::string origin = server->BaseUrl();
             for (auto* host : {&settings.staticContentHost, &settings.regionalContentHost, &settings.gameServer,
                                &settings.seasonGameServer, &settings.logoHost})
@@ -395,7 +397,7 @@ RunResult HostRun::Execute(StatusLine* status) {
         engine::Device::Setup(setup);
 
         HostClasses host(settings);
-        WriteHostKeys(o, contentDir);
+        WriteHostKeys(o, club);
         auto& prefs = engine::Device::Preferences();
         host.AlsoServe(prefs.GetString("unity_analytics_package"), prefs.GetString("unity_dispatcher_activity"));
         host.Register(engine::Device::Bridge());

@@ -48,7 +48,7 @@ struct RunOptions {
     std::vector<double> screenshotAt;
     double screenshotEvery = 0;                // 0: none
     bool screenshotAtEnd = false;
-    std::filesystem::path outDir = "qorvote-out/run";
+    std::filesystem::path outDir = "out/run";
 
     // The server.
     std::optional<std::string> serverUrl;      // external server; unset: the embedded one

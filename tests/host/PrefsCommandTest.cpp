@@ -1,0 +1,72 @@
+// `qorvote prefs` on a real store file: what one command writes the next one reads, with the
+// key's type kept.
+#include "HostTestSupport.h"
+
+#include "engine/device/PreferencesStore.h"
+
+namespace hosttest {
+namespace {
+
+class PrefsCommand : public HostTest {
+protected:
+    CliResult Prefs(std::vector<std::string> args) {
+        args.insert(args.begin(), "prefs");
+        args.push_back("--data");
+        args.push_back((root / "data").string());
+        return Cli(args);
+    }
+};
+
+TEST_F(PrefsCommand, SetGetListDelete) {
+    EXPECT_EQ(Prefs({"set", "scene_id", "1"}).code, 0);                 // known integer key
+    EXPECT_EQ(Prefs({"set", "feature_locale", "en-GB"}).code, 0);       // known string key
+    EXPECT_EQ(Prefs({"set", "answer", "42"}).code, 0);                  // unknown: text
+    EXPECT_EQ(Prefs({"set", "count", "7", "--int"}).code, 0);
+    EXPECT_EQ(Prefs({"set", "vote-G1", "a \"quoted\" id"}).code, 0);
+
+    auto list = Prefs({"list"});
+    EXPECT_EQ(list.code, 0) << list.err;
+    EXPECT_EQ(list.out,
+              "answer (string) = \"42\"\n"
+              "count (int) = 7\n"
+              "feature_locale (string) = \"en-GB\"\n"
+              "scene_id (int) = 1\n"
+              "vote-G1 (string) = \"a \\\"quoted\\\" id\"\n");
+    EXPECT_EQ(Prefs({"get", "scene_id"}).out, "1\n");
+    EXPECT_EQ(Prefs({"get", "feature_locale"}).out, "en-GB\n");
+
+    // The store is the one the module reads: same file, same types.
+    {
+        auto store = engine::PreferencesStore::Open(root / "data" / "preferences.db");
+        EXPECT_EQ(store->GetInt("scene_id", -1), 1);
+        EXPECT_EQ(store->GetString("feature_locale"), "en-GB");
+        EXPECT_EQ(store->GetInt("count", 0), 7);
+    }
+
+    EXPECT_EQ(Prefs({"delete", "scene_id"}).code, 0);
+    auto missing = Prefs({"get", "scene_id"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("no key \"scene_id\""), std::string::npos);
+    EXPECT_EQ(Prefs({"delete", "scene_id"}).code, 1);
+}
+
+TEST_F(PrefsCommand, IntegerKeysRefuseText) {
+    auto r = Prefs({"set", "game_mode", "live"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("holds an integer"), std::string::npos) << r.err;
+    // An existing integer key keeps its type too; --string overrides on purpose.
+    EXPECT_EQ(Prefs({"set", "level", "3", "--int"}).code, 0);
+    EXPECT_EQ(Prefs({"set", "level", "three"}).code, 2);
+    EXPECT_EQ(Prefs({"set", "level", "three", "--string"}).code, 0);
+    EXPECT_EQ(Prefs({"list"}).out, "level (string) = \"three\"\n");
+}
+
+TEST_F(PrefsCommand, ReadingAMissingStoreCreatesNothing) {
+    auto r = Prefs({"list"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("no preferences store"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root / "data" / "preferences.db"));
+}
+
+}  // namespace
+}  // namespace hosttest
