@@ -128,6 +128,9 @@ bool DevServer::Start(std::string* error) {
     http_->Get(".*", handler);
     http_->Post(".*", handler);
     http_->set_keep_alive_timeout(2);
+    // A feed asks for a few dozen pictures at once and every kept-alive connection holds a
+    // worker, so the pool is far larger than the client's per-host connection limit.
+    http_->new_task_queue = [] { return new httplib::ThreadPool(64); };
     if (options_.log) {
         http_->set_logger([log = options_.log](const httplib::Request& req, const httplib::Response& res) {
             log(req.method, req.path, res.status);

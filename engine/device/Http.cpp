@@ -225,6 +225,8 @@ bool HttpRequest::Cancelled() const { return state_ && state_->cancelled; }
 HttpClient::HttpClient(HttpOptions options) : impl_(std::make_unique<Impl>()), options_(std::move(options)) {
     GlobalInit();
     impl_->multi = curl_multi_init();
+    // Like a browser: a few connections per host, the rest wait in curl's queue.
+    curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
 }
 
 HttpClient::~HttpClient() {
