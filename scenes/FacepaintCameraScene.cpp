@@ -6,6 +6,7 @@
 #include "module/facepaint/Facepaint/NativeShare.h"
 #include "module/facepaint/LoadAssetBundle.h"
 #include "module/facepaint/MaskIconButton.h"
+#include "scenes/FacepaintOverlays.h"
 #include "scenes/FacepaintSceneKit.h"
 
 namespace qorvote::scenes {
@@ -147,6 +148,7 @@ void BuildFacepaintCameraScene() {
     catalogue.CloseButton = &close;
     catalogue.TopFeatureText = &title;
     catalogue.FaceLayer = &faceLayer;
+    AddCameraSceneOverlays(canvas);
 }
 
 void AddFacepaintCameraScene(engine::SceneRegistry& registry, int buildIndex) {

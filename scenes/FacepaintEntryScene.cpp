@@ -1,6 +1,7 @@
 #include "scenes/FacepaintEntryScene.h"
 
 #include "module/facepaint/GameManager.h"
+#include "scenes/FacepaintOverlays.h"
 #include "scenes/FacepaintSceneKit.h"
 
 namespace qorvote::scenes {
@@ -57,6 +58,7 @@ void BuildFacepaintEntryScene() {
     backButton.onClick.Add(backButton, [] {
         if (auto* live = GameManager::instance.get()) live->Back();
     });
+    AddEntrySceneOverlays(canvas);
 }
 
 void AddFacepaintEntryScene(engine::SceneRegistry& registry, int buildIndex) {
