@@ -207,10 +207,10 @@ bool ScenarioOptions(const Scenario& s, const BuildCatalog& catalog, RunArgs& a,
         } catch (const CLI::OptionNotFound&) {
             return error = s.file.string() + ": unknown option \"" + key + "\"", false;
         }
-        if (option->get_type_size() == 0) {
-            if (value == "true") args.push_back("--" + key);
-            else if (value != "false")
+        if (option->get_expected_max() == 0) {  // a flag
+            if (value != "true" && value != "false")
                 return error = s.file.string() + ": " + key + " takes true or false", false;
+            args.push_back("--" + key + "=" + value);
         } else {
             args.push_back("--" + key);
             args.push_back(value);

@@ -314,10 +314,10 @@ RunResult HostRun::Execute(StatusLine* status) {
             scriptText = ss.str();
             scriptName = file;
         }
-        std::unique_ptr<InputScript> script;
+        std::optional<engine::InputScript> script;
         if (!Trim(scriptText).empty()) {
             std::string error;
-            script = InputScript::Parse(scriptText, &error);
+            script = engine::InputScript::Parse(scriptText, &error);
             if (!script) throw RunError("script " + scriptName.string() + ": " + error);
         }
 
@@ -418,8 +418,9 @@ RunResult HostRun::Execute(StatusLine* status) {
         engine.SceneLoaded.Add([&](int index) {
             sum.scenes.push_back({engine.time(), index, engine.activeSceneName()});
         });
-        std::unique_ptr<ScreenIO> screen = ScreenIO::Install(engine);
-        if (script) script->Install(engine);
+        auto screen = std::make_unique<ScreenIO>(engine);
+        // The script's times count from the host's start, the first frame being at 0.
+        if (script) screen->Play(*script, 0);
 
         std::unique_ptr<engine::Clock> clock;
         if (o.realTime)
@@ -435,12 +436,10 @@ RunResult HostRun::Execute(StatusLine* status) {
         auto takeShot = [&](double t) {
             fs::create_directories(shotDir, ec);
             char name[64];
-            std::snprintf(name, sizeof name, "shot-%02zu-%07.2fs.png", sum.screenshots.size() + 1, t);
+            std::snprintf(name, sizeof name, "shot-%02zu-at-%.2fs.png", sum.screenshots.size() + 1, t);
             fs::path file = shotDir / name;
             std::string error;
-            if (!screen) {
-                engine::LogWarning("screenshot skipped: this build has no drawing");
-            } else if (screen->SavePng(file, &error)) {
+            if (screen->SavePng(file, &error)) {
                 sum.screenshots.push_back(file);
             } else {
                 engine::LogWarning("screenshot " + file.string() + " failed: " + error);
@@ -493,7 +492,7 @@ RunResult HostRun::Execute(StatusLine* status) {
             if (!galleryBefore.count(f)) sum.gallery.push_back(f);
         for (const auto& s : engine::Device::Share().SharedItems()) sum.shared.emplace_back(s.file, s.message);
         sum.browserOpened = engine::Device::Browser().Opened();
-        if (script) sum.scriptEvents = script->Played();
+        if (script) sum.scriptEvents = screen->Played(engine.time());
         if (server) {
             sum.requests = server->RequestCounts();
             for (const auto& v : server->Votes()) sum.votes.push_back(VoteLine(v));

@@ -1,12 +1,63 @@
 #include "host/lib/ScreenIO.h"
 
+#include <cstdio>
+#include <sstream>
+
 namespace qorvote::host {
 
-std::unique_ptr<ScreenIO> ScreenIO::Install(engine::Engine&) { return nullptr; }
+namespace {
+std::string Num(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+std::string At(engine::Vec2 p) { return Num(p.x) + " " + Num(p.y); }
+}  // namespace
 
-std::unique_ptr<InputScript> InputScript::Parse(const std::string&, std::string* error) {
-    if (error) *error = "input scripts need the UI library, which this build does not have";
-    return nullptr;
+std::string EventText(const engine::ScriptEvent& e) {
+    using K = engine::ScriptEvent::Kind;
+    switch (e.kind) {
+        case K::Tap: return "tap " + At(e.from);
+        case K::Drag: return "drag " + At(e.from) + " " + At(e.to) + " " + Num(e.duration);
+        case K::Key: return "key " + e.key;
+        case K::Down: return "down " + At(e.from);
+        case K::Move: return "move " + At(e.from);
+        case K::Up: return "up " + At(e.from);
+        case K::KeyDown: return "keydown " + e.key;
+        case K::KeyUp: return "keyup " + e.key;
+    }
+    return "";
+}
+
+void ScreenIO::Play(const engine::InputScript& script, double startTime) {
+    script_ = script;
+    start_ = startTime;
+    ui_.input.Play(script);
+}
+
+bool ScreenIO::SavePng(const std::filesystem::path& file, std::string* error) const {
+    if (ui_.renderer.framesDrawn() == 0) {
+        if (error) *error = "nothing has been drawn yet";
+        return false;
+    }
+    if (!ui_.renderer.SavePng(file.string())) {
+        if (error) *error = "cannot write the file";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ScreenIO::Played(double now) const {
+    std::vector<std::string> lines;
+    if (!script_) return lines;
+    for (const auto& e : script_->events) {
+        double t = start_ + e.time;
+        if (t > now + 1e-9) continue;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2fs ", t);
+        lines.push_back(buf + EventText(e));
+    }
+    return lines;
 }
 
 }  // namespace qorvote::host

@@ -1,33 +1,40 @@
 #pragma once
-// The host's screen and touch: screenshots of what the engine drew, and the input script played
-// into the engine's input at its times.
+// The host's screen and touch: the engine's UI systems (input, event system, triggers, drawing)
+// for one run, the input script played into them, and screenshots of the drawn frame.
+//
+// Lifetime: made after the engine and gone before it (it removes its systems from the engine).
+//
+//   qorvote::host::ScreenIO screen(engine);
+//   screen.Play(*script);            // times count from the next frame
+//   engine.Step(1.0 / 60);
+//   screen.SavePng("out/shot.png", &error);
 #include <filesystem>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace engine {
-class Engine;
-}
+#include "engine/input/InputScript.h"
+#include "engine/ui/UiSystems.h"
 
 namespace qorvote::host {
 
 class ScreenIO {
 public:
-    virtual ~ScreenIO() = default;
-    // Null when this build has no drawing.
-    static std::unique_ptr<ScreenIO> Install(engine::Engine& engine);
-    virtual bool SavePng(const std::filesystem::path& file, std::string* error) = 0;
+    explicit ScreenIO(engine::Engine& engine) : ui_(engine, /*drawing=*/true) {}
+
+    void Play(const engine::InputScript& script, double startTime);
+    bool SavePng(const std::filesystem::path& file, std::string* error) const;
+    // The script's events that have started by `now`, one line each with its time
+    // ("1.00s tap 540 1700").
+    std::vector<std::string> Played(double now) const;
+
+private:
+    engine::UiSystems ui_;
+    std::optional<engine::InputScript> script_;
+    double start_ = 0;
 };
 
-class InputScript {
-public:
-    virtual ~InputScript() = default;
-    // Null with an error naming the line for a script that does not parse.
-    static std::unique_ptr<InputScript> Parse(const std::string& text, std::string* error);
-    virtual void Install(engine::Engine& engine) = 0;
-    // What was played so far, one line per event with its time ("1.00s tap 540 960").
-    virtual std::vector<std::string> Played() const = 0;
-};
+// One event as the script text writes it ("tap 540 1700").
+std::string EventText(const engine::ScriptEvent& e);
 
 }  // namespace qorvote::host
