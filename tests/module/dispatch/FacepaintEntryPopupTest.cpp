@@ -1,0 +1,135 @@
+// The real facepaint scenes (build indices 1 and 2) against the development server with the
+// generated team package: the consent popup in the user's language when no permission is
+// granted, its two choices, and the camera scene's permission warning afterwards.
+#include <gtest/gtest.h>
+
+#include "devserver/server/DevServer.h"
+#include "engine/core/GameObject.h"
+#include "engine/device/Device.h"
+#include "engine/formats/HtmlColor.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "module/config/ConfigDocument.h"
+#include "module/config/Popup.h"
+#include "module/dispatch/CameraPermission.h"
+#include "module/dispatch/LoadingScreen.h"
+#include "module/facepaint/GameManager.h"
+#include "scenes/Scenes.h"
+#include "tests/module/ModuleFixture.h"
+
+namespace {
+
+using namespace qvtest;
+using engine::PermissionState;
+
+const std::string kStorage = "android.permission.WRITE_EXTERNAL_STORAGE";
+const std::string kCamera = "android.permission.CAMERA";
+const std::string kUnity = "qor/shared/Unity/";
+
+class FacepaintEntryPopupTest : public ModuleTest {
+protected:
+    FacepaintEntryPopupTest() {
+        const auto generated = devserver::DefaultContentDir() / kUnity;
+        if (!fs::exists(generated / "RVL")) {
+            ADD_FAILURE() << "build the content first (target qorvote_content)";
+            return;
+        }
+        fs::create_directories(root / "content" / kUnity);
+        fs::copy(generated / "RVL", root / "content" / kUnity / "RVL", fs::copy_options::recursive);
+        WriteContent(kUnity + "Motm/config.json", ReadFile(SourceDir() / "content/static" / kUnity / "Motm/config.json"));
+        WriteContent(kUnity + "LanguageFacePaint.xml", ReadFile(SourceDir() / "content/static" / kUnity / "LanguageFacePaint.xml"));
+
+        engine::SceneRegistry scenes;
+        qorvote::scenes::AddScenes(scenes);
+        engine.SetScenes(std::move(scenes));
+        engine::Device::Bridge()
+            .Register(settings.hostActivityClass)
+            .Constructor()
+            .Method("quitUnityActivity", [this](engine::JavaObject&, const engine::JavaArgs&) {
+                ++quitCalls;
+                sceneIdAtQuit = engine::Device::Preferences().GetInt("scene_id", 99);
+                facepaintUrlAtQuit = engine::Device::Preferences().GetString("facepaint_url", "<missing>");
+                return engine::JavaResult{};
+            });
+        prefs().SetString("facepaint_url", Url("/" + kUnity + "RVL/UnityAssetBundles/"));
+        prefs().SetInt("scene_id", 0);
+    }
+
+    engine::PreferencesStore& prefs() { return engine::Device::Preferences(); }
+    qorvote::Popup* popup() const { return engine::GameObject::FindObjectOfType<qorvote::Popup>(); }
+    bool PopupShown() const {
+        auto* p = popup();
+        return p && p->popUpGo && p->popUpGo->GetComponent<engine::CanvasGroup>()->alpha() == 1.0f;
+    }
+    qorvote::ConfigModel Sample() const {
+        return qorvote::ConfigDocument::Parse(ReadFile(SourceDir() / "content/static" / kUnity / "Motm/config.json")).value;
+    }
+
+    int quitCalls = 0;
+    int sceneIdAtQuit = 0;
+    std::string facepaintUrlAtQuit;
+};
+
+TEST_F(FacepaintEntryPopupTest, WithoutPermissionsThePopupShowsInBasqueAndAcceptOpensTheCamera) {
+    prefs().SetString("feature_locale", "eu-ES");
+    engine.StartScene(1);
+    ASSERT_TRUE(FramesUntil([this] { return PopupShown(); }, 20)) << "popup never shown";
+    EXPECT_EQ(engine.activeSceneIndex(), 1);
+    EXPECT_TRUE(log.Contains("PopUp active"));
+
+    const auto sample = Sample();
+    const auto& eu = sample.facepaint.popUp.eu;
+    auto* p = popup();
+    EXPECT_EQ(p->title->text(), eu.title);
+    EXPECT_EQ(p->subHeader->text(), eu.subHeader);
+    EXPECT_EQ(p->camera->text(), eu.photoText);
+    EXPECT_EQ(p->storage->text(), eu.storageText);
+    EXPECT_EQ(p->subFooter->text(), eu.subFooter);
+    EXPECT_EQ(p->yes->text(), eu.accept);
+    EXPECT_EQ(p->yesButton->color, engine::ParseHtmlColor(sample.facepaint.popUp.popUpButtonColor));
+    EXPECT_EQ(prefs().GetString("cameraPermissions"), sample.motm.eu.cameraPermission);
+    auto* loading = engine::GameObject::FindObjectOfType<qorvote::LoadingScreen>();
+    ASSERT_TRUE(loading);
+    EXPECT_EQ(loading->loading->text(), sample.motm.eu.loading);
+
+    // Accept, and the user refuses the camera in the system dialog.
+    engine::Device::Permissions().SetAnswerOnRequest(kStorage, PermissionState::Denied);
+    engine::Device::Permissions().SetAnswerOnRequest(kCamera, PermissionState::Denied);
+    p->GDPR(true);
+    EXPECT_EQ(engine::Device::Permissions().Requested(), (std::vector<std::string>{kStorage, kCamera}));
+    ASSERT_TRUE(FramesUntil([this] { return engine.activeSceneIndex() == 2; }, 5));
+    Frames(2);
+
+    // The camera scene's warning shows the text the popup stored.
+    auto* warning = engine::GameObject::FindObjectOfType<qorvote::CameraPermission>();
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(warning->cg->alpha(), 1.0f);
+    EXPECT_EQ(warning->cameraPermission->text(), sample.motm.eu.cameraPermission);
+    engine::Device::Permissions().Set(kCamera, PermissionState::Granted);
+    Frames(1);
+    EXPECT_EQ(warning->cg->alpha(), 0.0f);
+}
+
+TEST_F(FacepaintEntryPopupTest, DeclineResetsTheKeysBeforeTheHostCall) {
+    engine.StartScene(1);
+    ASSERT_TRUE(FramesUntil([this] { return PopupShown(); }, 20)) << "popup never shown";
+    popup()->GDPR(false);
+    EXPECT_EQ(quitCalls, 1);
+    EXPECT_EQ(sceneIdAtQuit, -1);
+    EXPECT_EQ(facepaintUrlAtQuit, "");
+    EXPECT_TRUE(engine::Device::Permissions().Requested().empty());
+}
+
+TEST_F(FacepaintEntryPopupTest, CameraAlreadyGrantedOpensTheCameraSceneWithoutThePopup) {
+    engine::Device::Permissions().Set(kCamera, PermissionState::Granted);
+    engine.StartScene(1);
+    ASSERT_TRUE(FramesUntil([this] { return engine.activeSceneIndex() == 2; }, 20));
+    EXPECT_FALSE(log.Contains("PopUp active"));
+    Frames(2);
+    auto* warning = engine::GameObject::FindObjectOfType<qorvote::CameraPermission>();
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(warning->cg->alpha(), 0.0f);
+}
+
+}  // namespace
