@@ -101,8 +101,7 @@ struct DrawScene {
     DrawScene() {
         engine::SetLogToStderr(false);
         engine.SetScreenSize(1080, 1920);
-        auto bg = Box("bg", {540, 960, 1080, 1920});
-        (void)bg;
+        Box("bg", {540, 960, 1080, 1920}).AddComponent<engine::Image>().color = engine::Color(0.1f, 0.1f, 0.2f);
         auto sprite = engine::Sprite::Create(Picture(256, 256));
         for (int i = 0; i < 30; ++i) {
             auto& go = Box("img", {100.0f + 180 * (i % 6), 150.0f + 320 * (i / 6), 160, 160});
@@ -175,3 +174,15 @@ void BM_JpegEncodeOnly(benchmark::State& state) {
 BENCHMARK(BM_JpegEncodeOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+// Read-back alone.
+void BM_ReadPixels1080x960(benchmark::State& state) {
+    DrawScene s;
+    s.ui.renderer.Draw();
+    for (auto _ : state) benchmark::DoNotOptimize(s.ui.renderer.ReadPixels({0, 480, 1080, 960}));
+}
+BENCHMARK(BM_ReadPixels1080x960)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
+#include <cstring>
 #include <fstream>
 #include <string_view>
 
@@ -377,25 +379,29 @@ image::Image Renderer::ReadPixels(Rect sr) const {
     int x0 = int(std::lround(sr.x)), y0 = int(std::lround(sr.y));
     out.width = std::max(0, int(std::lround(sr.width)));
     out.height = std::max(0, int(std::lround(sr.height)));
-    out.rgba.assign(size_t(out.width) * out.height * 4, 0);
-    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    const bool inside = x0 >= 0 && y0 >= 0 && x0 + out.width <= width_ && y0 + out.height <= height_ && surface_;
+    out.rgba.resize(size_t(out.width) * out.height * 4);
+    if (!inside) {
+        // What lies beyond the screen reads as opaque black.
+        typedef uint32_t __attribute__((may_alias)) Black;
+        auto* w = reinterpret_cast<Black*>(out.rgba.data());
+        std::fill(w, w + size_t(out.width) * out.height, 0xFF000000u);
+    }
     if (!surface_) return out;
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
-    for (int j = 0; j < out.height; ++j) {
+    // The framebuffer holds native-endian xRGB words; the picture wants R, G, B, A bytes.
+    typedef uint32_t __attribute__((may_alias)) Word;
+    const int xBegin = std::max(0, -x0), xEnd = std::min(out.width, width_ - x0);
+    for (int j = 0; j < out.height && xBegin < xEnd; ++j) {
         int screenY = y0 + out.height - 1 - j;  // lower-left origin
         int devY = height_ - 1 - screenY;
         if (devY < 0 || devY >= height_) continue;
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(devY) * stride);
-        uint8_t* dst = out.rgba.data() + size_t(j) * out.width * 4;
-        for (int i = 0; i < out.width; ++i) {
-            int x = x0 + i;
-            if (x < 0 || x >= width_) continue;
-            uint32_t p = row[x];
-            dst[i * 4 + 0] = (p >> 16) & 0xFF;
-            dst[i * 4 + 1] = (p >> 8) & 0xFF;
-            dst[i * 4 + 2] = p & 0xFF;
-        }
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(data + size_t(devY) * stride) + x0;
+        Word* dst = reinterpret_cast<Word*>(out.rgba.data() + size_t(j) * out.width * 4);
+        // xRGB word -> bytes R, G, B, 255 (a little-endian word A<<24 | B<<16 | G<<8 | R).
+        static_assert(std::endian::native == std::endian::little);
+        for (int i = xBegin; i < xEnd; ++i) dst[i] = (__builtin_bswap32(src[i]) >> 8) | 0xFF000000u;
     }
     return out;
 }

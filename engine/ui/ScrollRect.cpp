@@ -69,7 +69,8 @@ void ScrollRect::MoveContent(Vec2 offset) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!content || !isActiveAndEnabled()) return;
     dragging_ = true;
-    pointerStart_ = e.position;
+    // From the press, so the content stays under the finger (the drag threshold is not lost).
+    pointerStart_ = e.pressPosition;
     contentStart_ = content->anchoredPosition;
 }
 
