@@ -1,0 +1,116 @@
+// Runs driven by an input script: what the script did shows in the summary, the log and the
+// preferences store; screenshots are real PNGs of the drawn scene.
+#include "HostTestSupport.h"
+
+#include "engine/formats/Image.h"
+
+namespace hosttest {
+namespace {
+
+// The dispatcher scene's back button, in screen pixels from the lower-left corner (1080 x 1920).
+const char* kTapBack = "# the back button\n1.0 tap 150 1828\n";
+
+class ScriptedRun : public HostTest {};
+
+TEST_F(ScriptedRun, BackButtonReturnsToTheHost) {
+    WriteFile(root / "back.script", kTapBack);
+    fs::path out = root / "out";
+    auto r = Cli({"run", "--locale", "en-GB", "--feature", "none", "--club", "RVL", "--seconds", "5",
+                  "--script", (root / "back.script").string(), "--out", out.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string summary = ReadFile(out / "summary.txt");
+    EXPECT_NE(summary.find("ended: the module closed itself (quitUnityActivity)"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("script: 1 events\n  1.00s tap 150 1828\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("host activity.<init>()\n"), std::string::npos);
+    EXPECT_NE(summary.find("host activity.quitUnityActivity()\n"), std::string::npos);
+    // The host ends the run in the frame of the call, long before the five seconds.
+    EXPECT_EQ(summary.find("ran: 5.00s"), std::string::npos);
+
+    std::string log = ReadFile(out / "module.log");
+    EXPECT_NE(log.find("] ANDROID QUIT\n"), std::string::npos) << log;
+    EXPECT_NE(summary.find("last: ANDROID QUIT"), std::string::npos);
+
+    // Back reset the handshake keys the host had written.
+    auto get = [&](const char* key) { return Cli({"prefs", "get", key, "--data", (out / "data").string()}).out; };
+    EXPECT_EQ(get("scene_id"), "-1\n");
+    EXPECT_EQ(get("facepaint_url"), "\n");
+}
+
+TEST_F(ScriptedRun, KeepRunningRunsTheTimeOutAfterTheModuleLeft) {
+    fs::path out = root / "out";
+    WriteFile(root / "back.script", kTapBack);
+    auto r = Cli({"run", "--locale", "en-GB", "--seconds", "2", "--keep-running", "--script",
+                  (root / "back.script").string(), "--out", out.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string summary = ReadFile(out / "summary.txt");
+    EXPECT_NE(summary.find("ran: 2.00s of virtual time, 120 frames"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("ended: the module closed itself"), std::string::npos);
+}
+
+TEST_F(ScriptedRun, ATapBesideTheButtonDoesNothing) {
+    WriteFile(root / "miss.script", "1.0 tap 540 300\n1.5 drag 100 900 900 900 0.3\n");
+    fs::path out = root / "out";
+    auto r = Cli({"run", "--locale", "en-GB", "--seconds", "3", "--script", (root / "miss.script").string(),
+                  "--out", out.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string summary = ReadFile(out / "summary.txt");
+    EXPECT_NE(summary.find("ended: the time was up"), std::string::npos);
+    EXPECT_NE(summary.find("host calls: 0"), std::string::npos);
+    EXPECT_NE(summary.find("script: 2 events\n  1.00s tap 540 300\n  1.50s drag 100 900 900 900 0.3\n"),
+              std::string::npos)
+        << summary;
+}
+
+TEST_F(ScriptedRun, BadScriptLineStopsBeforeTheRun) {
+    WriteFile(root / "bad.script", "1.0 tap 150 1828\n2.0 jump 3\n");
+    auto r = Cli({"run", "--script", (root / "bad.script").string(), "--out", (root / "out").string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("bad.script"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("2"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root / "out" / "module.log"));
+}
+
+std::optional<engine::image::Image> Png(const fs::path& file) {
+    return engine::image::Decode(std::string_view(ReadFile(file)));
+}
+
+TEST_F(ScriptedRun, ScreenshotsAreThePicturesOfTheScene) {
+    auto shoot = [&](const std::string& locale, const std::string& name) {
+        fs::path out = root / name;
+        auto r = Cli({"run", "--locale", locale, "--seconds", "1", "--screen", "540x960", "--screenshot-every",
+                      "0.5", "--out", out.string()});
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::string summary = ReadFile(out / "summary.txt");
+        EXPECT_NE(summary.find("screenshots: 2\n"), std::string::npos) << summary;
+        return out / "screenshots" / "shot-02-at-1.00s.png";
+    };
+    auto english = Png(shoot("en-GB", "en"));
+    auto spanish = Png(shoot("es-ES", "es"));
+    auto english2 = Png(shoot("en-GB", "en2"));
+    ASSERT_TRUE(english && spanish && english2);
+    EXPECT_EQ(english->width, 540);
+    EXPECT_EQ(english->height, 960);
+    // "Loading..." and "Cargando..." differ; the same run draws the same picture.
+    EXPECT_NE(english->rgba, spanish->rgba);
+    EXPECT_EQ(english->rgba, english2->rgba);
+}
+
+TEST_F(ScriptedRun, EveryShippedScenarioRuns) {
+    auto list = Cli({"demo", "--list"});
+    ASSERT_EQ(list.code, 0);
+    auto r = Cli({"demo", "--out", (root / "demo").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::istringstream lines(list.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::string name = line.substr(0, line.find(' '));
+        SCOPED_TRACE(name);
+        std::string summary = ReadFile(root / "demo" / name / "summary.txt");
+        EXPECT_NE(summary.find("scenes opened: "), std::string::npos);
+        EXPECT_EQ(summary.find("scenes opened: 0\n"), std::string::npos);
+        EXPECT_EQ(summary.find("screenshots: 0\n"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace hosttest
