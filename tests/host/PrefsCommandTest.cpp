@@ -70,3 +70,27 @@ TEST_F(PrefsCommand, ReadingAMissingStoreCreatesNothing) {
 
 }  // namespace
 }  // namespace hosttest
+
+namespace hosttest {
+namespace {
+
+// `qorvote pack` writes a package and its manifest; `qorvote devserver` serves until its time.
+TEST_F(HostTest, PackAndServe) {
+    WriteFile(root / "team" / "Masks" / "stripes.png", "not really a picture");
+    WriteFile(root / "team" / "hashtags.txt", "#Qorvote");
+    auto r = Cli({"pack", (root / "team").string(), (root / "out" / "Android").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("packed 2 files"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(root / "out" / "Android" / "facepaintbundle"));
+    EXPECT_TRUE(fs::exists(root / "out" / "Android" / "Android"));
+
+    auto s = Cli({"devserver", "--port", "0", "--for", "0.2", "--quiet", "--data", (root / "server").string()});
+    ASSERT_EQ(s.code, 0) << s.err;
+    EXPECT_NE(s.out.find("at https://127.0.0.1:"), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find("trust this CA: "), std::string::npos);
+    EXPECT_NE(s.out.find("stopped; 0 votes received"), std::string::npos);
+    EXPECT_TRUE(fs::exists(root / "server" / "devserver-ca.pem"));
+}
+
+}  // namespace
+}  // namespace hosttest
