@@ -463,7 +463,7 @@ RunResult HostRun::Execute(StatusLine* status) {
                                     ? "no scene"
                                     : "scene " + std::to_string(engine.activeSceneIndex()) + " " +
                                           engine.activeSceneName();
-            return Fixed(engine.time(), 2) + "s  " + scene + "  | " + log.counts().last;
+            return Fixed(engine.time(), 2) + "s  " + scene + "  | log: " + log.counts().last;
         };
         while (engine.time() < end) {
             if (!o.realTime) {
