@@ -329,18 +329,19 @@ void Renderer::Draw() {
         }
     }
     const auto& roots = engine_.RootTransforms();
-    for (size_t i = 0; i < roots.size(); ++i) DrawTree(*roots[i], 1.0f);
+    for (size_t i = 0; i < roots.size(); ++i) DrawTree(*roots[i], nullptr, 1.0f);
     cairo_surface_flush(surface_);
     ++frames_;
 }
 
-void Renderer::DrawTree(RectTransform& t, float alpha) {
+void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha) {
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy() || go.destroyPending()) return;
     alpha = CanvasGroup::Combine({alpha, true, true}, go).alpha;
     if (alpha <= 0) return;
     cairo_t* cr = cr_;
-    const Affine2D m = LocalToScreen(t);
+    const WorldMatrix world = parent ? WorldMatrix::Child(*parent, t) : WorldMatrix::Of(t);
+    const Affine2D m = world.ToScreen();
     const Rect r = t.rect();
     auto* mask = go.GetComponent<RectMask2D>();
     const bool clip = mask && mask->enabled();
@@ -370,7 +371,7 @@ void Renderer::DrawTree(RectTransform& t, float alpha) {
         cairo_restore(cr);
     }
     const auto& kids = t.children();
-    for (size_t i = 0; i < kids.size(); ++i) DrawTree(*kids[i], alpha);
+    for (size_t i = 0; i < kids.size(); ++i) DrawTree(*kids[i], &world, alpha);
     if (clip) cairo_restore(cr);
 }
 

@@ -34,6 +34,7 @@ namespace engine {
 
 class Engine;
 class RectTransform;
+struct WorldMatrix;
 
 class Renderer {
 public:
@@ -65,7 +66,7 @@ public:
 
 private:
     void EnsureSurface();
-    void DrawTree(RectTransform& t, float alpha);
+    void DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha);
 
     Engine& engine_;
     int systemId_ = 0;

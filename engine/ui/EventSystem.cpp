@@ -27,23 +27,26 @@ bool HasMask(const GameObject& go) {
 }
 
 // Depth-first from the top of the drawing order: children (last first) before their parent.
-void Collect(RectTransform& t, Vec2 p, bool blocks, std::vector<GameObject*>& out, bool firstOnly) {
+void Collect(RectTransform& t, const WorldMatrix* parent, Vec2 p, bool blocks, std::vector<GameObject*>& out,
+             bool firstOnly) {
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy() || go.destroyPending()) return;
     blocks = CanvasGroup::Combine({1, true, blocks}, go).blocksRaycasts;
-    if (HasMask(go) && !ScreenPointInRect(t, p)) return;
+    const WorldMatrix world = parent ? WorldMatrix::Child(*parent, t) : WorldMatrix::Of(t);
+    const Affine2D m = world.ToScreen();
+    if (HasMask(go) && !ScreenPointInRect(m, t.rect(), p)) return;
     const auto& kids = t.children();
     for (size_t i = kids.size(); i-- > 0;) {
-        Collect(*kids[i], p, blocks, out, firstOnly);
+        Collect(*kids[i], &world, p, blocks, out, firstOnly);
         if (firstOnly && !out.empty()) return;
     }
-    if (blocks && IsRaycastTarget(go) && ScreenPointInRect(t, p)) out.push_back(&go);
+    if (blocks && IsRaycastTarget(go) && ScreenPointInRect(m, t.rect(), p)) out.push_back(&go);
 }
 
 std::vector<GameObject*> Hits(const std::vector<RectTransform*>& roots, Vec2 p, bool firstOnly) {
     std::vector<GameObject*> out;
     for (size_t i = roots.size(); i-- > 0;) {
-        Collect(*roots[i], p, true, out, firstOnly);
+        Collect(*roots[i], nullptr, p, true, out, firstOnly);
         if (firstOnly && !out.empty()) break;
     }
     return out;

@@ -26,6 +26,15 @@ struct Affine2D {
     std::optional<Affine2D> Inverse() const;
 };
 
+// An object's local-to-world map in 3D (rotation and scale columns, then the position), so a walk
+// down the tree composes one matrix per object instead of re-walking the parents for each point.
+struct WorldMatrix {
+    float m[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    static WorldMatrix Of(const RectTransform& t);                               // walks the parents
+    static WorldMatrix Child(const WorldMatrix& parent, const RectTransform& t);  // parent's known
+    Affine2D ToScreen() const { return {m[0][0], m[1][0], m[0][1], m[1][1], m[0][3], m[1][3]}; }
+};
+
 Affine2D LocalToScreen(const RectTransform& t);
 
 // The four corners of a local rectangle on the screen: lower-left, upper-left, upper-right,
@@ -34,5 +43,6 @@ std::array<Vec2, 4> ScreenCorners(const Affine2D& m, const Rect& local);
 
 // True when the screen point falls inside the object's rectangle.
 bool ScreenPointInRect(const RectTransform& t, Vec2 screenPoint);
+bool ScreenPointInRect(const Affine2D& localToScreen, const Rect& local, Vec2 screenPoint);
 
 }  // namespace engine
