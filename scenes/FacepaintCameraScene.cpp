@@ -7,6 +7,7 @@
 #include "module/facepaint/LoadAssetBundle.h"
 #include "module/facepaint/MaskIconButton.h"
 #include "scenes/FacepaintOverlays.h"
+#include "scenes/ChildGrid.h"
 #include "scenes/FacepaintSceneKit.h"
 
 namespace qorvote::scenes {
@@ -65,11 +66,11 @@ void BuildFacepaintCameraScene() {
     ImageIn(bottom1);
     auto& bottom2 = Area("BottomPanel2", &canvas, {0.5f, 0}, {1, 0.1f});
     ImageIn(bottom2);
-    auto& teamBottom = ImageIn(Area("TeamBottomImage", &canvas, {0.4f, 0.01f}, {0.6f, 0.09f}));
+    auto& teamBottom = ImageIn(Area("TeamBottomImage", &canvas, {0.02f, 0.01f}, {0.22f, 0.09f}));
     teamBottom.preserveAspect = true;
 
     // The mask list between the frame and the bottom bar.
-    auto& list = Area("MaskScrollView", &canvas, {0, 0.1f}, {1, 0.22f});
+    auto& list = Area("MaskScrollView", &canvas, {0, 0.11f}, {1, 0.23f});
     auto& scroll = list.AddComponent<engine::ScrollRect>();
     ImageIn(list, engine::Color(0, 0, 0, 0.25f));
     auto& content = Area("IconScrollPanel", &list, {0, 0}, {0, 1});
@@ -77,8 +78,13 @@ void BuildFacepaintCameraScene() {
     content.transform().sizeDelta = {1200, 0};
     scroll.content = &content.transform();
     scroll.vertical = false;
+    auto& row = content.AddComponent<ChildGrid>();
+    row.columns = 100;
+    row.anchor = {0, 0.5f};
+    row.padding = {20, 0};
+    row.cell = {215, 0};
 
-    auto& click = Area("ClickButton", &canvas, {0.4f, 0.1f}, {0.6f, 0.21f});
+    auto& click = Area("ClickButton", &canvas, {0.4f, 0.005f}, {0.6f, 0.095f});
     auto& clickButton = ButtonIn(click);
     click.GetComponent<engine::Image>()->preserveAspect = true;
     auto& back = Area("BackButton", &canvas, {0.02f, 0.9f}, {0.14f, 0.98f});

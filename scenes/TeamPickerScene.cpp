@@ -6,6 +6,7 @@
 #include "module/facepaint/TeamSelector.h"
 #include "scenes/FacepaintCameraScene.h"
 #include "scenes/FacepaintEntryScene.h"
+#include "scenes/ChildGrid.h"
 #include "scenes/FacepaintSceneKit.h"
 
 namespace qorvote::scenes {
@@ -52,6 +53,11 @@ TeamPanel MakeTeamPanel(const std::string& name, GameObject& canvas) {
     content.transform().sizeDelta = {0, 1200};
     scroll.content = &content.transform();
     scroll.horizontal = false;
+    auto& grid = content.AddComponent<ChildGrid>();
+    grid.columns = 3;
+    grid.anchor = {0, 1};
+    grid.padding = {40, -20};
+    grid.cell = {300, 300};
     auto& next = Area("TeamContinue", &panel, {0.25f, 0.04f}, {0.75f, 0.11f});
     auto& nextButton = ButtonIn(next, engine::Color(0.1f, 0.4f, 0.8f, 1));
     Label("Text", &next, "Continue", 40);

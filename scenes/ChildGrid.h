@@ -1,0 +1,29 @@
+#pragma once
+// Lays its object's children out in a grid each frame, as an editor's layout group would: child i
+// goes to column i % columns and row i / columns, placed at `anchor` of the parent (its pivot
+// there too), `padding` in from it and one `cell` step per column (right) and row (down).
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+
+namespace qorvote::scenes {
+
+class ChildGrid : public engine::Behaviour {
+public:
+    int columns = 3;
+    engine::Vec2 anchor{0, 1};
+    engine::Vec2 padding{0, 0};
+    engine::Vec2 cell{200, 200};
+
+    void LateUpdate() override {
+        int i = 0;
+        for (auto* child : transform().children()) {
+            int col = i % columns, row = i / columns;
+            child->anchorMin = child->anchorMax = child->pivot = anchor;
+            child->anchoredPosition = {padding.x + col * cell.x, padding.y - row * cell.y};
+            ++i;
+        }
+    }
+};
+
+}  // namespace qorvote::scenes
