@@ -51,9 +51,10 @@ void BuildFacepaintCameraScene() {
     const char* cornerNames[4] = {"TopLeftCornerLogo", "BottomLeftCornerLogo", "BottomRightCornerLogo",
                                   "TopRightCornerLogo"};
     for (int i = 0; i < 4; ++i) {
-        corners[i] = &ImageIn(Area(cornerNames[i], &canvas, cornerMin[i], cornerMin[i] + engine::Vec2{0.2f, 0.08f}),
-                              engine::Color(1, 1, 1, 0));
+        corners[i] = &ImageIn(Area(cornerNames[i], &canvas, cornerMin[i], cornerMin[i] + engine::Vec2{0.2f, 0.08f}));
         corners[i]->raycastTarget = false;
+        // The scene's own corner picture is empty: a team without sponsor corners shows none.
+        corners[i]->sprite = engine::Sprite::Create(engine::Texture::Create(1, 1), "no corner");
     }
 
     auto& headline = Area("HeadLineLogo", &canvas, {0, 0.88f}, {1, 1});
