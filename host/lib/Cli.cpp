@@ -29,7 +29,7 @@ namespace {
 struct RunArgs {
     RunOptions o;
     std::string feature, locale, club, team, currentGame, username, email, accountId;
-    std::string screen = "1080x1920", data, script, server, ca, content, settings, out = "out/run";
+    std::string screen = "1080x1920", data, script, camera, server, ca, content, settings, out = "out/run";
     int sceneId = -1, gameMode = 1;
     std::vector<std::string> set, setInt, unset, grant, deny, faults;
     std::vector<double> shotAt;
@@ -77,6 +77,9 @@ void AddRunOptions(CLI::App& app, RunArgs& a, const BuildCatalog& catalog) {
     add("on-request", app.add_option("--on-request", o.onRequest, "the user's answer when asked: grant, deny, keep")
                           ->check(CLI::IsMember({"grant", "deny", "keep"}))
                           ->capture_default_str());
+    add("camera", app.add_option("--camera", a.camera,
+                                 "front camera: a description file of pictures, each with its face "
+                                 "rectangle (default: no camera)"));
     add("data", app.add_option("--data", a.data,
                                "kept data folder (preferences, storage, gallery), reused between runs; "
                                "default: <out>/data, emptied first"));
@@ -170,6 +173,7 @@ bool FinishRunOptions(RunArgs& a, std::string& error) {
     o.realTime = a.realTime;
     o.stopOnExit = !a.keepRunning;
     if (given("script")) o.scriptFile = fs::path(a.script);
+    if (given("camera")) o.cameraFile = fs::path(a.camera);
     o.screenshotAt = a.shotAt;
     o.screenshotAtEnd = a.shotAtEnd;
     o.outDir = a.out;

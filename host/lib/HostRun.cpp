@@ -21,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "engine/device/camera/CameraSource.h"
 #include "engine/formats/Settings.h"
 #include "engine/time/Clock.h"
 #include "host/lib/HostClasses.h"
@@ -321,6 +322,13 @@ RunResult HostRun::Execute(StatusLine* status) {
             if (!script) throw RunError("script " + scriptName.string() + ": " + error);
         }
 
+        std::optional<fs::path> cameraFile;
+        if (o.cameraFile) {
+            cameraFile = o.cameraFile->is_relative() && !o.scriptBase.empty() ? o.scriptBase / *o.cameraFile
+                                                                             : *o.cameraFile;
+            if (!fs::is_regular_file(*cameraFile)) throw RunError("cannot read the camera " + cameraFile->string());
+        }
+
         // Faults are checked before the server starts, so a bad one starts nothing.
         std::vector<std::pair<std::string, devserver::Fault>> faults;
         for (const auto& f : o.faults) faults.push_back(ParseFault(f));
@@ -418,6 +426,15 @@ RunResult HostRun::Execute(StatusLine* status) {
         engine.SceneLoaded.Add([&](int index) {
             sum.scenes.push_back({engine.time(), index, engine.activeSceneName()});
         });
+        struct FrontCamera {
+            ~FrontCamera() { engine::CameraSource::SetFront(nullptr); }
+        } frontCamera;
+        if (cameraFile) {
+            std::string error;
+            auto camera = engine::CameraSource::Load(*cameraFile, &error);
+            if (!camera) throw RunError("camera " + cameraFile->string() + ": " + error);
+            engine::CameraSource::SetFront(camera);
+        }
         auto screen = std::make_unique<ScreenIO>(engine);
         // The script's times count from the host's start, the first frame being at 0.
         if (script) screen->Play(*script, 0);

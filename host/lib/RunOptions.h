@@ -44,7 +44,8 @@ struct RunOptions {
     // Input and pictures.
     std::optional<std::filesystem::path> scriptFile;
     std::string scriptText;                    // inline script (demo files)
-    std::filesystem::path scriptBase;          // folder that relative script paths start from
+    std::filesystem::path scriptBase;          // folder that relative script and camera paths start from
+    std::optional<std::filesystem::path> cameraFile;  // front camera description; unset: no camera
     std::vector<double> screenshotAt;
     double screenshotEvery = 0;                // 0: none
     bool screenshotAtEnd = false;
