@@ -217,6 +217,12 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
         for (auto* g : tree)
             if (doomedSet.insert(g).second) doomed.push_back(g);
     }
+    // Requests still queued for what goes now must not outlive it.
+    std::erase_if(destroyObjects_, [&](GameObject* g) { return doomedSet.count(g) > 0; });
+    std::erase_if(destroyComponents_, [&](Component* c) {
+        return doomedSet.count(c->gameObject_) > 0 ||
+               std::find(components.begin(), components.end(), c) != components.end();
+    });
     std::vector<Behaviour*> behaviours;
     std::vector<Component*> loose;  // components destroyed on their own
     for (auto* g : doomed) {

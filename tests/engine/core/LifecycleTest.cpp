@@ -170,3 +170,24 @@ TEST_F(EngineTest, UnloadUnusedAssetsFreesOnlyUnreferencedTextures) {
     engine::GC::Collect();
     EXPECT_EQ(engine::GC::CollectCount(), before + 1);
 }
+
+TEST(EngineTeardown, PendingDestroysAndKeptObjectsGoWithTheEngine) {
+    engine::SetLogToStderr(false);
+    std::vector<std::string> j;
+    {
+        engine::Engine e;
+        auto& kept = engine::GameObject::Create("kept");
+        kept.AddComponent<Recorder>(&j);
+        engine::DontDestroyOnLoad(kept);
+        auto& doomed = engine::GameObject::Create("doomed");
+        doomed.AddComponent<Recorder>(&j);
+        auto& child = engine::GameObject::Create("child", &kept);
+        engine::Destroy(*child.AddComponent<Recorder>(&j).GetComponent<Recorder>());
+        engine::Destroy(doomed);
+        engine::Destroy(kept);
+    }  // no frame in between: the engine ends with the requests still queued
+    EXPECT_EQ(std::count(j.begin(), j.end(), "doomed.OnDestroy"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "kept.OnDestroy"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "child.OnDestroy"), 1);
+    engine::SetLogToStderr(true);
+}
