@@ -95,7 +95,9 @@ void BuildFacepaintCameraScene() {
     auto& shareScreen = Area("ShareScreen", &canvas, {0, 0}, {1, 1});
     auto& shareScreenGroup = Hidden(shareScreen);
     Area("SharePanel", &shareScreen, {0, 0.25f}, {1, 0.75f});
-    auto& actions = Area("ShareOrClose", &shareScreen, {0, 0}, {1, 1});
+    // The preview actions sit beside the share screen, not inside it: the share screen lets
+    // touches through while the preview must catch them.
+    auto& actions = Area("ShareOrClose", &canvas, {0, 0}, {1, 1});
     auto& actionsGroup = Hidden(actions);
     ImageIn(actions, engine::Color(0, 0, 0, 0.85f));
     auto& preview = Area("ScreenshotImage", &actions, {0.05f, 0.3f}, {0.95f, 0.72f});

@@ -125,8 +125,7 @@ bool SkinPictures(const SampleClub& club, const fs::path& ui) {
     {
         Canvas k(1080, 160);
         k.VerticalGradient(col.primary, col.primary.Mix(kInk, 0.35));
-        k.Rect(0, 150, 1080, 10, col.secondary);
-        k.Text(club.name, 540, 100, 64, col.secondary, 900);
+        k.Rect(0, 150, 1080, 10, col.secondary);  // the bar carries the feature's title label
         ok &= k.SavePng(ui / "headline_bar.png");
     }
     {
