@@ -1,5 +1,8 @@
 #include "devserver/server/DevServer.h"
 
+#include <chrono>
+#include <thread>
+
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -147,6 +150,10 @@ bool DevServer::Start(std::string* error) {
     stopping_ = false;
     running_ = true;
     thread_ = std::thread([this] { http_->listen_after_bind(); });
+    // stop() only reaches a server that is already listening: wait for it, so that a Stop()
+    // right after Start() cannot leave the listening thread running.
+    for (int i = 0; i < 5000 && !http_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

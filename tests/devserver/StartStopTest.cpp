@@ -1,0 +1,21 @@
+// Stopping right after starting must end the listening thread every time.
+#include <gtest/gtest.h>
+
+#include "TestServer.h"
+
+TEST(DevServerLifetime, StopRightAfterStartNeverHangs) {
+    auto dir = devtest::FreshDir("startstop");
+    for (bool tls : {false, true}) {
+        for (int i = 0; i < 10; ++i) {
+            devserver::Options o;
+            o.dataDir = dir;
+            o.tls = tls;
+            o.keys = {devtest::RandomKey(), devtest::RandomKey(), devtest::RandomKey()};
+            devserver::DevServer server(o);
+            std::string error;
+            ASSERT_TRUE(server.Start(&error)) << error;
+            server.Stop();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
