@@ -85,11 +85,11 @@ std::string Fixed(double v, int decimals) {
 }
 
 // "PATH=drop", "PATH=status:404", "PATH=delay:1500", "PATH=truncate".
-std::pair<std::string, devserver::Fault> ParseFault(const std::string& spec) {
-    auto eq = spec.rfind('=');
-    if (eq == std::string::npos || eq == 0 || spec[0] != '/')
-        throw RunError("bad --fault \"" + spec + "\": expected /PATH=KIND (drop, status:CODE, delay:MS, truncate)");
-    std::string path = spec.substr(0, eq), kind = spec.substr(eq + 1), arg;
+std::pair<std::string, devserver::Fault> ParseFault(const std::string& faultText) {
+    auto eq = faultText.rfind('=');
+    if (eq == std::string::npos || eq == 0 || faultText[0] != '/')
+        throw RunError("bad --fault \"" + faultText + "\": expected /PATH=KIND (drop, status:CODE, delay:MS, truncate)");
+    std::string path = faultText.substr(0, eq), kind = faultText.substr(eq + 1), arg;
     if (auto colon = kind.find(':'); colon != std::string::npos) {
         arg = kind.substr(colon + 1);
         kind = kind.substr(0, colon);
@@ -101,7 +101,7 @@ std::pair<std::string, devserver::Fault> ParseFault(const std::string& spec) {
             out = std::stoi(arg, &used);
             if (used != arg.size() || out < 0) throw std::invalid_argument(arg);
         } catch (const std::exception&) {
-            throw RunError("bad --fault \"" + spec + "\": \"" + arg + "\" is not a number");
+            throw RunError("bad --fault \"" + faultText + "\": \"" + arg + "\" is not a number");
         }
     };
     if (kind == "drop" && arg.empty()) {
@@ -111,14 +111,14 @@ std::pair<std::string, devserver::Fault> ParseFault(const std::string& spec) {
     } else if (kind == "status") {
         f.kind = devserver::Fault::Kind::Status;
         number(f.status);
-        if (f.status < 100 || f.status > 599) throw RunError("bad --fault \"" + spec + "\": status out of range");
+        if (f.status < 100 || f.status > 599) throw RunError("bad --fault \"" + faultText + "\": status out of range");
     } else if (kind == "delay") {
         int ms = 0;
         number(ms);
         f.kind = devserver::Fault::Kind::Delay;
         f.delay = std::chrono::milliseconds(ms);
     } else {
-        throw RunError("bad --fault \"" + spec + "\": unknown kind \"" + kind +
+        throw RunError("bad --fault \"" + faultText + "\": unknown kind \"" + kind +
                        "\" (drop, status:CODE, delay:MS, truncate)");
     }
     return {path, f};
