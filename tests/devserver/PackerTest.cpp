@@ -3,9 +3,6 @@
 #include <xxhash.h>
 #include <zip.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "TestServer.h"
 #include "devserver/packer/ContentPacker.h"
 
@@ -13,17 +10,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 std::vector<std::string> EntryNames(const fs::path& archive) {
     int err = 0;
@@ -65,8 +53,8 @@ std::string Xxh128Hex(const std::string& bytes) {
 }
 
 struct PackerTest : ::testing::Test {
-    fs::path dir = devtest::FreshDir("pack");
-    ~PackerTest() override { fs::remove_all(dir); }
+    testsupport::TempFolder folder{"devserver-pack"};
+    const fs::path& dir = folder.path();
 };
 
 TEST_F(PackerTest, APackageListsLowerCaseNamesAndTheManifestHashMatchesItsBytes) {

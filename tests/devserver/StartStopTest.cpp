@@ -4,11 +4,11 @@
 #include "TestServer.h"
 
 TEST(DevServerLifetime, StopRightAfterStartNeverHangs) {
-    auto dir = devtest::FreshDir("startstop");
+    testsupport::TempFolder dir("devserver-startstop");
     for (bool tls : {false, true}) {
         for (int i = 0; i < 10; ++i) {
             devserver::Options o;
-            o.dataDir = dir;
+            o.dataDir = dir.path();
             o.tls = tls;
             o.keys = {devtest::RandomKey(), devtest::RandomKey(), devtest::RandomKey()};
             devserver::DevServer server(o);
@@ -17,5 +17,4 @@ TEST(DevServerLifetime, StopRightAfterStartNeverHangs) {
             server.Stop();
         }
     }
-    std::filesystem::remove_all(dir);
 }

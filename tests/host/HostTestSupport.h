@@ -3,31 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "host/lib/Cli.h"
+#include "tests/support/Files.h"
 
 namespace hosttest {
 
 namespace fs = std::filesystem;
-
-inline std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void WriteFile(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
+using testsupport::ReadFile;
+using testsupport::SourceDir;
+using testsupport::WriteFile;
 
 struct CliResult {
     int code = -1;
@@ -45,18 +33,8 @@ inline CliResult Cli(const std::vector<std::string>& args) {
 
 class HostTest : public ::testing::Test {
 protected:
-    HostTest() {
-        root = fs::temp_directory_path() /
-               ("qv-host-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root);
-    }
-    ~HostTest() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
+    testsupport::TempFolder folder{"host"};
+    const fs::path& root = folder.path();
 };
-
-inline fs::path SourceDir() { return QV_SOURCE_DIR; }
 
 }  // namespace hosttest

@@ -4,19 +4,15 @@
 //
 // The content tree starts with the sample data the server needs and nothing else; a test puts
 // the files it serves with WriteContent("qor/shared/Unity/...", text). The settings are the
-// development settings with the static content host pointed at the server.
+// development settings with the static content host pointed at the server (with `everyHost`,
+// every host and the signing keys too).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <random>
-#include <sstream>
 #include <string>
 #include <thread>
-
-#include <unistd.h>
 
 #include "devserver/server/DevServer.h"
 #include "engine/core/Engine.h"
@@ -24,36 +20,41 @@
 #include "engine/device/Device.h"
 #include "engine/formats/Settings.h"
 #include "engine/time/Clock.h"
+#include "tests/support/Files.h"
+#include "tests/support/Keys.h"
 
 namespace qvtest {
 
 namespace fs = std::filesystem;
+using testsupport::RandomKey;
+using testsupport::ReadFile;
+using testsupport::SourceDir;
+using testsupport::WriteFile;
 
-inline std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+// The configuration document's path on the content host.
+inline const std::string kConfigPath = "qor/shared/Unity/Motm/config.json";
+
+// The two permissions the module asks the user for.
+inline const std::string kStorage = "android.permission.WRITE_EXTERNAL_STORAGE";
+inline const std::string kCamera = "android.permission.CAMERA";
+
+// A file of this tree's sample static content, by its path on the content host.
+inline std::string SampleContent(const std::string& path) {
+    return ReadFile(SourceDir() / "content" / "static" / path);
 }
-
-inline void WriteFile(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-inline fs::path SourceDir() { return QV_SOURCE_DIR; }
 
 struct ServerOptions {
     bool tls = false;
+    // The server as every host the settings name (game servers, content and logo hosts), with
+    // signing keys made for the test in both the server and the settings. Otherwise the server
+    // is the static content host alone.
+    bool everyHost = false;
 };
 
 class ModuleTest : public ::testing::Test {
 protected:
     explicit ModuleTest(ServerOptions serverOptions = {}) : runner(engine, clock) {
         engine::SetLogToStderr(false);
-        std::random_device rd;
-        root = fs::temp_directory_path() /
-               ("qv-module-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
         fs::create_directories(root / "content");
         fs::copy(SourceDir() / "content" / "data", root / "content" / "data",
                  fs::copy_options::recursive);
@@ -62,13 +63,27 @@ protected:
         o.contentDir = root / "content";
         o.dataDir = root / "server";
         o.tls = serverOptions.tls;
+        if (serverOptions.everyHost) {
+            keys = {RandomKey(), RandomKey(), RandomKey()};
+            o.keys = keys;
+        }
         server = std::make_unique<devserver::DevServer>(o);
         std::string error;
         if (!server->Start(&error)) ADD_FAILURE() << "devserver: " << error;
 
+        const std::string base = server->BaseUrl();
+        engine::Settings::Environment values = {{"QV_STATIC_CONTENT_HOST", base}};
+        if (serverOptions.everyHost) {
+            values.insert({{"QV_REGIONAL_CONTENT_HOST", base},
+                           {"QV_GAME_SERVER", base},
+                           {"QV_SEASON_GAME_SERVER", base},
+                           {"QV_LOGO_HOST", base},
+                           {"QV_DATA_SIGNING_KEY", keys.data},
+                           {"QV_VOTE_SIGNING_KEY", keys.matchVote},
+                           {"QV_SEASON_VOTE_SIGNING_KEY", keys.seasonVote}});
+        }
         settings = engine::Settings::FromText(
-            ReadFile(SourceDir() / "content" / "settings" / "dev.settings"),
-            {{"QV_STATIC_CONTENT_HOST", server->BaseUrl()}});
+            ReadFile(SourceDir() / "content" / "settings" / "dev.settings"), values);
         engine::Settings::SetCurrent(settings);
 
         engine::DeviceSetup setup;
@@ -87,6 +102,33 @@ protected:
     }
     std::string Url(const std::string& path) const { return server->BaseUrl() + path; }
 
+    engine::PreferencesStore& prefs() { return engine::Device::Preferences(); }
+    // The user's language as the host hands it over; nullptr: the key is missing.
+    void SetLocale(const char* locale) {
+        if (locale)
+            prefs().SetString("feature_locale", locale);
+        else
+            prefs().DeleteKey("feature_locale");
+    }
+
+    // Answers the module's "quitUnityActivity" call on the host activity class `activityClass`
+    // (the settings' host activity when empty): counts the calls and keeps the handshake keys
+    // as the host reads them at that moment; `also` runs on each call for anything more a test
+    // keeps.
+    void AnswerHostQuit(std::string activityClass = {}, std::function<void()> also = {}) {
+        if (activityClass.empty()) activityClass = settings.hostActivityClass;
+        engine::Device::Bridge()
+            .Register(activityClass)
+            .Constructor()
+            .Method("quitUnityActivity", [this, also](engine::JavaObject&, const engine::JavaArgs&) {
+                ++quitCalls;
+                sceneIdAtQuit = prefs().GetInt("scene_id", 99);
+                facepaintUrlAtQuit = prefs().GetString("facepaint_url", "<missing>");
+                if (also) also();
+                return engine::JavaResult{};
+            });
+    }
+
     void Frames(int n) { runner.RunFrames(n); }
     // Frames until `done` holds, for at most `realSeconds` of wall time (downloads take real
     // time while the virtual clock does not wait). Returns whether `done` held.
@@ -99,17 +141,19 @@ protected:
         }
         return true;
     }
+    // Frames for a stretch of wall time, to let answers that should not come have their chance.
+    void FramesFor(double realSeconds) {
+        FramesUntil([] { return false; }, realSeconds);
+    }
+    bool WaitForLog(const std::string& exact, double realSeconds = 10) {
+        return FramesUntil([&] { return log.Contains(exact); }, realSeconds);
+    }
 
     // Torn down in reverse: the engine (and every behaviour) first, then the device services,
     // then the server, then the files.
-    struct Folder {
-        fs::path path;
-        ~Folder() {
-            std::error_code ec;
-            if (!path.empty()) fs::remove_all(path, ec);
-        }
-    } folder;
-    fs::path& root = folder.path;
+    testsupport::TempFolder folder{"module"};
+    const fs::path& root = folder.path();
+    devserver::SigningKeys keys;  // the test's own with `everyHost`, else none
     engine::Settings settings;
     std::unique_ptr<devserver::DevServer> server;
     struct DeviceReset {
@@ -119,6 +163,11 @@ protected:
     engine::VirtualClock clock;
     engine::FrameRunner runner;
     engine::LogCapture log;
+
+    // The host's quit calls (AnswerHostQuit): how many, and what it read at the last one.
+    int quitCalls = 0;
+    int sceneIdAtQuit = 0;
+    std::string facepaintUrlAtQuit;
 };
 
 }  // namespace qvtest

@@ -10,6 +10,7 @@
 #include "engine/device/DeviceIdentity.h"
 #include "engine/formats/Image.h"
 #include "engine/formats/Timestamp.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -17,22 +18,16 @@ namespace fs = std::filesystem;
 
 class PluginsTest : public ::testing::Test {
 protected:
-    PluginsTest()
-        : folder(fs::temp_directory_path() /
-                 ("qv-plugins-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::remove_all(folder);
+    PluginsTest() {
         engine::DeviceSetup setup;
         setup.dataFolder = folder / "data";
         setup.isAndroid = true;
         setup.playerClass = "test.engine.Player";
         engine::Device::Setup(setup);
     }
-    ~PluginsTest() override {
-        engine::Device::Reset();
-        fs::remove_all(folder);
-    }
-    fs::path folder;
+    ~PluginsTest() override { engine::Device::Reset(); }
+    testsupport::TempFolder temp{"plugins"};
+    const fs::path& folder = temp.path();
 };
 
 TEST_F(PluginsTest, JavaBridgeRecordsCallsAndFailsUnknownOnes) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/PreferencesStore.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -15,19 +16,8 @@ namespace fs = std::filesystem;
 
 class PreferencesStoreTest : public ::testing::Test {
 protected:
-    PreferencesStoreTest()
-        : folder(fs::temp_directory_path() /
-                 ("qv-prefs-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        file = folder / "preferences.db";
-        engine::SetLogToStderr(false);
-    }
-    ~PreferencesStoreTest() override {
-        fs::remove_all(folder);
-        engine::SetLogToStderr(true);
-    }
+    PreferencesStoreTest() { engine::SetLogToStderr(false); }
+    ~PreferencesStoreTest() override { engine::SetLogToStderr(true); }
 
     // Runs body in a child process and waits for it; the child ends with _exit, skipping every
     // destructor, as a killed host or module would.
@@ -44,8 +34,9 @@ protected:
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
-    fs::path folder;
-    fs::path file;
+    testsupport::TempFolder temp{"prefs"};
+    const fs::path& folder = temp.path();
+    const fs::path file = folder / "preferences.db";
 };
 
 TEST_F(PreferencesStoreTest, TypesDefaultsAndDelete) {

@@ -7,6 +7,7 @@
 #include "engine/core/Texture.h"
 #include "engine/device/Storage.h"
 #include "engine/device/TextureImages.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -14,23 +15,16 @@ namespace fs = std::filesystem;
 
 class StorageTest : public ::testing::Test {
 protected:
-    StorageTest()
-        : root(fs::temp_directory_path() /
-               ("qv-storage-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-          data(root / "data"),
-          storage(data) {
-        fs::remove_all(root);
-        fs::create_directories(data);
-    }
-    ~StorageTest() override { fs::remove_all(root); }
+    StorageTest() : data(root / "data"), storage(data) { fs::create_directories(data); }
 
     bool Inside(const fs::path& p) const {
         auto rel = p.lexically_normal().lexically_relative(data);
         return !rel.empty() && *rel.begin() != "..";
     }
 
-    fs::path root, data;
+    testsupport::TempFolder temp{"storage"};
+    const fs::path& root = temp.path();
+    fs::path data;
     engine::Storage storage;
 };
 

@@ -18,11 +18,7 @@
 
 namespace qvtest {
 
-inline const std::string kConfigPath = "qor/shared/Unity/Motm/config.json";
-
-inline std::string SampleConfig() {
-    return ReadFile(SourceDir() / "content" / "static" / kConfigPath);
-}
+inline std::string SampleConfig() { return SampleContent(kConfigPath); }
 
 // The sample document with one text replaced (the first occurrence of `from`).
 inline std::string SampleConfigWith(const std::string& from, const std::string& to) {
@@ -40,15 +36,7 @@ protected:
         engine::SceneRegistry scenes;
         scenes.Add(1, "entry", [this] { Build(); });
         engine.SetScenes(std::move(scenes));
-        engine::Device::Bridge()
-            .Register(settings.hostActivityClass)
-            .Constructor()
-            .Method("quitUnityActivity", [this](engine::JavaObject&, const engine::JavaArgs&) {
-                ++quitCalls;
-                sceneIdAtQuit = engine::Device::Preferences().GetInt("scene_id", 99);
-                facepaintUrlAtQuit = engine::Device::Preferences().GetString("facepaint_url", "<missing>");
-                return engine::JavaResult{};
-            });
+        AnswerHostQuit();
     }
 
     void Build() {
@@ -98,7 +86,6 @@ protected:
     }
 
     qorvote::LanguageManager& language() { return *qorvote::LanguageManager::Instance(); }
-    engine::PreferencesStore& prefs() { return engine::Device::Preferences(); }
 
     const engine::Color sceneButtonColor{0.2f, 0.4f, 0.6f, 1.0f};
     engine::Event<> showPopUpEvent;
@@ -107,9 +94,6 @@ protected:
     engine::Ref<engine::CanvasGroup> popupGroup;
     std::function<void()> extraBuild;
     int hideSplashCalls = 0;
-    int quitCalls = 0;
-    int sceneIdAtQuit = 0;
-    std::string facepaintUrlAtQuit;
 };
 
 }  // namespace qvtest

@@ -33,10 +33,7 @@ TEST_F(ConsentSceneTest, LanguageByLocale) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale ? c.locale : "(missing)");
-        if (c.locale)
-            prefs().SetString("feature_locale", c.locale);
-        else
-            prefs().DeleteKey("feature_locale");
+        SetLocale(c.locale);
         OpenScene();
         EXPECT_EQ(language().AppStrings.loading, c.texts.loading);
         EXPECT_EQ(language().AppStrings.at, c.texts.at);

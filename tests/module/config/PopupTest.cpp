@@ -10,9 +10,6 @@ namespace {
 using namespace qvtest;
 using engine::PermissionState;
 
-const std::string kStorage = "android.permission.WRITE_EXTERNAL_STORAGE";
-const std::string kCamera = "android.permission.CAMERA";
-
 TEST_F(ConsentSceneTest, FetchesTheConfigurationOnStartAndTintsTheButton) {
     WriteContent(kConfigPath, SampleConfigWith("\"popUpButtonColor\": \"#c8102e\"",
                                                "\"popUpButtonColor\": \"#11223344\""));

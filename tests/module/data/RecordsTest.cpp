@@ -146,11 +146,11 @@ TEST(RequestSignatureTest, ValuesThenKeyThenTsHashedAsLowerHex) {
 
     const std::string email = "fan+1&co@example.org", key = "K3yK3yK3yK3yK3yK3yK3yK3yK3yK3yK3yK3yK3yK";
     const std::string sign = qorvote::SignValues({email, "true"}, key, "1700000000");
-    EXPECT_EQ(sign, datatest::Sha512(email + "true" + key + "1700000000"));
+    EXPECT_EQ(sign, testsupport::Sha512Hex(email + "true" + key + "1700000000"));
     EXPECT_EQ(sign.size(), 128u);
     EXPECT_NE(sign, qorvote::SignValues({email, "false"}, key, "1700000000"));
     // Non-ASCII text is signed as its UTF-8 bytes.
-    EXPECT_EQ(qorvote::GetSHA512_Managed("Iñaki"), datatest::Sha512("Iñaki"));
+    EXPECT_EQ(qorvote::GetSHA512_Managed("Iñaki"), testsupport::Sha512Hex("Iñaki"));
 }
 
 TEST(RequestSignatureTest, OneTimestampGoesIntoBothTheTextAndTheStamp) {
@@ -160,7 +160,7 @@ TEST(RequestSignatureTest, OneTimestampGoesIntoBothTheTextAndTheStamp) {
     engine::Device::WallClock().Set(engine::WallClock::FromUnixSeconds(1'712'345'678));
     auto stamp = qorvote::SignRequest({"id-1", "Matchday 3"}, "key");
     EXPECT_EQ(stamp.ts, "1712345678");
-    EXPECT_EQ(stamp.sign, datatest::Sha512("id-1Matchday 3key1712345678"));
+    EXPECT_EQ(stamp.sign, testsupport::Sha512Hex("id-1Matchday 3key1712345678"));
     engine::Device::WallClock().UseRealTime();
     engine::Device::Reset();
     std::filesystem::remove_all(setup.dataFolder);

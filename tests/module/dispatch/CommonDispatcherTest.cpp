@@ -19,16 +19,10 @@ class CommonDispatcherTest : public ModuleTest {
 protected:
     CommonDispatcherTest() {
         UseScenes(true);
-        engine::Device::Bridge()
-            .Register(settings.commonActivityClass)
-            .Constructor()
-            .Method("quitUnityActivity", [this](engine::JavaObject&, const engine::JavaArgs&) {
-                ++quitCalls;
-                sceneIdAtQuit = engine::Device::Preferences().GetInt("scene_id", 99);
-                pendingAtQuit = engine.pendingSceneIndex();
-                quitAppAtQuit = engine.quitRequested();
-                return engine::JavaResult{};
-            });
+        AnswerHostQuit(settings.commonActivityClass, [this] {
+            pendingAtQuit = engine.pendingSceneIndex();
+            quitAppAtQuit = engine.quitRequested();
+        });
     }
 
     // The common build's scene 0 and empty feature scenes. Without the third feature scene the
@@ -48,10 +42,9 @@ protected:
         dispatcher = engine::GameObject::FindObjectOfType<Dispatcher>();
         ASSERT_TRUE(dispatcher);
     }
-    engine::PreferencesStore& prefs() { return engine::Device::Preferences(); }
 
     engine::Ref<Dispatcher> dispatcher;
-    int quitCalls = 0, sceneIdAtQuit = 0, pendingAtQuit = -1;
+    int pendingAtQuit = -1;
     bool quitAppAtQuit = false;
 };
 

@@ -18,7 +18,6 @@
 namespace qvtest {
 
 inline const std::string kTextsPath = "qor/shared/Unity/LanguageFacePaint.xml";
-inline const std::string kConfigPath = "qor/shared/Unity/Motm/config.json";
 
 inline std::string TextsElement(const std::string& code, const std::string& tag) {
     std::string e = "<Language Code=\"" + code + "\"";
@@ -40,16 +39,7 @@ protected:
                 if (featureBuilder) featureBuilder(i);
             });
         engine.SetScenes(std::move(scenes));
-
-        engine::Device::Bridge()
-            .Register(settings.hostActivityClass)
-            .Constructor()
-            .Method("quitUnityActivity", [this](engine::JavaObject&, const engine::JavaArgs&) {
-                ++quitCalls;
-                sceneIdAtQuit = engine::Device::Preferences().GetInt("scene_id", 99);
-                facepaintUrlAtQuit = engine::Device::Preferences().GetString("facepaint_url", "<missing>");
-                return engine::JavaResult{};
-            });
+        AnswerHostQuit();
         WriteContent(kTextsPath, TextsFile(TextsElement("en", "EN") + TextsElement("es", "ES")));
     }
 
@@ -60,8 +50,6 @@ protected:
         ASSERT_TRUE(dispatcher);
     }
 
-    engine::PreferencesStore& prefs() { return engine::Device::Preferences(); }
-
     bool PanelShown() const {
         auto* panel = dispatcher->WarningPanel.get();
         return panel && panel->alpha() == 1.0f && panel->interactable() && panel->blocksRaycasts();
@@ -71,9 +59,6 @@ protected:
 
     std::function<void(int)> featureBuilder;
     engine::Ref<qorvote::SceneDispatcher> dispatcher;
-    int quitCalls = 0;
-    int sceneIdAtQuit = 0;
-    std::string facepaintUrlAtQuit;
 };
 
 }  // namespace qvtest

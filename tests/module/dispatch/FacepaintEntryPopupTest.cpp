@@ -23,8 +23,6 @@ namespace {
 using namespace qvtest;
 using engine::PermissionState;
 
-const std::string kStorage = "android.permission.WRITE_EXTERNAL_STORAGE";
-const std::string kCamera = "android.permission.CAMERA";
 const std::string kUnity = "qor/shared/Unity/";
 
 class FacepaintEntryPopupTest : public ModuleTest {
@@ -37,38 +35,25 @@ protected:
         }
         fs::create_directories(root / "content" / kUnity);
         fs::copy(generated / "RVL", root / "content" / kUnity / "RVL", fs::copy_options::recursive);
-        WriteContent(kUnity + "Motm/config.json", ReadFile(SourceDir() / "content/static" / kUnity / "Motm/config.json"));
-        WriteContent(kUnity + "LanguageFacePaint.xml", ReadFile(SourceDir() / "content/static" / kUnity / "LanguageFacePaint.xml"));
+        WriteContent(kConfigPath, SampleContent(kConfigPath));
+        WriteContent(kUnity + "LanguageFacePaint.xml", SampleContent(kUnity + "LanguageFacePaint.xml"));
 
         engine::SceneRegistry scenes;
         qorvote::scenes::AddScenes(scenes);
         engine.SetScenes(std::move(scenes));
-        engine::Device::Bridge()
-            .Register(settings.hostActivityClass)
-            .Constructor()
-            .Method("quitUnityActivity", [this](engine::JavaObject&, const engine::JavaArgs&) {
-                ++quitCalls;
-                sceneIdAtQuit = engine::Device::Preferences().GetInt("scene_id", 99);
-                facepaintUrlAtQuit = engine::Device::Preferences().GetString("facepaint_url", "<missing>");
-                return engine::JavaResult{};
-            });
+        AnswerHostQuit();
         prefs().SetString("facepaint_url", Url("/" + kUnity + "RVL/UnityAssetBundles/"));
         prefs().SetInt("scene_id", 0);
     }
 
-    engine::PreferencesStore& prefs() { return engine::Device::Preferences(); }
     qorvote::Popup* popup() const { return engine::GameObject::FindObjectOfType<qorvote::Popup>(); }
     bool PopupShown() const {
         auto* p = popup();
         return p && p->popUpGo && p->popUpGo->GetComponent<engine::CanvasGroup>()->alpha() == 1.0f;
     }
     qorvote::ConfigModel Sample() const {
-        return qorvote::ConfigDocument::Parse(ReadFile(SourceDir() / "content/static" / kUnity / "Motm/config.json")).value;
+        return qorvote::ConfigDocument::Parse(SampleContent(kConfigPath)).value;
     }
-
-    int quitCalls = 0;
-    int sceneIdAtQuit = 0;
-    std::string facepaintUrlAtQuit;
 };
 
 TEST_F(FacepaintEntryPopupTest, WithoutPermissionsThePopupShowsInBasqueAndAcceptOpensTheCamera) {

@@ -21,10 +21,6 @@ namespace {
 using namespace qvtest;
 using engine::PermissionState;
 
-const std::string kConfigPath = "qor/shared/Unity/Motm/config.json";
-const std::string kStorage = "android.permission.WRITE_EXTERNAL_STORAGE";
-const std::string kCamera = "android.permission.CAMERA";
-
 // Fetches the configuration on demand, as the scene's fetcher would.
 class Fetcher : public engine::Behaviour {
 public:
@@ -38,7 +34,7 @@ public:
 class OverlaysTest : public ModuleTest {
 protected:
     OverlaysTest() {
-        WriteContent(kConfigPath, ReadFile(SourceDir() / "content" / "static" / kConfigPath));
+        WriteContent(kConfigPath, SampleContent(kConfigPath));
         engine::SceneRegistry scenes;
         scenes.Add(1, "overlays", [this] { Build(); });
         engine.SetScenes(std::move(scenes));
@@ -88,9 +84,8 @@ protected:
         ASSERT_TRUE(FramesUntil([&] { return arrived; }));
     }
     qorvote::ConfigModel Sample() {
-        return qorvote::ConfigDocument::Parse(ReadFile(SourceDir() / "content" / "static" / kConfigPath)).value;
+        return qorvote::ConfigDocument::Parse(SampleContent(kConfigPath)).value;
     }
-    engine::PreferencesStore& prefs() { return engine::Device::Preferences(); }
 
     bool permissionIsFirst = false;
     engine::Ref<Fetcher> fetcher;
@@ -116,10 +111,7 @@ TEST_F(OverlaysTest, LoadingTextsByLocaleBeforeAndAfterTheConfiguration) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale ? c.locale : "(missing)");
-        if (c.locale)
-            prefs().SetString("feature_locale", c.locale);
-        else
-            prefs().DeleteKey("feature_locale");
+        SetLocale(c.locale);
         Open();
         EXPECT_EQ(loadingScreen->loading->text(), c.loadingBefore);
         EXPECT_EQ(loadingScreen->internetWarning->text(), c.warningBefore);

@@ -35,10 +35,7 @@ TEST_F(DispatcherSceneTest, LoadingLabelByLocale) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale ? c.locale : "(missing)");
-        if (c.locale)
-            prefs().SetString("feature_locale", c.locale);
-        else
-            prefs().DeleteKey("feature_locale");
+        SetLocale(c.locale);
         OpenDispatcher();
         Frames(2);
         EXPECT_EQ(Label(), c.label);
@@ -123,7 +120,7 @@ TEST_F(DispatcherSceneTest, TextsOfTheUsersLanguageAreStored) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale ? c.locale : "(missing)");
         prefs().DeleteAll();
-        if (c.locale) prefs().SetString("feature_locale", c.locale);
+        SetLocale(c.locale);
         WriteContent(kTextsPath, c.file);
         OpenDispatcher();
         Frames(1);

@@ -41,13 +41,7 @@ protected:
         qorvote::scenes::AddFacepaintEntryScene(scenes);
         qorvote::scenes::AddFacepaintCameraScene(scenes);
         engine.SetScenes(std::move(scenes));
-        engine::Device::Bridge()
-            .Register(settings.hostActivityClass)
-            .Constructor()
-            .Method("quitUnityActivity", [this](engine::JavaObject&, const engine::JavaArgs&) {
-                ++quitCalls;
-                return engine::JavaResult{};
-            });
+        AnswerHostQuit();
     }
 
     // A team folder of this build's sample content, served under the same path; its address.
@@ -101,8 +95,6 @@ protected:
         ASSERT_TRUE(FramesUntil([&] { return engine.activeSceneIndex() == 2; }));
         Frames(3);  // the catalogue's one-frame wait and its build
     }
-
-    int quitCalls = 0;
 };
 
 }  // namespace qvtest
