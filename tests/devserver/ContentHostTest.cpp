@@ -4,6 +4,7 @@
 #include <simdjson.h>
 
 #include "TestServer.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ struct FaultCase {
     const char* name;
     bool tls;
 };
+// The case's name in the test list and in failure messages, rather than its bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << testsupport::CaseName(c.name); }
 
 class Faults : public ::testing::TestWithParam<FaultCase> {};
 
@@ -130,8 +133,7 @@ TEST_P(Faults, EachSwitchPlaysOnceThenTheNormalAnswerReturns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, Faults,
-                         ::testing::Values(FaultCase{"http", false}, FaultCase{"https", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(FaultCase{"http", false}, FaultCase{"https", true}));
 
 TEST(ContentHost, FaultsMatchExactPathsBeforePrefixesAndCanBeCleared) {
     TestServer t(false, "prefix");

@@ -1,6 +1,7 @@
 // The command's options and errors: help on every subcommand, and a clear message for each kind
 // of bad input, before anything runs.
 #include "HostTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace hosttest {
 namespace {
@@ -29,9 +30,12 @@ TEST(CliHelp, RunHelpNamesTheHostKeysAndBuilds) {
 }
 
 struct BadCase {
+    const char* name;  // of the case in the test list
     std::vector<std::string> args;
     std::string message;  // part of the error
 };
+// The case's name in the test list and in failure messages, rather than its bytes.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << testsupport::CaseName(c.name); }
 
 class CliErrors : public HostTest, public ::testing::WithParamInterface<BadCase> {};
 
@@ -53,34 +57,34 @@ TEST_P(CliErrors, FailWithAClearMessageAndRunNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CliErrors,
     ::testing::Values(
-        BadCase{{}, "A subcommand is required"},
-        BadCase{{"fly"}, "fly"},
-        BadCase{{"run", "--nope"}, "--nope"},
-        BadCase{{"run", "--feature", "quiz"}, "quiz"},
-        BadCase{{"run", "--build", "nightly"}, "nightly"},
-        BadCase{{"run", "--feature", "facepaint", "--scene-id", "1"}, "excludes"},
-        BadCase{{"run", "--club", "RVL", "--team", "Montalba"}, "excludes"},
-        BadCase{{"run", "--seconds", "soon"}, "--seconds"},
-        BadCase{{"run", "--seconds", "0"}, "--seconds must be more than 0"},
-        BadCase{{"run", "--screen", "1080"}, "--screen: expected WIDTHxHEIGHT"},
-        BadCase{{"run", "--screen", "4x4"}, "--screen must be between"},
-        BadCase{{"run", "--set-int", "game_mode=live"}, "--set-int: expected KEY=INTEGER"},
-        BadCase{{"run", "--set", "novalue"}, "--set: expected KEY=VALUE"},
-        BadCase{{"run", "--fault", "/qor/x.xml=explode"}, "unknown kind \"explode\""},
-        BadCase{{"run", "--fault", "qor/x.xml=drop"}, "expected /PATH=KIND"},
-        BadCase{{"run", "--fault", "/qor/x.xml=status:abc"}, "is not a number"},
-        BadCase{{"run", "--server", "ftp://127.0.0.1:1"}, "--server must be an http:// or https:// address"},
-        BadCase{{"run", "--server", "https://127.0.0.1:1", "--fault", "/a=drop"}, "excludes"},
-        BadCase{{"run", "--team", "Nowhere United"}, "unknown team \"Nowhere United\""},
-        BadCase{{"run", "--script", "/nonexistent/script.txt"}, "cannot read the script"},
-        BadCase{{"run", "--settings", "/nonexistent/x.settings"}, "--settings"},
-        BadCase{{"run", "--on-request", "maybe"}, "maybe"},
-        BadCase{{"demo", "no-such-demo"}, "no scenario \"no-such-demo\""},
-        BadCase{{"prefs"}, "A subcommand is required"},
-        BadCase{{"prefs", "get"}, "key is required"},
-        BadCase{{"prefs", "set", "scene_id"}, "value is required"},
-        BadCase{{"pack", "/nonexistent/folder", "out"}, "/nonexistent/folder"},
-        BadCase{{"devserver", "--port", "70000"}, "70000"}));
+        BadCase{"no_subcommand", {}, "A subcommand is required"},
+        BadCase{"unknown_subcommand", {"fly"}, "fly"},
+        BadCase{"unknown_option", {"run", "--nope"}, "--nope"},
+        BadCase{"unknown_feature", {"run", "--feature", "quiz"}, "quiz"},
+        BadCase{"unknown_build", {"run", "--build", "nightly"}, "nightly"},
+        BadCase{"facepaint_with_scene_id", {"run", "--feature", "facepaint", "--scene-id", "1"}, "excludes"},
+        BadCase{"club_with_team", {"run", "--club", "RVL", "--team", "Montalba"}, "excludes"},
+        BadCase{"seconds_not_a_number", {"run", "--seconds", "soon"}, "--seconds"},
+        BadCase{"seconds_zero", {"run", "--seconds", "0"}, "--seconds must be more than 0"},
+        BadCase{"screen_without_height", {"run", "--screen", "1080"}, "--screen: expected WIDTHxHEIGHT"},
+        BadCase{"screen_too_small", {"run", "--screen", "4x4"}, "--screen must be between"},
+        BadCase{"set_int_not_an_integer", {"run", "--set-int", "game_mode=live"}, "--set-int: expected KEY=INTEGER"},
+        BadCase{"set_without_value", {"run", "--set", "novalue"}, "--set: expected KEY=VALUE"},
+        BadCase{"fault_unknown_kind", {"run", "--fault", "/qor/x.xml=explode"}, "unknown kind \"explode\""},
+        BadCase{"fault_path_without_slash", {"run", "--fault", "qor/x.xml=drop"}, "expected /PATH=KIND"},
+        BadCase{"fault_status_not_a_number", {"run", "--fault", "/qor/x.xml=status:abc"}, "is not a number"},
+        BadCase{"server_not_http", {"run", "--server", "ftp://127.0.0.1:1"}, "--server must be an http:// or https:// address"},
+        BadCase{"server_with_fault", {"run", "--server", "https://127.0.0.1:1", "--fault", "/a=drop"}, "excludes"},
+        BadCase{"unknown_team", {"run", "--team", "Nowhere United"}, "unknown team \"Nowhere United\""},
+        BadCase{"script_missing", {"run", "--script", "/nonexistent/script.txt"}, "cannot read the script"},
+        BadCase{"settings_missing", {"run", "--settings", "/nonexistent/x.settings"}, "--settings"},
+        BadCase{"on_request_unknown_answer", {"run", "--on-request", "maybe"}, "maybe"},
+        BadCase{"demo_unknown_scenario", {"demo", "no-such-demo"}, "no scenario \"no-such-demo\""},
+        BadCase{"prefs_without_subcommand", {"prefs"}, "A subcommand is required"},
+        BadCase{"prefs_get_without_key", {"prefs", "get"}, "key is required"},
+        BadCase{"prefs_set_without_value", {"prefs", "set", "scene_id"}, "value is required"},
+        BadCase{"pack_missing_folder", {"pack", "/nonexistent/folder", "out"}, "/nonexistent/folder"},
+        BadCase{"devserver_port_out_of_range", {"devserver", "--port", "70000"}, "70000"}));
 
 TEST_F(HostTest, BadSettingsNameTheSettingButNeverAValue) {
     const std::string secret = "Zq9Zq9Zq9Zq9Zq9Zq9Zq9Zq9Zq9Zq9Zq9Zq9Zq9Z";  // 40 characters, but the key below is wrong

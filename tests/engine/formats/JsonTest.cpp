@@ -5,6 +5,7 @@
 
 #include "engine/formats/Json.h"
 #include "engine/formats/JsonWriter.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ struct Case {
     int32_t count;
     bool active;
 };
+// The case's name in the test list and in failure messages, rather than its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << testsupport::CaseName(c.what); }
 
 class JsonMapperCases : public ::testing::TestWithParam<Case> {};
 
