@@ -1,5 +1,7 @@
 #include "devserver/server/DevServer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -25,6 +27,11 @@ namespace devserver {
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
 
 constexpr const char* kControlPrefix = "/devserver/";
 
@@ -186,6 +193,15 @@ std::map<std::string, int> DevServer::RequestCounts() const {
 void DevServer::ResetRequestCounts() {
     std::lock_guard lock(countsMutex_);
     counts_.clear();
+    lastHeaders_.clear();
+}
+
+std::string DevServer::LastRequestHeader(const std::string& path, const std::string& name) const {
+    std::lock_guard lock(countsMutex_);
+    auto it = lastHeaders_.find(path);
+    if (it == lastHeaders_.end()) return {};
+    auto header = it->second.find(Lower(name));
+    return header == it->second.end() ? std::string() : header->second;
 }
 
 void DevServer::SetFault(const std::string& path, const Fault& fault) { faults_.Set(path, fault); }
@@ -283,6 +299,12 @@ bool DevServer::HandleControl(const httplib::Request& req, httplib::Response& re
 void DevServer::Handle(const httplib::Request& req, httplib::Response& res) {
     if (HandleControl(req, res)) return;
     Count(req.path);
+    {
+        std::lock_guard lock(countsMutex_);
+        auto& headers = lastHeaders_[req.path];
+        headers.clear();
+        for (const auto& [name, value] : req.headers) headers[Lower(name)] = value;
+    }
     std::optional<Fault> fault = faults_.Take(req.path);
     if (fault) {
         // Sleep in short steps so that Stop() is not held up by a long delay.

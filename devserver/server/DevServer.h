@@ -91,6 +91,9 @@ public:
     int RequestCount(const std::string& path) const;
     std::map<std::string, int> RequestCounts() const;
     void ResetRequestCounts();
+    // A header of the latest request to `path` ("" when there was none); for tests of what the
+    // client sends besides the address.
+    std::string LastRequestHeader(const std::string& path, const std::string& name) const;
 
     void SetFault(const std::string& path, const Fault& fault);
     void ClearFault(const std::string& path);
@@ -122,6 +125,7 @@ private:
     FaultTable faults_;
     mutable std::mutex countsMutex_;
     std::map<std::string, int> counts_;
+    std::map<std::string, std::map<std::string, std::string>> lastHeaders_;  // names in lower case
 };
 
 }  // namespace devserver
