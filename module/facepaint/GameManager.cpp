@@ -3,14 +3,11 @@
 #include <charconv>
 
 #include "engine/assets/ArchiveCache.h"
-#include "engine/assets/BundleManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/Http.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "module/config/HostActivity.h"
 #include "module/config/PrefKeys.h"
@@ -65,51 +62,14 @@ void GameManager::LoadAssetBundleURL() {
     SplashTextObject = engine::GameObject::FindWithTag("splash");
     assetDownloadURL = prefs::Get(prefs::FacepaintUrl);
     engine::Log(AddressForLog(assetDownloadURL));
-    if (!assetDownloadURL.empty()) {
-        StartRoutine(AssetBundleRoutine());
-    } else {
-        engine::Log("facepaint_url is not set");
-        ReportError();
-    }
+    StartAssetBundleRoutine();
 }
 
-engine::Routine GameManager::AssetBundleRoutine() {
-    co_await Initialize();
-    co_await DownloadAssetBundle();
-}
+void GameManager::BeforePackageDownload() { assetDownloadURL = prefs::Get(prefs::FacepaintUrl); }
 
-engine::Routine GameManager::Initialize() {
-    engine::Log("Initializing.....");
-    engine::BundleManager::SetSourceAssetBundleURL(assetDownloadURL);
-    if (auto operation = engine::BundleManager::Initialize()) co_await *operation;
-}
-
-engine::Routine GameManager::DownloadAssetBundle() {
-    engine::Log("Downloading......");
-    assetDownloadURL = prefs::Get(prefs::FacepaintUrl);
-    const engine::ArchiveManifest* manifest = engine::BundleManager::AssetBundleManifestObject();
-    if (!manifest) {
-        engine::Log("Manifest Error");
-        ReportError();
-        co_return;
-    }
-    while (!engine::ArchiveCache::ready()) co_await engine::NextFrame{};
-    engine::Hash128 hash = manifest->GetAssetBundleHash(assetBundleName);
-    engine::ArchiveLoadResult download = co_await engine::ArchiveCache::LoadFromCacheOrDownload(
-        assetDownloadURL + "Android" + "/" + assetBundleName, hash);
-    if (download.error.empty()) {
-        asset_bundle = download.archive;
-        if (reloadedAssets) {
-            engine::Log("reloadingAssets");
-            if (auto* catalogue = LoadAssetBundle::Instance())
-                catalogue->StartRoutine(catalogue->LoadAssetsFromBundle(asset_bundle));
-        } else {
-            LoadSplashImage();
-        }
-    } else {
-        engine::Log("Error: " + download.error);
-        ReportError();
-    }
+void GameManager::OnPackageReloaded() {
+    if (auto* catalogue = LoadAssetBundle::Instance())
+        catalogue->StartRoutine(catalogue->LoadAssetsFromBundle(asset_bundle));
 }
 
 std::string GameManager::SplashPictureFor(float r) {
@@ -123,20 +83,13 @@ void GameManager::LoadSplashImage() {
     engine::Vec2 ratio = AspectRatio::GetAspectRatio(engine::Screen::width(), engine::Screen::height());
     float r = ratio.x / ratio.y;
     engine::Log(FloatText(r));
-    _splash = asset_bundle ? asset_bundle->LoadSprite(kSplashFolder + SplashPictureFor(r)) : nullptr;
-    if (_splash) {
-        if (auto* splashImage = engine::GameObject::Find("SplashImage"))
-            if (auto* image = splashImage->GetComponent<engine::Image>()) image->sprite = _splash;
-        WarningPanel = engine::GameObject::FindWithTag("warning");
-        SplashTextObject = engine::GameObject::FindWithTag("splash");
-        if (SplashTextObject)
-            if (auto* label = SplashTextObject->GetComponentInChildren<engine::Text>(true))
-                label->SetText(prefs::Get(prefs::SplashText));
-        StartRoutine(LoadNextScene());
-    } else {
-        engine::Log("ReportError");
-        ReportError();
-    }
+    if (!PutSplash(kSplashFolder + SplashPictureFor(r))) return;
+    WarningPanel = engine::GameObject::FindWithTag("warning");
+    SplashTextObject = engine::GameObject::FindWithTag("splash");
+    if (SplashTextObject)
+        if (auto* label = SplashTextObject->GetComponentInChildren<engine::Text>(true))
+            label->SetText(prefs::Get(prefs::SplashText));
+    StartRoutine(LoadNextScene());
 }
 
 engine::Routine GameManager::LoadNextScene() {
@@ -164,33 +117,26 @@ void GameManager::HideSplashCanvas() {
 
 void GameManager::ReportError() {
     if (!WarningPanel) return;
-    if (auto* group = WarningPanel->GetComponent<engine::CanvasGroup>()) {
-        group->SetAlpha(1);
-        group->SetBlocksRaycasts(true);
-        group->SetInteractable(true);
-    }
+    ShowWarningPanel();
     if (auto* label = WarningPanel->GetComponentInChildren<engine::Text>(true))
         label->SetText(prefs::Get(prefs::ErrorText));
 }
 
-void GameManager::Back() {
+void GameManager::Back() { LeaveFeature(this); }
+
+void GameManager::LeaveFeature(GameManager* manager) {
     engine::Resources::UnloadUnusedAssets();
     engine::GC::Collect();
     prefs::Set(prefs::FacepaintUrl, "");
     prefs::Set(prefs::SceneId, -1);
-    if (asset_bundle) {
-        asset_bundle->Unload(true);
-        asset_bundle.reset();
+    if (manager && manager->asset_bundle) {
+        manager->asset_bundle->Unload(true);
+        manager->asset_bundle.reset();
         engine::ArchiveCache::ClearCache();
     }
-    QuitUnityAndroid();
+    HostActivity::QuitUnityAndroid();
 }
 
 void GameManager::QuitUnityAndroid() { HostActivity::QuitUnityAndroid(); }
-
-void GameManager::SetTeamID(const std::string& id) {
-    engine::Log("Setting Team ID: " + id);
-    teamID = id;
-}
 
 }  // namespace qorvote

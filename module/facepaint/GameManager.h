@@ -11,11 +11,9 @@
 // cache and calls the host.
 #include <string>
 
-#include "engine/assets/Archive.h"
-#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Texture.h"
+#include "module/facepaint/ContentDownload.h"
 
 namespace engine {
 class GameObject;
@@ -23,39 +21,38 @@ class GameObject;
 
 namespace qorvote {
 
-class GameManager : public engine::Behaviour {
+// The package fields, the manifest and package routines and the team tag come from
+// ContentDownload, shared with the smaller Facepaint::GameManager.
+class GameManager : public ContentDownload {
 public:
     static inline engine::Ref<GameManager> instance;
 
-    std::string assetBundleName = "facepaintbundle";
-    std::string assetDownloadURL;
-    engine::ArchivePtr asset_bundle;
-    bool reloadedAssets = false;
-    std::string HashTagText;
-    engine::Ref<engine::GameObject> WarningPanel;
     engine::Ref<engine::GameObject> SplashTextObject;
-    engine::SpritePtr _splash;
-    std::string teamID;
     engine::Event<> ShowPopUp;
 
     void Awake() override;
 
     bool CheckAssetsExistsAtPath(const std::string& url);
     void LoadAssetBundleURL();
-    engine::Routine AssetBundleRoutine();
-    engine::Routine Initialize();
-    engine::Routine DownloadAssetBundle();
-    void LoadSplashImage();
+    void LoadSplashImage() override;
     engine::Routine LoadNextScene();
     void HideSplashCanvas();
-    void ReportError();
+    void ReportError() override;
     void Back();
     void QuitUnityAndroid();
-    void SetTeamID(const std::string& id);
-    const std::string& GetTeamID() const { return teamID; }
+
+    // Leaves the feature for the host: frees unused assets, resets "facepaint_url" and
+    // "scene_id", unloads `manager`'s package (when there is one) and empties the archive cache,
+    // then calls the host. Back() here and the camera scene's back button both leave this way.
+    static void LeaveFeature(GameManager* manager);
 
     // The splash picture for a screen ratio r = x / y (a path under "assets/images/splash/").
     static std::string SplashPictureFor(float r);
+
+protected:
+    // Reads "facepaint_url" into assetDownloadURL again.
+    void BeforePackageDownload() override;
+    void OnPackageReloaded() override;
 };
 
 }  // namespace qorvote

@@ -2,13 +2,9 @@
 
 #include <cmath>
 
-#include "engine/assets/ArchiveCache.h"
-#include "engine/assets/BundleManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "module/config/PrefKeys.h"
 #include "module/facepaint/AspectRatio.h"
@@ -43,49 +39,7 @@ void GameManager::OnDestroy() { engine::Log("Game Manager Destoryed............"
 
 void GameManager::LoadAssetBundleURL() {
     assetDownloadURL = prefs::Get(prefs::FacepaintUrl);
-    if (!assetDownloadURL.empty()) {
-        StartRoutine(AssetBundleRoutine());
-    } else {
-        engine::Log("facepaint_url is not set");
-        ShowWarningPanel();
-        ReportError();
-    }
-}
-
-engine::Routine GameManager::AssetBundleRoutine() {
-    co_await Initialize();
-    co_await DownloadAssetBundle();
-}
-
-engine::Routine GameManager::Initialize() {
-    engine::Log("Initializing.....");
-    engine::BundleManager::SetSourceAssetBundleURL(assetDownloadURL);
-    if (auto operation = engine::BundleManager::Initialize()) co_await *operation;
-}
-
-engine::Routine GameManager::DownloadAssetBundle() {
-    engine::Log("Downloading......");
-    const engine::ArchiveManifest* manifest = engine::BundleManager::AssetBundleManifestObject();
-    if (!manifest) {
-        engine::Log("Manifest Error");
-        ShowWarningPanel();
-        ReportError();
-        co_return;
-    }
-    while (!engine::ArchiveCache::ready()) co_await engine::NextFrame{};
-    engine::Hash128 hash = manifest->GetAssetBundleHash(assetBundleName);
-    engine::ArchiveLoadResult download = co_await engine::ArchiveCache::LoadFromCacheOrDownload(
-        assetDownloadURL + "Android" + "/" + assetBundleName, hash);
-    if (download.error.empty()) {
-        asset_bundle = download.archive;
-        if (reloadedAssets)
-            engine::Log("reloadingAssets");
-        else
-            LoadSplashImage();
-    } else {
-        engine::Log("Error: " + download.error);
-        ReportError();
-    }
+    StartAssetBundleRoutine();
 }
 
 GameManager::SplashChoice GameManager::SplashFor(const std::string& ratioText) {
@@ -98,26 +52,14 @@ GameManager::SplashChoice GameManager::SplashFor(const std::string& ratioText) {
 void GameManager::LoadSplashImage() {
     SplashChoice choice = SplashFor(aspectRatio);
     engine::Log(choice.logLine);
-    _splash = asset_bundle ? asset_bundle->LoadSprite(choice.picture) : nullptr;
-    if (_splash && engine::SceneManager::GetActiveSceneIndex() == 1) {
-        if (auto* splashImage = engine::GameObject::Find("SplashImage"))
-            if (auto* image = splashImage->GetComponent<engine::Image>()) image->sprite = _splash;
-        engine::Log("Loading Next Scene");
-        engine::SceneManager::LoadScene(engine::SceneManager::GetActiveSceneIndex() + 1);
-    } else {
-        engine::Log("ReportError");
-        ShowWarningPanel();
-        ReportError();
-    }
+    if (!PutSplash(choice.picture, engine::SceneManager::GetActiveSceneIndex() == 1)) return;
+    engine::Log("Loading Next Scene");
+    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveSceneIndex() + 1);
 }
 
-void GameManager::ShowWarningPanel() {
-    if (!WarningPanel) return;
-    if (auto* group = WarningPanel->GetComponent<engine::CanvasGroup>()) {
-        group->SetAlpha(1);
-        group->SetBlocksRaycasts(true);
-        group->SetInteractable(true);
-    }
+void GameManager::ReportMissingContent() {
+    ShowWarningPanel();
+    ReportError();
 }
 
 void GameManager::ReportError() { SetLabel(AlertText, "CHECK YOUR CONNECTION\nAND TRY AGAIN."); }
@@ -126,11 +68,6 @@ void GameManager::Back() {
     engine::Resources::UnloadUnusedAssets();
     engine::GC::Collect();
     engine::Application::Quit();
-}
-
-void GameManager::SetTeamID(const std::string& id) {
-    engine::Log("Setting Team ID: " + id);
-    teamID = id;
 }
 
 }  // namespace qorvote::Facepaint

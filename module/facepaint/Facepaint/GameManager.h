@@ -6,10 +6,8 @@
 // missing splash); Back() quits the application and keeps the keys and the cache.
 #include <string>
 
-#include "engine/assets/Archive.h"
-#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Texture.h"
+#include "module/facepaint/ContentDownload.h"
 
 namespace engine {
 class GameObject;
@@ -17,33 +15,22 @@ class GameObject;
 
 namespace qorvote::Facepaint {
 
-class GameManager : public engine::Behaviour {
+// The package fields, the manifest and package routines and the team tag are those of
+// qorvote::GameManager (ContentDownload).
+class GameManager : public ContentDownload {
 public:
     static inline engine::Ref<GameManager> instance;
 
-    std::string assetBundleName = "facepaintbundle";
-    std::string teamID;
     engine::Ref<engine::GameObject> AlertText;
-    engine::Ref<engine::GameObject> WarningPanel;
-    engine::SpritePtr _splash;
     std::string aspectRatio;
-    engine::ArchivePtr asset_bundle;
-    std::string assetDownloadURL;
-    bool reloadedAssets = false;
-    std::string HashTagText;
 
     void Awake() override;
     void OnDestroy() override;
 
     void LoadAssetBundleURL();
-    engine::Routine AssetBundleRoutine();
-    engine::Routine Initialize();
-    engine::Routine DownloadAssetBundle();
-    void LoadSplashImage();
-    void ReportError();
+    void LoadSplashImage() override;
+    void ReportError() override;
     void Back();
-    void SetTeamID(const std::string& id);
-    const std::string& GetTeamID() const { return teamID; }
 
     // The picture and the log line for a ratio text.
     struct SplashChoice {
@@ -52,8 +39,9 @@ public:
     };
     static SplashChoice SplashFor(const std::string& ratioText);
 
-private:
-    void ShowWarningPanel();
+protected:
+    // The panel goes up before the label changes (a failed package download changes only the label).
+    void ReportMissingContent() override;
 };
 
 }  // namespace qorvote::Facepaint

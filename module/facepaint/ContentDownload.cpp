@@ -1,0 +1,85 @@
+#include "module/facepaint/ContentDownload.h"
+
+#include "engine/assets/ArchiveCache.h"
+#include "engine/assets/BundleManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+
+namespace qorvote {
+
+void ContentDownload::StartAssetBundleRoutine() {
+    if (!assetDownloadURL.empty()) {
+        StartRoutine(AssetBundleRoutine());
+    } else {
+        engine::Log("facepaint_url is not set");
+        ReportMissingContent();
+    }
+}
+
+engine::Routine ContentDownload::AssetBundleRoutine() {
+    co_await Initialize();
+    co_await DownloadAssetBundle();
+}
+
+engine::Routine ContentDownload::Initialize() {
+    engine::Log("Initializing.....");
+    engine::BundleManager::SetSourceAssetBundleURL(assetDownloadURL);
+    if (auto operation = engine::BundleManager::Initialize()) co_await *operation;
+}
+
+engine::Routine ContentDownload::DownloadAssetBundle() {
+    engine::Log("Downloading......");
+    BeforePackageDownload();
+    const engine::ArchiveManifest* manifest = engine::BundleManager::AssetBundleManifestObject();
+    if (!manifest) {
+        engine::Log("Manifest Error");
+        ReportMissingContent();
+        co_return;
+    }
+    while (!engine::ArchiveCache::ready()) co_await engine::NextFrame{};
+    engine::Hash128 hash = manifest->GetAssetBundleHash(assetBundleName);
+    engine::ArchiveLoadResult download = co_await engine::ArchiveCache::LoadFromCacheOrDownload(
+        assetDownloadURL + "Android" + "/" + assetBundleName, hash);
+    if (download.error.empty()) {
+        asset_bundle = download.archive;
+        if (reloadedAssets) {
+            engine::Log("reloadingAssets");
+            OnPackageReloaded();
+        } else {
+            LoadSplashImage();
+        }
+    } else {
+        engine::Log("Error: " + download.error);
+        ReportError();
+    }
+}
+
+bool ContentDownload::PutSplash(const std::string& picture, bool sceneReady) {
+    _splash = asset_bundle ? asset_bundle->LoadSprite(picture) : nullptr;
+    if (!_splash || !sceneReady) {
+        engine::Log("ReportError");
+        ReportMissingContent();
+        return false;
+    }
+    if (auto* splashImage = engine::GameObject::Find("SplashImage"))
+        if (auto* image = splashImage->GetComponent<engine::Image>()) image->sprite = _splash;
+    return true;
+}
+
+void ContentDownload::ShowWarningPanel() {
+    if (!WarningPanel) return;
+    if (auto* group = WarningPanel->GetComponent<engine::CanvasGroup>()) {
+        group->SetAlpha(1);
+        group->SetBlocksRaycasts(true);
+        group->SetInteractable(true);
+    }
+}
+
+void ContentDownload::SetTeamID(const std::string& id) {
+    engine::Log("Setting Team ID: " + id);
+    teamID = id;
+}
+
+}  // namespace qorvote
