@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "engine/assets/ArchiveCache.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -165,17 +164,7 @@ void NativeShare::Update() {
         engine::Application::Quit();
 }
 
-void NativeShare::Back() {
-    FreeAssets();
-    prefs::Set(prefs::FacepaintUrl, "");
-    prefs::Set(prefs::SceneId, -1);
-    if (auto* manager = GameManager::instance.get(); manager && manager->asset_bundle) {
-        manager->asset_bundle->Unload(true);
-        manager->asset_bundle.reset();
-        engine::ArchiveCache::ClearCache();
-    }
-    HostActivity::QuitUnityAndroid();
-}
+void NativeShare::Back() { GameManager::LeaveFeature(GameManager::instance.get()); }
 
 void NativeShare::Quit() {
     FreeAssets();
