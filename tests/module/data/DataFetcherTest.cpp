@@ -251,3 +251,20 @@ TEST_F(DataFetcherTest, HistoryStoredUnderTheEmailIsReplayedAtTheNextStart) {
 }
 
 }  // namespace
+
+TEST_F(DataFetcherTest, FeedRequestNamesTheUsersLocaleOrSpanish) {
+    struct Case {
+        const char* locale;  // nullptr: no key
+        const char* expected;
+    } cases[] = {{"ca-ES", "ca-ES"}, {"en-GB", "en-GB"}, {nullptr, "es-ES"}};
+    WriteConfig(false, "v1");
+    for (const auto& c : cases) {
+        SetLocale(c.locale);
+        server->ResetRequestCounts();
+        DataScene scene = BuildScene();
+        ASSERT_TRUE(FramesUntil([&] { return server->RequestCount(kFeedPath) == 1; }));
+        EXPECT_EQ(server->LastRequestHeader(kFeedPath, "Accept-Language"), c.expected)
+            << (c.locale ? c.locale : "no locale");
+        DestroyScene(scene);
+    }
+}
