@@ -1,5 +1,7 @@
 #include "engine/core/Texture.h"
 
+#include <atomic>
+
 namespace engine {
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, std::string name) {
@@ -25,6 +27,13 @@ void Texture::SetPixel(int x, int y, Color c) {
     p[1] = byte(c.g);
     p[2] = byte(c.b);
     p[3] = byte(c.a);
+    MarkChanged();
+}
+
+uint64_t Texture::NextId() {
+    // Decoders may make textures off the main thread.
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::shared_ptr<Sprite> Sprite::Create(TexturePtr texture, std::string name) {

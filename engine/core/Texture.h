@@ -1,8 +1,16 @@
 #pragma once
 // A picture in memory: 8-bit RGBA pixels, rows from the top, and a wrap mode for drawing.
 //
+// Change tracking: id() is unique in the process and never reused, even after the texture is
+// freed; version() grows with every change of the pixels. SetPixel counts itself; code that writes
+// `rgba` (or width / height) directly calls MarkChanged() afterwards, or the renderer, which keeps a
+// converted copy per (id, version), may go on drawing the old pixels. A texture made fresh needs
+// nothing: its id is new.
+//
 //   auto tex = engine::Texture::Create(64, 64, "logo");
 //   tex->SetPixel(0, 0, engine::Color::White());
+//   std::fill(tex->rgba.begin(), tex->rgba.end(), 255);
+//   tex->MarkChanged();
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +38,15 @@ public:
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
     size_t ByteSize() const { return rgba.size(); }
+
+    uint64_t id() const { return id_; }
+    uint64_t version() const { return version_; }
+    void MarkChanged() { ++version_; }
+
+private:
+    const uint64_t id_ = NextId();
+    uint64_t version_ = 0;
+    static uint64_t NextId();
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
