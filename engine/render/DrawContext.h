@@ -15,10 +15,13 @@ typedef struct _cairo cairo_t;
 namespace engine {
 
 class Texture;
+class TextureSurfaceCache;
 
 class DrawContext {
 public:
-    DrawContext(cairo_t* cr, int width, int height) : cr_(cr), width_(width), height_(height) {}
+    // With a cache, textures drawn here reuse the renderer's converted copies.
+    DrawContext(cairo_t* cr, int width, int height, TextureSurfaceCache* cache = nullptr)
+        : cr_(cr), width_(width), height_(height), cache_(cache) {}
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -32,6 +35,7 @@ public:
 private:
     cairo_t* cr_;
     int width_, height_;
+    TextureSurfaceCache* cache_;
 };
 
 }  // namespace engine

@@ -27,34 +27,6 @@ namespace {
 
 Renderer* gCurrent = nullptr;
 
-inline uint32_t Mul255(uint32_t a, uint32_t b) {
-    uint32_t t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
-inline uint32_t To255(float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.0f)); }
-
-// A premultiplied ARGB copy of a part of the texture (rows from the top), tinted.
-cairo_surface_t* MakeSurface(const Texture& tex, int sx, int sy, int sw, int sh, Color tint) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const uint32_t tr = To255(tint.r), tg = To255(tint.g), tb = To255(tint.b), ta = To255(tint.a);
-    const bool plain = tr == 255 && tg == 255 && tb == 255;
-    for (int y = 0; y < sh; ++y) {
-        const uint8_t* src = tex.rgba.data() + (size_t(sy + y) * tex.width + sx) * 4;
-        uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-        for (int x = 0; x < sw; ++x, src += 4) {
-            uint32_t a = Mul255(src[3], ta);
-            uint32_t r = src[0], g = src[1], b = src[2];
-            if (!plain) r = Mul255(r, tr), g = Mul255(g, tg), b = Mul255(b, tb);
-            dst[x] = (a << 24) | (Mul255(r, a) << 16) | (Mul255(g, a) << 8) | Mul255(b, a);
-        }
-    }
-    cairo_surface_mark_dirty(s);
-    return s;
-}
-
 void SetSource(cairo_t* cr, Color c, float alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, Clamp01(c.a * alpha)); }
 
 // Local space (y up, origin at the pivot) onto the device (top-left origin, y down).
@@ -68,7 +40,9 @@ bool SetLocalMatrix(cairo_t* cr, const Affine2D& m, int screenHeight) {
 
 // Fills the current path with the texture mapped onto the local rect `r` through `uv`
 // (fractions from the texture's lower-left corner).
-void FillWithTexture(cairo_t* cr, const Texture& tex, Rect r, Rect uv, Color tint, bool repeat) {
+// Without a cache the texture is converted for this draw alone.
+void FillWithTexture(cairo_t* cr, TextureSurfaceCache* cache, const Texture& tex, Rect r, Rect uv, Color tint,
+                     bool repeat) {
     if (tex.width <= 0 || tex.height <= 0 || tex.rgba.size() < size_t(tex.width) * tex.height * 4) return;
     if (r.width == 0 || r.height == 0 || uv.width == 0 || uv.height == 0) return;
     const float W = float(tex.width), H = float(tex.height);
@@ -84,7 +58,8 @@ void FillWithTexture(cairo_t* cr, const Texture& tex, Rect r, Rect uv, Color tin
         rh = ry1 - ry;
         repeat = false;
     }
-    cairo_surface_t* s = MakeSurface(tex, rx, ry, rw, rh, tint);
+    cairo_surface_t* s = cache ? cache->Get(tex, rx, ry, rw, rh, tint)
+                               : TextureSurfaceCache::Convert(tex, rx, ry, rw, rh, tint);
     cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
     cairo_matrix_t pm;
     const double xx = uv.width * W / r.width, yy = -uv.height * H / r.height;
@@ -132,7 +107,7 @@ void FillRegion(cairo_t* cr, const Image& img, Rect r) {
     }
 }
 
-void DrawImage(cairo_t* cr, const Image& img, Rect r, float alpha) {
+void DrawImage(cairo_t* cr, TextureSurfaceCache* cache, const Image& img, Rect r, float alpha) {
     if (img.type == Image::Type::Filled && img.fillAmount <= 0) return;
     const Sprite* sprite = img.activeSprite().get();
     const Texture* tex = sprite ? sprite->texture.get() : nullptr;
@@ -154,19 +129,19 @@ void DrawImage(cairo_t* cr, const Image& img, Rect r, float alpha) {
     Color tint = img.color;
     tint.a = Clamp01(tint.a * alpha);
     if (tex)
-        FillWithTexture(cr, *tex, r, uv, tint, false);
+        FillWithTexture(cr, cache, *tex, r, uv, tint, false);
     else {
         SetSource(cr, img.color, alpha);
         cairo_fill(cr);
     }
 }
 
-void DrawRawImage(cairo_t* cr, const RawImage& raw, Rect r, float alpha) {
+void DrawRawImage(cairo_t* cr, TextureSurfaceCache* cache, const RawImage& raw, Rect r, float alpha) {
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     Color tint = raw.color;
     tint.a = Clamp01(tint.a * alpha);
     if (raw.texture)
-        FillWithTexture(cr, *raw.texture, r, raw.uvRect, tint, true);
+        FillWithTexture(cr, cache, *raw.texture, r, raw.uvRect, tint, true);
     else {
         SetSource(cr, raw.color, alpha);
         cairo_fill(cr);
@@ -269,7 +244,7 @@ void DrawContext::DrawTexture(const Texture& tex, Rect sr, Color tint, Rect uv) 
     cairo_matrix_init(&flip, 1, 0, 0, -1, 0, height_);
     cairo_set_matrix(cr_, &flip);
     cairo_rectangle(cr_, sr.x, sr.y, sr.width, sr.height);
-    FillWithTexture(cr_, tex, sr, uv, tint, true);
+    FillWithTexture(cr_, cache_, tex, sr, uv, tint, true);
     cairo_restore(cr_);
 }
 
@@ -320,7 +295,7 @@ void Renderer::Draw() {
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     if (!backgrounds_.empty()) {
-        DrawContext dc(cr, width_, height_);
+        DrawContext dc(cr, width_, height_, &textures_);
         auto list = backgrounds_;  // a drawer may remove itself
         for (auto& b : list) {
             cairo_save(cr);
@@ -331,6 +306,7 @@ void Renderer::Draw() {
     const auto& roots = engine_.RootTransforms();
     for (size_t i = 0; i < roots.size(); ++i) DrawTree(*roots[i], nullptr, 1.0f);
     cairo_surface_flush(surface_);
+    textures_.EndFrame();
     ++frames_;
 }
 
@@ -361,9 +337,9 @@ void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha
         cairo_save(cr);
         if (SetLocalMatrix(cr, m, height_)) {
             if (auto* img = dynamic_cast<Image*>(g))
-                DrawImage(cr, *img, r, alpha);
+                DrawImage(cr, &textures_, *img, r, alpha);
             else if (auto* raw = dynamic_cast<RawImage*>(g))
-                DrawRawImage(cr, *raw, r, alpha);
+                DrawRawImage(cr, &textures_, *raw, r, alpha);
             else if (auto* text = dynamic_cast<Text*>(g))
                 DrawText(cr, *text, r, alpha);
         }

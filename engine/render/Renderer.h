@@ -15,6 +15,10 @@
 //
 // Drawing can be switched off (SetEnabled(false)); the framebuffer then keeps the last frame.
 //
+// Textures are converted for cairo once per change, not once per draw (TextureSurfaceCache, keyed
+// by texture id and version): code that writes a texture's `rgba` directly must call
+// MarkChanged() on it, or the next frames may still show the old pixels.
+//
 //   engine::Renderer renderer(engine);
 //   engine.Step(1.0 / 60);
 //   engine::image::Image shot = renderer.ReadPixels({0, 480, 1080, 960});
@@ -27,6 +31,7 @@
 #include "engine/core/Math.h"
 #include "engine/formats/Image.h"
 #include "engine/render/DrawContext.h"
+#include "engine/render/TextureSurfaceCache.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -56,6 +61,7 @@ public:
     // Draws one frame now (the Draw stage calls it while drawing is on).
     void Draw();
     long long framesDrawn() const { return frames_; }
+    const TextureSurfaceCache& textureCache() const { return textures_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -79,6 +85,7 @@ private:
         BackgroundDrawer draw;
     };
     std::vector<Background> backgrounds_;
+    TextureSurfaceCache textures_;
     int nextBackground_ = 1;
     long long frames_ = 0;
     Renderer* previous_ = nullptr;

@@ -1,0 +1,119 @@
+#include "engine/render/TextureSurfaceCache.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Texture.h"
+
+namespace engine {
+
+namespace {
+
+inline uint32_t Mul255(uint32_t a, uint32_t b) {
+    uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+inline uint32_t To255(float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+uint32_t TintBytes(Color c) { return To255(c.r) << 24 | To255(c.g) << 16 | To255(c.b) << 8 | To255(c.a); }
+
+bool Alive(const std::weak_ptr<const Life>& life) {
+    auto l = life.lock();
+    return l && l->alive;
+}
+
+}  // namespace
+
+TextureSurfaceCache::~TextureSurfaceCache() { Clear(); }
+
+cairo_surface_t* TextureSurfaceCache::Convert(const Texture& tex, int sx, int sy, int sw, int sh, Color tint) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const uint32_t tr = To255(tint.r), tg = To255(tint.g), tb = To255(tint.b), ta = To255(tint.a);
+    const bool plain = tr == 255 && tg == 255 && tb == 255;
+    for (int y = 0; y < sh; ++y) {
+        const uint8_t* src = tex.rgba.data() + (size_t(sy + y) * tex.width + sx) * 4;
+        uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < sw; ++x, src += 4) {
+            uint32_t a = Mul255(src[3], ta);
+            uint32_t r = src[0], g = src[1], b = src[2];
+            if (!plain) r = Mul255(r, tr), g = Mul255(g, tg), b = Mul255(b, tb);
+            dst[x] = (a << 24) | (Mul255(r, a) << 16) | (Mul255(g, a) << 8) | Mul255(b, a);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+cairo_surface_t* TextureSurfaceCache::Get(const Texture& tex, int sx, int sy, int sw, int sh, Color tint) {
+    Entry& e = entries_[tex.id()];
+    if (e.variants.empty() || e.version != tex.version() || e.width != tex.width || e.height != tex.height ||
+        e.pixels != tex.rgba.data() || e.bytes != tex.rgba.size()) {
+        // Size and buffer are checked too, so that a texture emptied or refilled without
+        // MarkChanged() (an unloaded package, say) still never shows what it held before.
+        Release(e);
+        e.life = tex.Token();
+        e.version = tex.version();
+        e.width = tex.width;
+        e.height = tex.height;
+        e.pixels = tex.rgba.data();
+        e.bytes = tex.rgba.size();
+    }
+    const uint32_t key = TintBytes(tint);
+    for (auto& v : e.variants)
+        if (v.tint == key && v.sx == sx && v.sy == sy && v.sw == sw && v.sh == sh) {
+            v.lastDrawn = frame_;
+            return cairo_surface_reference(v.surface);
+        }
+    cairo_surface_t* s = Convert(tex, sx, sy, sw, sh, tint);
+    ++conversions_;
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;  // not kept: the caller's to drop
+    if (int(e.variants.size()) >= kVariantsPerTexture) {
+        // A fade makes a new tint every frame; the copy drawn longest ago makes room.
+        auto oldest = std::min_element(e.variants.begin(), e.variants.end(),
+                                       [](const Variant& a, const Variant& b) { return a.lastDrawn < b.lastDrawn; });
+        cairo_surface_destroy(oldest->surface);
+        e.variants.erase(oldest);
+    }
+    e.variants.push_back({sx, sy, sw, sh, key, s, frame_});
+    return cairo_surface_reference(s);
+}
+
+void TextureSurfaceCache::EndFrame() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        Entry& e = it->second;
+        if (Alive(e.life)) {
+            std::erase_if(e.variants, [this](const Variant& v) {
+                if (frame_ - v.lastDrawn < kIdleFrames) return false;
+                cairo_surface_destroy(v.surface);
+                return true;
+            });
+        } else {
+            Release(e);
+        }
+        it = e.variants.empty() ? entries_.erase(it) : std::next(it);
+    }
+    ++frame_;
+}
+
+void TextureSurfaceCache::Clear() {
+    for (auto& [id, e] : entries_) Release(e);
+    entries_.clear();
+}
+
+size_t TextureSurfaceCache::surfaceCount() const {
+    size_t n = 0;
+    for (const auto& [id, e] : entries_) n += e.variants.size();
+    return n;
+}
+
+void TextureSurfaceCache::Release(Entry& e) {
+    for (auto& v : e.variants) cairo_surface_destroy(v.surface);
+    e.variants.clear();
+}
+
+}  // namespace engine
