@@ -1,5 +1,6 @@
 // The UI's hot paths: hit-testing and one trigger step over 200 colliders, drawing a full
-// 1080 x 1920 frame, and the snapshot's JPEG path against libjpeg-turbo called directly.
+// 1080 x 1920 frame (alone, and over the camera scene's picture and face mask), and the snapshot's
+// JPEG path against libjpeg-turbo called directly.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
@@ -9,7 +10,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/device/camera/CameraSource.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/render/face/FaceTracker.h"
+#include "engine/render/face/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystems.h"
@@ -33,6 +37,7 @@ engine::TexturePtr Picture(int w, int h) {
             uint8_t* p = t->rgba.data() + (size_t(y) * w + x) * 4;
             p[0] = uint8_t(x * 255 / w), p[1] = uint8_t(y * 255 / h), p[2] = 128, p[3] = 255;
         }
+    t->MarkChanged();
     return t;
 }
 
@@ -127,6 +132,23 @@ void BM_DrawFrame1080x1920(benchmark::State& state) {
     for (auto _ : state) s.ui.renderer.Draw();
 }
 BENCHMARK(BM_DrawFrame1080x1920)->Unit(benchmark::kMillisecond);
+
+// The same screen in the camera scene: a 720 x 1280 still from the front camera drawn behind it,
+// covering the screen, and a 512 x 512 mask on the face.
+void BM_DrawCameraFrame1080x1920(benchmark::State& state) {
+    DrawScene s;
+    auto camera = std::make_shared<engine::CameraSource>();
+    camera->AddFrame(Picture(720, 1280), engine::Rect(0.3f, 0.4f, 0.4f, 0.3f));
+    engine::CameraSource::SetFront(camera);
+    auto& layer = engine::GameObject::Create("face layer");
+    layer.AddComponent<engine::MeshRenderer>().material.mainTexture = Picture(512, 512);
+    auto& tracker = engine::GameObject::Create("tracker").AddComponent<engine::FaceTracker>();
+    tracker.faceLayer = &layer;
+    s.engine.Step(1.0 / 60);  // starts the tracker: it attaches to the renderer
+    for (auto _ : state) s.ui.renderer.Draw();
+    engine::CameraSource::SetFront(nullptr);
+}
+BENCHMARK(BM_DrawCameraFrame1080x1920)->Unit(benchmark::kMillisecond);
 
 // The snapshot: read back the capture area (1080 x 960) and encode it at quality 100.
 void BM_JpegOurPath(benchmark::State& state) {
