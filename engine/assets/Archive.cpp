@@ -176,6 +176,7 @@ void Archive::Unload(bool unloadAllLoadedObjects) {
                 tex->width = tex->height = 0;
                 tex->rgba.clear();
                 tex->rgba.shrink_to_fit();
+                tex->MarkChanged();
             } else if (auto* sprite = dynamic_cast<Sprite*>(asset.get())) {
                 sprite->texture.reset();
             } else if (auto* text = dynamic_cast<TextAsset*>(asset.get())) {
