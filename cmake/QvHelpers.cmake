@@ -8,6 +8,10 @@
 #     binaries whose threads scripts/test also runs under ThreadSanitizer.
 
 set(QV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# GCC 12 reports impossible overlaps in std::string concatenation at -O2 (a known false positive).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND QV_WARNINGS -Wno-restrict)
+endif()
 
 function(qv_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
