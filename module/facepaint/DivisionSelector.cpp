@@ -148,6 +148,9 @@ engine::Routine DivisionSelector::LoadImageFromURL(std::string url, std::string 
     engine::HttpResponse logo = co_await engine::http::GetImage(url);
     if (selectID != 0 && selectID != 1) co_return;
     PlaceLogo(teamname, logo.texture);
+    // A stored copy is used for good, so only a real picture is kept: a failed download shows what
+    // it brought for now and is asked for again next time.
+    if (!logo.ok() || !logo.texture || logo.texture->isPlaceholder) co_return;
     auto bytes = logo.bytes();
     saveImage(*path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }

@@ -85,6 +85,8 @@ TEST_F(PickerTest, LogosComeFromTheNetworkOnceAndThenFromTheDevice) {
 TEST_F(PickerTest, HostileTeamNameStaysInsideTheDataFolder) {
     const std::string line = "01_../../../escape_logo.png";
     WriteContent("gld/Unity/Primora/Primora123/teams.txt", line);
+    // The logo address's dot segments resolve on the host; the picture is there.
+    WriteContent("gld/Unity/Primora/escape_logo.png", PngOf(8, 8, 30, 60, 90));
     Open();
     picker->ClickPrimora123Button();
     picker->ClickDivisionContinue();
@@ -147,6 +149,23 @@ TEST_F(PickerTest, ScrollBoundsKeepTheListInPlace) {
         EXPECT_EQ(content.localPosition().x, 12);
     }
     Frames(1);  // the measuring copy goes at the end of a frame
+}
+
+TEST_F(PickerTest, FailedLogoDownloadPlacesAButtonButKeepsNoCopy) {
+    WriteDivision("PrimoraCobalt", {"Rivellos", "Montalba"});
+    server->SetFault("/gld/Unity/Primora/PrimoraCobalt/01_Rivellos_logo.png",
+                     {.kind = devserver::Fault::Kind::Status, .status = 503, .times = 1});
+    Open();
+    ASSERT_TRUE(LoadDivision(0, 2));
+    EXPECT_FALSE(fs::exists(root / "data" / "Rivellos"));
+    EXPECT_TRUE(fs::exists(root / "data" / "Montalba"));
+    // The next load asks for the failed logo again and keeps it this time.
+    picker->ClickDivisionContinue();
+    ASSERT_TRUE(FramesUntil([&] { return Logos(0).size() == 4; }));
+    EXPECT_EQ(server->RequestCount("/gld/Unity/Primora/PrimoraCobalt/01_Rivellos_logo.png"), 2);
+    EXPECT_EQ(server->RequestCount("/gld/Unity/Primora/PrimoraCobalt/02_Montalba_logo.png"), 1);
+    EXPECT_TRUE(fs::exists(root / "data" / "Rivellos"));
+    EXPECT_EQ(Logos(0)[2]->GetComponent<qorvote::TeamLogoButton>()->TeamButton->texture->width, 8);
 }
 
 TEST_F(PickerTest, FailedListLogsAndLeavesThePanels) {
