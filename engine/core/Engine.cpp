@@ -28,6 +28,7 @@ Engine::~Engine() {
     routines_.clear();
     invokes_.clear();
     tweens_.Clear();
+    MainThread::DropPending();  // posts for this engine's objects must not run in a later one
     if (current == this) current = nullptr;
 }
 

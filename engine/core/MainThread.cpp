@@ -18,10 +18,12 @@ void Post(std::function<void()> work) {
     queue.push_back(Item{nullptr, std::move(work)});
 }
 
-void Post(const Object& owner, std::function<void()> work) {
-    WeakLife life = owner.Token();
+void Post(const Object& owner, std::function<void()> work) { Post(owner.Token(), std::move(work)); }
+
+void Post(WeakLife owner, std::function<void()> work) {
+    if (!owner) owner = std::make_shared<const Life>(Life{false});  // a null record: owner unknown, never run
     std::lock_guard lock(mutex);
-    queue.push_back(Item{std::move(life), std::move(work)});
+    queue.push_back(Item{std::move(owner), std::move(work)});
 }
 
 int RunPending() {
@@ -38,6 +40,12 @@ int RunPending() {
     }
     return ran;
 }
+
+void DropPending() {
+    std::vector<Item> items;
+    std::lock_guard lock(mutex);
+    items.swap(queue);
+}  // the dropped work is destroyed here, after the lock
 
 int PendingCount() {
     std::lock_guard lock(mutex);

@@ -187,10 +187,34 @@ TEST_F(EngineTest, MainThreadPostsFromOtherThreadsRunInOrderOnTheNextFrame) {
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
     EXPECT_EQ(droppedCalls, 1);
 
+    // A worker that outlives its owner: it carries the owner's life record, taken on the main
+    // thread, and its post is dropped because the owner went before the post could run.
     auto& later = engine::GameObject::Create("later").AddComponent<Host>();
-    std::thread([&] { engine::MainThread::Post(later, [&] { ++droppedCalls; }); }).join();
+    engine::WeakLife life = later.Token();
     engine::Destroy(later.gameObject());
-    Frames(1);  // destroyed before its post could run... the post runs first in this frame
     Frames(1);
+    int lateCalls = 0, unownedCalls = 0;
+    std::thread([&, life] {
+        engine::MainThread::Post(life, [&] { ++lateCalls; });
+        engine::MainThread::Post(engine::WeakLife{}, [&] { ++lateCalls; });  // no record: nobody to run for
+        engine::MainThread::Post([&] { ++unownedCalls; });
+    }).join();
+    Frames(1);
+    EXPECT_EQ(lateCalls, 0);
+    EXPECT_EQ(unownedCalls, 1);
     EXPECT_EQ(engine::MainThread::PendingCount(), 0);
+}
+
+TEST(MainThreadTeardown, PostsStillQueuedWhenTheEngineEndsNeverRunInTheNextOne) {
+    engine::SetLogToStderr(false);
+    int calls = 0;
+    {
+        engine::Engine first;
+        std::thread([&] { engine::MainThread::Post([&] { ++calls; }); }).join();
+    }
+    EXPECT_EQ(engine::MainThread::PendingCount(), 0);
+    engine::Engine second;
+    second.Step(1.0 / 60);
+    EXPECT_EQ(calls, 0);
+    engine::SetLogToStderr(true);
 }
