@@ -25,6 +25,12 @@ Handle& Handle::OnComplete(std::function<void()> call) {
     return *this;
 }
 
+Handle& Handle::OnComplete(const Object& owner, std::function<void()> call) {
+    return OnComplete([life = owner.Token(), call = std::move(call)] {
+        if (life->alive) call();
+    });
+}
+
 Handle& Handle::SetEase(Ease ease) {
     if (state_) state_->ease = ease;
     return *this;

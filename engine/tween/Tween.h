@@ -4,7 +4,7 @@
 // (its completion callback runs once). Two tweens on one property both run; the one started later
 // runs later in the frame and so decides the value.
 //
-//   engine::tween::Fade(group, 1.0f, 0.5f).OnComplete([this] { OnShown(); });
+//   engine::tween::Fade(group, 1.0f, 0.5f).OnComplete(*this, [this] { OnShown(); });
 //   auto h = engine::tween::LocalRotate(wheel.transform(), {0, 0, 90}, 0.3f, engine::tween::Ease::OutCubic);
 //   h.Kill();
 //
@@ -41,6 +41,9 @@ public:
     Handle() = default;
     explicit Handle(std::shared_ptr<TweenState> s) : state_(std::move(s)) {}
     Handle& OnComplete(std::function<void()> call);
+    // A callback into another object than the target (a screen fading its panel): it is dropped
+    // if `owner` is destroyed first, while the tween itself runs on with its target.
+    Handle& OnComplete(const Object& owner, std::function<void()> call);
     Handle& SetEase(Ease ease);
     // Stops the tween where it is; with complete = true it jumps to the end and runs the callback.
     void Kill(bool complete = false);

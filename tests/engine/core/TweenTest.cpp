@@ -65,6 +65,27 @@ TEST_F(EngineTest, KillStopsWithoutCallbackAndTweensEndWithTheirTarget) {
     EXPECT_EQ(callbacks, 0);
 }
 
+TEST_F(EngineTest, ACompletionOwnedByAnotherObjectIsDroppedWhenThatObjectGoesFirst) {
+    struct Screen : engine::Behaviour {
+        int shown = 0;
+    };
+    auto& panel = engine::GameObject::Create("panel");
+    auto& screen = engine::GameObject::Create("screen").AddComponent<Screen>();
+    auto& kept = engine::GameObject::Create("kept").AddComponent<Screen>();
+    float a = 0;
+    int unowned = 0, reachedScreen = 0;
+    engine::tween::Float(panel, 0, 1, 0.5f, [&](float v) { a = v; }).OnComplete(screen, [&] { ++reachedScreen; });
+    engine::tween::Float(panel, 0, 1, 0.5f, [](float) {}).OnComplete(kept, [&kept] { ++kept.shown; });
+    engine::tween::Float(panel, 0, 1, 0.5f, [](float) {}).OnComplete([&] { ++unowned; });
+    Seconds(0.2);
+    engine::Destroy(screen.gameObject());
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(a, 1.0f);  // the tween ran on with its target
+    EXPECT_EQ(reachedScreen, 0);
+    EXPECT_EQ(kept.shown, 1);
+    EXPECT_EQ(unowned, 1);
+}
+
 TEST_F(EngineTest, LocalRotationTakesTheShortArc) {
     auto& go = engine::GameObject::Create("wheel");
     go.transform().localEulerAngles = {0, 0, 350};
