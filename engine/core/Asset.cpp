@@ -31,15 +31,21 @@ int Assets::LoadedCount() {
 
 int Assets::UnloadUnused() {
     auto& r = Get();
-    std::vector<std::shared_ptr<Asset>> freed;
-    {
-        std::lock_guard lock(r.mutex);
-        auto it = std::stable_partition(r.assets.begin(), r.assets.end(),
-                                        [](const std::shared_ptr<Asset>& a) { return a.use_count() > 1; });
-        freed.assign(std::make_move_iterator(it), std::make_move_iterator(r.assets.end()));
-        r.assets.erase(it, r.assets.end());
-    }
-    return static_cast<int>(freed.size());  // destroyed here, outside the lock
+    int total = 0;
+    // Freeing an asset can leave what only it held unused (a sprite's texture), so go on until a
+    // pass frees nothing.
+    for (;;) {
+        std::vector<std::shared_ptr<Asset>> freed;
+        {
+            std::lock_guard lock(r.mutex);
+            auto it = std::stable_partition(r.assets.begin(), r.assets.end(),
+                                            [](const std::shared_ptr<Asset>& a) { return a.use_count() > 1; });
+            freed.assign(std::make_move_iterator(it), std::make_move_iterator(r.assets.end()));
+            r.assets.erase(it, r.assets.end());
+        }
+        if (freed.empty()) return total;
+        total += static_cast<int>(freed.size());
+    }  // each pass's assets are destroyed at its end, outside the lock
 }
 
 void Assets::Clear() {

@@ -171,6 +171,23 @@ TEST_F(EngineTest, UnloadUnusedAssetsFreesOnlyUnreferencedTextures) {
     EXPECT_EQ(engine::GC::CollectCount(), before + 1);
 }
 
+TEST_F(EngineTest, UnloadUnusedAssetsAlsoFreesWhatOnlyAnUnusedAssetHeld) {
+    engine::Assets::Clear();
+    std::weak_ptr<engine::Texture> tex;
+    std::weak_ptr<engine::Sprite> sprite;
+    {
+        auto t = engine::Texture::Create(4, 4, "only in a sprite");
+        tex = t;
+        sprite = engine::Sprite::Create(t, "unused sprite");
+    }
+    auto keptSprite = engine::Sprite::Create(engine::Texture::Create(4, 4, "in a kept sprite"));
+    EXPECT_EQ(engine::Resources::UnloadUnusedAssets(), 2);  // one call frees the sprite and then its texture
+    EXPECT_TRUE(sprite.expired());
+    EXPECT_TRUE(tex.expired());
+    EXPECT_EQ(engine::Assets::LoadedCount(), 2);  // the kept sprite and its texture
+    EXPECT_EQ(engine::Resources::UnloadUnusedAssets(), 0);
+}
+
 TEST(EngineTeardown, PendingDestroysAndKeptObjectsGoWithTheEngine) {
     engine::SetLogToStderr(false);
     std::vector<std::string> j;
