@@ -72,6 +72,15 @@ std::string_view ReasonPhrase(long status) {
     }
 }
 
+// A header goes out only when it is one well-formed line: values come from preferences and
+// other outside text, and a line break would let them add header lines of their own.
+bool SafeHeader(const std::string& name, const std::string& value) {
+    if (name.empty()) return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) <= ' ' || c == ':' || c == 0x7F) return false;
+    return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
+}
+
 }  // namespace
 
 // One easy handle with everything it points to.
@@ -149,7 +158,8 @@ struct Transfer {
             curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, extraCerts.get());
         }
         for (const auto& [name, value] : headers)
-            headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
+            if (SafeHeader(name, value))
+                headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
         if (method == "HEAD") {
             curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
         } else if (method == "POST") {

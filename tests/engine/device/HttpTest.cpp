@@ -37,6 +37,10 @@ void AddRoutes(httplib::Server& s) {
     s.Get("/text", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content("hello " + req.get_header_value("Accept-Language"), "text/plain");
     });
+    s.Get("/injected", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_header_value("Accept-Language") + "|" + req.get_header_value("X-Injected"),
+                        "text/plain");
+    });
     s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
         res.status = 404;
         res.set_content("not here", "text/plain");
@@ -208,6 +212,32 @@ TEST_F(HttpTest, BlockingFailures) {
     // No error text carries the address.
     for (const auto* r : {&timedOut, &refused, &big, &loop})
         EXPECT_EQ(r->error().find("127.0.0.1"), std::string::npos) << r->error();
+}
+
+// Header values can come from outside (the locale is the host's preference): a line break in one
+// must not smuggle further header lines into the request.
+TEST_F(HttpTest, HeadersWithLineBreaksAreNotSent) {
+    const engine::HttpHeaders hostile[] = {
+        {{"Accept-Language", "es-ES\r\nX-Injected: yes"}},
+        {{"Accept-Language", "es-ES\nX-Injected: yes"}},
+        {{"Accept-Language", "es-ES\rX-Injected: yes"}},
+        {{"Accept-Language: es-ES\r\nX-Injected", "yes"}},
+        {{std::string("Accept-Language"), std::string("es-ES\0X-Injected: yes", 22)}},
+    };
+    for (const auto& headers : hostile) {
+        auto blocking = engine::http::Send("GET", Plain("/injected"), headers, nullptr, 2000, {});
+        EXPECT_TRUE(blocking.ok()) << blocking.error();
+        EXPECT_EQ(blocking.text(), "|") << headers[0].first;
+
+        engine::HttpClient client;
+        auto polled = client.Get(Plain("/injected"), headers);
+        ASSERT_TRUE(PollUntilReady(client, polled));
+        EXPECT_EQ(polled.Result().text(), "|") << headers[0].first;
+    }
+    // An ordinary header next to a refused one still goes out.
+    auto mixed = engine::http::Send("GET", Plain("/injected"),
+                                    {{"X-Injected", "a\r\nb"}, {"Accept-Language", "eu-ES"}}, nullptr, 2000, {});
+    EXPECT_EQ(mixed.text(), "eu-ES|");
 }
 
 TEST_F(HttpTest, PostFromWorkerThreads) {
