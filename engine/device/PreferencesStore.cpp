@@ -92,6 +92,9 @@ bool PreferencesStore::OpenFile(std::string& error) {
 
 bool PreferencesStore::LoadAll(std::string& error) {
     if (!db_) return false;
+    // The version is taken before the read: a commit in between makes the next Refresh read
+    // again instead of going unseen.
+    long long version = DataVersion();
     Statement select(db_, "SELECT key, value FROM prefs");
     if (!select.stmt) {
         error = sqlite3_errmsg(db_);
@@ -122,7 +125,7 @@ bool PreferencesStore::LoadAll(std::string& error) {
         return false;
     }
     values_ = std::move(loaded);
-    dataVersion_ = DataVersion();
+    dataVersion_ = version;
     return true;
 }
 
@@ -199,7 +202,6 @@ void PreferencesStore::DeleteAll() {
     if (db_ && !Exec(db_, "DELETE FROM prefs", error))
         LogError("Preferences store " + file_.string() + ": " + error);
     values_.clear();
-    dataVersion_ = DataVersion();
 }
 
 void PreferencesStore::Write(std::string_view key, const Value* value) {
@@ -223,7 +225,8 @@ void PreferencesStore::Write(std::string_view key, const Value* value) {
     }
     if (sqlite3_step(stmt.stmt) != SQLITE_DONE)
         LogError("Preferences store " + file_.string() + " write failed: " + sqlite3_errmsg(db_));
-    dataVersion_ = DataVersion();
+    // Our own commits leave data_version as it is, so the version seen by Refresh() stays: taking
+    // it again here would hide a write another process made since.
 }
 
 void PreferencesStore::Save() {
