@@ -14,7 +14,8 @@ namespace qorvote::ContentAddresses {
 std::string DefaultConfigUrl();
 // The facepaint texts file: the dispatcher's default languageURL.
 std::string DefaultLanguageUrl();
-// The folder of a club's content packages ("tricode" is the club code), ending in "/".
+// The folder of a club's content packages ("tricode" is the club code, percent-encoded as one
+// path segment), ending in "/".
 std::string FacepaintContentUrl(std::string_view tricode);
 
 // "unity_config" with the default above.

@@ -105,6 +105,18 @@ TEST_F(DispatcherSceneTest, UnreachableTextsFileShowsTheErrorTextOfAnEarlierRunO
     EXPECT_EQ(prefs().GetString("SplashText"), "SplashText EN");
 }
 
+TEST_F(DispatcherSceneTest, FreshInstallWithTheTextsFileUnreachableShowsTheDefaultErrorText) {
+    server->SetFault("/" + kTextsPath, {.kind = devserver::Fault::Kind::Drop, .times = -1});
+    prefs().SetString("feature_locale", "en-GB");
+    OpenDispatcher();
+    Frames(2);
+    EXPECT_EQ(Label(), "Error! Please try again later!");
+    EXPECT_TRUE(PanelShown());
+    EXPECT_TRUE(log.Contains("Error parsing Language XML"));
+    EXPECT_FALSE(prefs().HasKey("ErrorText"));
+    EXPECT_EQ(Scene(), 0);
+}
+
 TEST_F(DispatcherSceneTest, TextsOfTheUsersLanguageAreStored) {
     struct Case {
         const char* locale;  // nullptr: key missing
@@ -143,6 +155,27 @@ TEST_F(DispatcherSceneTest, LoadFacePaintUrlWhilePanelIsUpOpensFacepaintNextFram
     EXPECT_EQ(Scene(), 0);
     Frames(1);
     EXPECT_EQ(Scene(), 1);
+}
+
+TEST_F(DispatcherSceneTest, ClubCodeStaysOneFolderOfTheContentHost) {
+    const std::string base = server->BaseUrl() + "/qor/shared/Unity/";
+    struct Case {
+        std::string tricode, folder;
+    } cases[] = {
+        {"RVL", "RVL"},
+        {"../../Motm", "..%2F..%2FMotm"},
+        {"..", "%2E%2E"},
+        {".", "%2E"},
+        {"RMA?x=1#y", "RMA%3Fx%3D1%23y"},
+        {"", ""},
+    };
+    OpenDispatcher();
+    Frames(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tricode);
+        dispatcher->LoadFacePaintURL(c.tricode);
+        EXPECT_EQ(prefs().GetString("facepaint_url"), base + c.folder + "/UnityAssetBundles/");
+    }
 }
 
 TEST_F(DispatcherSceneTest, EntryPointsLoadSceneAndLoadFacePaint) {
