@@ -15,12 +15,14 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, std::string name
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+    if ((static_cast<size_t>(y) * width + x) * 4 + 4 > rgba.size()) return Color::Clear();
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
+    if ((static_cast<size_t>(y) * width + x) * 4 + 4 > rgba.size()) return;  // buffer out of step
     uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     auto byte = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
     p[0] = byte(c.r);

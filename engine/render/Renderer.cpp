@@ -353,6 +353,13 @@ void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha
 
 image::Image Renderer::ReadPixels(Rect sr) const {
     image::Image out;
+    // A rectangle from layout arithmetic can be anything: nothing non-finite, nothing huge.
+    constexpr float kMaxSide = 16384, kMaxOffset = 1e6f;
+    if (!std::isfinite(sr.x) || !std::isfinite(sr.y) || !std::isfinite(sr.width) || !std::isfinite(sr.height) ||
+        std::fabs(sr.x) > kMaxOffset || std::fabs(sr.y) > kMaxOffset)
+        return out;
+    sr.width = std::clamp(sr.width, 0.0f, kMaxSide);
+    sr.height = std::clamp(sr.height, 0.0f, kMaxSide);
     int x0 = int(std::lround(sr.x)), y0 = int(std::lround(sr.y));
     out.width = std::max(0, int(std::lround(sr.width)));
     out.height = std::max(0, int(std::lround(sr.height)));

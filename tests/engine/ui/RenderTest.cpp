@@ -194,6 +194,16 @@ TEST_F(RenderTest, ReadBackGivesTheRectFromTheLowerLeftWithTheTopRowFirst) {
     auto edge = ui.renderer.ReadPixels({390, 590, 20, 20});
     EXPECT_EQ(At(edge, 15, 5), (Rgb{0, 0, 0}));
     EXPECT_EQ(At(edge, 5, 15), (Rgb{0, 0, 255}));
+    // Rectangles that layout arithmetic gone wrong could produce: empty or bounded, never a crash.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (engine::Rect bad : {engine::Rect{nan, 0, 10, 10}, engine::Rect{0, 0, inf, 10}, engine::Rect{0, 0, -5, 10},
+                             engine::Rect{1e9f, 0, 10, 10}}) {
+        auto img = ui.renderer.ReadPixels(bad);
+        EXPECT_EQ(img.rgba.size(), size_t(img.width) * img.height * 4);
+        EXPECT_EQ(img.width * img.height, 0);
+    }
+    auto huge = ui.renderer.ReadPixels({0, 0, 1e8f, 2});
+    EXPECT_EQ(huge.width, 16384);
 }
 
 TEST_F(RenderTest, ARoutineAfterTheEndOfTheFrameReadsWhatThatFrameDrew) {
