@@ -4,7 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "module/dispatch/PelloraCommonSceneDispatcher.h"
 #include "scenes/CommonScenes.h"
@@ -124,6 +126,26 @@ TEST_F(CommonDispatcherTest, BackStoresMinusTwoAndRequestsSceneZeroBeforeTheHost
     // 3 once more; the next frames show the panel while 5 cannot open here).
     Frames(1);
     EXPECT_EQ(engine.activeSceneIndex(), 0);
+}
+
+TEST_F(CommonDispatcherTest, TheShownPanelsBackButtonCanBeTapped) {
+    UseScenes(false);
+    engine::InputSystem input(engine);
+    engine::EventSystem events(engine, input);
+    Open();
+    Frames(1);  // start forces 3, which this build cannot open
+    prefs().SetInt("scene_id", 7);
+    Frames(1);
+    ASSERT_EQ(dispatcher->WarningPanel->alpha(), 1.0f);
+    auto* back = engine::GameObject::Find("BackButton");
+    ASSERT_TRUE(back);
+    engine::Rect r = back->transform().rect();
+    engine::Vec3 centre = back->transform().TransformPoint(engine::Vec3{r.center().x, r.center().y, 0});
+    input.QueuePointerDown({centre.x, centre.y});
+    input.QueuePointerUp({centre.x, centre.y});
+    Frames(1);
+    EXPECT_EQ(quitCalls, 1);
+    EXPECT_EQ(sceneIdAtQuit, -2);
 }
 
 TEST_F(CommonDispatcherTest, PermissionErrorScreen) {
