@@ -130,20 +130,31 @@ protected:
     }
 
     void Frames(int n) { runner.RunFrames(n); }
-    // Frames until `done` holds, for at most `realSeconds` of wall time (downloads take real
-    // time while the virtual clock does not wait). Returns whether `done` held.
+    // Frames until `done` holds, for at most `realSeconds` of wall time. Virtual time stands still
+    // while downloads are on the wire (as in the host's runs), so what a test sees does not depend
+    // on how loaded the machine is. Returns whether `done` held.
     bool FramesUntil(const std::function<bool()>& done, double realSeconds = 10) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            runner.Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return RunFramesUntil(done, realSeconds, true);
+    }
+    // The same, but downloads stay on the wire while frames go on: for tests of what happens
+    // while a request is in flight.
+    bool FramesWhileInFlightUntil(const std::function<bool()>& done, double realSeconds = 10) {
+        return RunFramesUntil(done, realSeconds, false);
     }
     // Frames for a stretch of wall time, to let answers that should not come have their chance.
     void FramesFor(double realSeconds) {
         FramesUntil([] { return false; }, realSeconds);
+    }
+    bool RunFramesUntil(const std::function<bool()>& done, double realSeconds, bool holdTimeForDownloads) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            if (holdTimeForDownloads && engine::Device::HasHttp() && engine::Device::Http().InFlight() > 0)
+                engine::Device::Http().Drain(std::chrono::milliseconds(int(realSeconds * 1000)));
+            runner.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
     bool WaitForLog(const std::string& exact, double realSeconds = 10) {
         return FramesUntil([&] { return log.Contains(exact); }, realSeconds);

@@ -128,7 +128,7 @@ TEST_F(DataFetcherTest, SeasonPollCancelsTheConfigurationRequestInFlight) {
     int configs = 0, questions = 0;
     scene.fetcher->ConfigReceived.Add([&](const std::string&) { ++configs; });
     scene.dispatcher->PotsDataModelReceived.Add([&](const auto&) { ++questions; });
-    ASSERT_TRUE(FramesUntil([&] { return server->RequestCount(datatest::kConfigPath) == 1; }));
+    ASSERT_TRUE(FramesWhileInFlightUntil([&] { return server->RequestCount(datatest::kConfigPath) == 1; }));
     scene.fetcher->StartPots.Raise();
     ASSERT_TRUE(FramesUntil([&] { return questions > 0; }));
     FramesFor(0.5);
