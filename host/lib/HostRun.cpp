@@ -28,7 +28,10 @@
 #include "host/lib/ScreenIO.h"
 #include "host/lib/StatusLine.h"
 #include "module/config/ContentAddresses.h"
+#include "module/config/PrefKeys.h"
 
+
+namespace prefs = qorvote::prefs;
 namespace qorvote::host {
 
 namespace fs = std::filesystem;
@@ -225,16 +228,16 @@ void WriteHostKeys(const RunOptions& o, const std::optional<std::string>& club) 
         deleteScene = !sceneId;
     }
     if (o.sceneId) sceneId = o.sceneId, deleteScene = false;
-    if (sceneId) p.SetInt("scene_id", *sceneId);
-    if (deleteScene) p.DeleteKey("scene_id");
-    if (o.fromUnity) p.SetInt("from_unity", 1);
-    if (o.locale) p.SetString("feature_locale", *o.locale);
-    if (club) p.SetString("facepaint_url", qorvote::ContentAddresses::FacepaintContentUrl(*club));
-    if (o.gameMode) p.SetInt("game_mode", *o.gameMode);
-    if (o.currentGame) p.SetString("current_game", *o.currentGame);
-    if (o.username) p.SetString("username", *o.username);
-    if (o.email) p.SetString("email", *o.email);
-    if (o.accountId) p.SetString("orbi_id", *o.accountId);
+    if (sceneId) p.SetInt(prefs::SceneId.name, *sceneId);
+    if (deleteScene) p.DeleteKey(prefs::SceneId.name);
+    if (o.fromUnity) p.SetInt(prefs::FromUnity.name, 1);
+    if (o.locale) p.SetString(prefs::FeatureLocale.name, *o.locale);
+    if (club) p.SetString(prefs::FacepaintUrl.name, qorvote::ContentAddresses::FacepaintContentUrl(*club));
+    if (o.gameMode) p.SetInt(prefs::GameMode.name, *o.gameMode);
+    if (o.currentGame) p.SetString(prefs::CurrentGame.name, *o.currentGame);
+    if (o.username) p.SetString(prefs::Username.name, *o.username);
+    if (o.email) p.SetString(prefs::Email.name, *o.email);
+    if (o.accountId) p.SetString(prefs::OrbiId.name, *o.accountId);
     for (const auto& key : o.deleteKeys) p.DeleteKey(key);
     for (const auto& [key, value] : o.setStrings) p.SetString(key, value);
     for (const auto& [key, value] : o.setInts) p.SetInt(key, value);
