@@ -23,7 +23,9 @@ std::optional<std::string> SafeFileName(std::string_view name) {
     out.reserve(name.size());
     for (size_t i = 0; i < name.size(); ++i) {
         auto c = static_cast<unsigned char>(name[i]);
-        if (Plain(c) && !(i == 0 && c == '.')) {
+        // Inner spaces stay readable ("Veza Zaviz"); a leading dot or an outer space is encoded.
+        const bool innerSpace = c == ' ' && i > 0 && i + 1 < name.size();
+        if ((Plain(c) && !(i == 0 && c == '.')) || innerSpace) {
             out.push_back(char(c));
         } else {
             out.push_back('%');

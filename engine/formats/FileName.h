@@ -3,8 +3,9 @@
 // of an archive) into a file name that stays inside its folder.
 //
 // Contract:
-// - SafeFileName(name) gives one path component: letters, digits and "-_.@+,=" stay, every other
-//   byte (slashes, back slashes, NUL, non-ASCII, "%") becomes "%XX", and a leading "." is encoded,
+// - SafeFileName(name) gives one path component: letters, digits, "-_.@+,=" and inner spaces stay,
+//   every other byte (slashes, back slashes, NUL, non-ASCII, "%", a first or last space) becomes
+//   "%XX", and a leading "." is encoded,
 //   so the result is never "", ".", ".." nor hidden. Distinct names give distinct results; a result
 //   that would pass 150 bytes is cut and ends in "~" plus a digest of the whole name. Only the empty
 //   name has no file name (nullopt).

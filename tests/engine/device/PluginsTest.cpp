@@ -122,7 +122,7 @@ TEST_F(PluginsTest, GalleryShareClipboardBrowser) {
     ASSERT_TRUE(first.ok()) << first.error;
     ASSERT_TRUE(second.ok());
     EXPECT_NE(first.value, second.value);
-    EXPECT_EQ(first.value.parent_path().filename(), "Veza%20Zaviz");
+    EXPECT_EQ(first.value.parent_path().filename(), "Veza Zaviz");
     auto bytes = engine::Storage::ReadFile(first.value);
     auto decoded = engine::image::Decode(std::span<const uint8_t>(bytes.value));
     ASSERT_TRUE(decoded);

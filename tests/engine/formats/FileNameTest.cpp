@@ -58,12 +58,14 @@ TEST(FileName, PlainNamesStayReadableAndDistinctNamesStayDistinct) {
     EXPECT_EQ(*engine::SafeFileName("targets"), "targets");
     EXPECT_EQ(*engine::SafeFileName("user@example.com"), "user@example.com");
     EXPECT_EQ(*engine::SafeFileName("Team-1_A.png"), "Team-1_A.png");
+    EXPECT_EQ(*engine::SafeFileName("Veza Zaviz"), "Veza Zaviz");
+    EXPECT_EQ(*engine::SafeFileName(" edge "), "%20edge%20");
     EXPECT_EQ(*engine::SafeRelativePath("assets/masks/a.png"), "assets/masks/a.png");
     EXPECT_EQ(*engine::SafeRelativePath("/abs//x"), "abs/x");
     EXPECT_EQ(*engine::SafeRelativePath("../x"), "%2E./x");
 
     std::set<std::string> seen;
-    const std::string names[] = {"a/b", "a%2Fb", "a\\b", "a b", "a_b", ".a", "%2Ea",
+    const std::string names[] = {"a/b", "a%2Fb", "a\\b", "a b", "a%20b", "a_b", ".a", "%2Ea",
                                  std::string(200, 'x'), std::string(200, 'x') + "y",
                                  std::string(201, 'x')};
     for (const auto& n : names) EXPECT_TRUE(seen.insert(*engine::SafeFileName(n)).second) << n;
