@@ -148,11 +148,7 @@ bool Read(simdjson::dom::element e, T& out) {
         if (e.get_array().get(arr)) return false;
         T items;
         items.reserve(arr.size());
-        for (simdjson::dom::element item : arr) {
-            typename T::value_type v{};
-            Read(item, v);
-            items.push_back(std::move(v));
-        }
+        for (simdjson::dom::element item : arr) Read(item, items.emplace_back());
         out = std::move(items);
         return true;
     } else {
