@@ -1,12 +1,11 @@
 #include "scenes/CommonScenes.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "module/dispatch/PelloraCommonSceneDispatcher.h"
 #include "scenes/Scenes.h"
+#include "scenes/WarningPanel.h"
 
 namespace qorvote::scenes {
 
@@ -18,38 +17,7 @@ void BuildCommonDispatcherScene() {
 
     // Full screen. The dispatcher shows it by its alpha only, so the scene leaves it interactable:
     // the back button works once the panel is up.
-    auto& panelObject = GameObject::Create("WarningPanel", &canvas);
-    panelObject.transform().Stretch();
-    panelObject.AddComponent<engine::Image>().color = engine::Color(0.08f, 0.08f, 0.1f, 1);
-    auto& panel = panelObject.AddComponent<engine::CanvasGroup>();
-    panel.SetAlpha(0.0f);
-    panel.SetInteractable(true);
-    panel.SetBlocksRaycasts(true);
-    auto& labelObject = GameObject::Create("errorText", &panelObject);
-    labelObject.transform().Stretch({0.1f, 0.4f}, {0.9f, 0.6f});
-    auto& label = labelObject.AddComponent<engine::Text>();
-    label.SetText(kCommonDispatcherSceneLabel);
-    label.color = engine::Color::White();
-    label.fontSize = 48;
-    label.alignment = engine::Text::Anchor::MiddleCenter;
-
-    auto& backObject = GameObject::Create("BackButton", &panelObject);
-    auto& backRect = backObject.transform();
-    backRect.anchorMin = backRect.anchorMax = backRect.pivot = {0, 1};
-    backRect.sizeDelta = {240, 120};
-    backRect.anchoredPosition = {32, -32};
-    auto& backImage = backObject.AddComponent<engine::Image>();
-    backImage.color = engine::Color(0.2f, 0.2f, 0.24f, 1);
-    auto& back = backObject.AddComponent<engine::Button>();
-    back.targetGraphic = &backImage;
-    auto& backLabelObject = GameObject::Create("Text", &backObject);
-    backLabelObject.transform().Stretch();
-    auto& backLabel = backLabelObject.AddComponent<engine::Text>();
-    backLabel.SetText("Back");
-    backLabel.color = engine::Color::White();
-    backLabel.fontSize = 40;
-    backLabel.alignment = engine::Text::Anchor::MiddleCenter;
-    backLabel.raycastTarget = false;
+    WarningPanel warning = BuildWarningPanel(canvas, kCommonDispatcherSceneLabel, true);
 
     auto& errorScreen = GameObject::Create("ErrorScreen", &canvas);
     errorScreen.transform().Stretch();
@@ -64,11 +32,11 @@ void BuildCommonDispatcherScene() {
     errorScreen.SetActive(false);
 
     auto& dispatcher = GameObject::Create("SceneDispatcher").AddComponent<PelloraCommon::SceneDispatcher>();
-    dispatcher.WarningPanel = &panel;
-    dispatcher.errorText = &label;
+    dispatcher.WarningPanel = warning.group;
+    dispatcher.errorText = warning.label;
     dispatcher.errorScreen = &errorScreen;
     dispatcher.errorTextCameraScreen = &cameraLabel;
-    back.onClick.Add(dispatcher, [&dispatcher] { dispatcher.Back(); });
+    warning.back->onClick.Add(dispatcher, [&dispatcher] { dispatcher.Back(); });
 }
 
 void AddCommonDispatcherScene(engine::SceneRegistry& registry) {
