@@ -37,7 +37,7 @@ constexpr float kHexX = -110;            // the frame's centre on the card, towa
 
 const Color kGold = Color::FromBytes(0xf6, 0xc7, 0x00);
 const Color kInk = Color::FromBytes(0x0b, 0x1d, 0x3a);
-const Color kCardBack(0, 0, 0, 0.35f);
+const Color kCardBack(0, 0, 0, 0.25f);
 
 engine::SpritePtr Plain(Color c, const char* name) {
     auto t = engine::Texture::Create(1, 1, name);
@@ -110,7 +110,7 @@ PlayerCarouselCardView& Card(int index, GameObject& wheel, float radius, float a
     view.name = &TextAt("Name", &card, {60, 22}, {220, 56}, 30, Align::MiddleLeft);
     view.number = &TextAt("Number", &card, {60, -30}, {220, 44}, 28, Align::MiddleLeft, kGold);
 
-    auto& detail = At("PlayerHighlightDetail", &card, {0.5f, 0.5f}, {150, 0}, {300, 170});
+    auto& detail = At("PlayerHighlightDetail", &card, {0.5f, 0.5f}, {170, 0}, {300, 170});
     view.playerHighlightDetail = &detail;
     view.highlightName = &TextAt("HighlightName", &detail, {0, 40}, {300, 60}, 36, Align::MiddleLeft);
     view.highlightName->fontStyle = engine::Text::FontStyle::Bold;
@@ -124,12 +124,10 @@ PlayerCarouselCardView& Card(int index, GameObject& wheel, float radius, float a
     view.playerPosition = &TextAt("PlayerPosition", &detail, {50, -36}, {200, 50}, 26, Align::MiddleLeft);
     detail.SetActive(false);
 
-    // The score sits on the frame's outer corner, where neither the name nor the detail is.
-    auto& score = At("VoteScoreBadge", &hex, {0, 1}, {4, -4}, {84, 52});
-    ImageIn(score, kGold).raycastTarget = false;
-    view.voteScore = &TextAt("VoteScore", &score, {-8, 0}, {56, 52}, 30, Align::MiddleRight, kInk);
+    // The score sits under the frame, where neither the name nor the detail is; its "%" goes with it.
+    view.voteScore = &TextAt("VoteScore", &hex, {-10, -kHexSize / 2 - 24}, {90, 40}, 30, Align::MiddleRight, kGold);
     view.voteScore->fontStyle = engine::Text::FontStyle::Bold;
-    TextAt("Percent", &score, {26, -2}, {24, 40}, 20, Align::MiddleLeft, kInk);
+    TextAt("Percent", &view.voteScore->gameObject(), {56, 0}, {30, 40}, 26, Align::MiddleLeft, kGold).SetText("%");
     view.voteScore->SetAlpha(0);
     return view;
 }
@@ -138,7 +136,7 @@ PlayerCarouselCardView& Card(int index, GameObject& wheel, float radius, float a
 
 VotingWheelGeometry VotingWheelGeometry::ForScreen(int width, int height) {
     // Wide enough to fan the cards out, low enough to leave the headline and the vote bar free.
-    return {std::min(0.6f * width, 0.36f * height)};
+    return {std::min(0.6f * width, 0.3f * height)};
 }
 
 void BuildVotingPanelContent(GameObject& panel, VotingScreen& screen) {
@@ -152,9 +150,9 @@ void BuildVotingPanelContent(GameObject& panel, VotingScreen& screen) {
     week.alignment = Align::MiddleLeft;
 
     // The carrier: the touch area of the wheel, moved to the configured height.
-    auto& carrier = At("Carousel", &panel, {0.5f, 0.5f}, {0, 0}, {0, 2 * radius + 200});
-    carrier.transform().anchorMin = {0, 0.5f};
-    carrier.transform().anchorMax = {1, 0.5f};
+    auto& carrier = At("Carousel", &panel, {0.5f, 0.52f}, {0, 0}, {0, 2 * radius + 200});
+    carrier.transform().anchorMin = {0, 0.52f};
+    carrier.transform().anchorMax = {1, 0.52f};
     ImageIn(carrier, Color::Clear());
     auto& wheelCarousel = carrier.AddComponent<Carousel>();
 
@@ -167,9 +165,7 @@ void BuildVotingPanelContent(GameObject& panel, VotingScreen& screen) {
     auto& flip = At("HighlightCard", &markerObject, {0.5f, 0.5f}, {kHexX, 0}, {kHexSize * 1.5f + 24, kHexSize * 1.5f + 24});
     ImageIn(flip, kGold).raycastTarget = false;
     marker.highlightCard = &flip.transform();
-    auto& line = At("WhiteRect", &markerObject, {0.5f, 0.5f}, {kHexX, -kHexSize * 0.75f - 20}, {kHexSize * 1.5f, 4});
-    line.AddComponent<WhiteRect>();
-    ImageIn(line).raycastTarget = false;
+    At("WhiteRect", &markerObject, {0.5f, 0.5f}, {0, 0}, {0, 0}).AddComponent<WhiteRect>();
     At("Initiation", &markerObject, {0.5f, 0.5f}, {0, 0}, {0, 0}).AddComponent<Initiation>();
 
     auto& wheelObject = At("Wheel", &carrier, {1, 0.5f}, {0, 0}, {0, 0});
@@ -192,22 +188,23 @@ void BuildVotingPanelContent(GameObject& panel, VotingScreen& screen) {
     marker.yourVote = &badge;
 
     // The vote bar: its background fills while the wheel rests, the button in its middle.
-    marker.whitePixel = Plain(Color::White(), "white pixel");
+    // Tinted black once voting is closed: a faint strip where the button was.
+    marker.whitePixel = Plain(Color(1, 1, 1, 0.35f), "white pixel");
     marker.yellowVote = Plain(kGold, "yellow vote");
-    auto& barObject = Area("VotingBg", &panel, {0, 0.05f}, {1, 0.12f});
+    auto& barObject = Area("VotingBg", &panel, {0.2f, 0.04f}, {0.8f, 0.115f});
     auto& bar = ImageIn(barObject);
     bar.sprite = marker.yellowVote;
     bar.type = engine::Image::Type::Filled;
     bar.fillMethod = engine::Image::FillMethod::Horizontal;
     bar.raycastTarget = false;
     marker.votingBg = &bar;
-    auto& voteObject = Area("VoteButton", &panel, {0.3f, 0.058f}, {0.7f, 0.112f});
+    auto& voteObject = Area("VoteButton", &panel, {0.26f, 0.05f}, {0.74f, 0.105f});
     auto& voteButton = ButtonIn(voteObject, kInk);
     Label("Text", &voteObject, "", 44, kGold).fontStyle = engine::Text::FontStyle::Bold;
     marker.voteButton = &voteObject.transform();
 
-    auto& snack = Area("SnackBar", &panel, {0.1f, 0.13f}, {0.9f, 0.175f});
-    ImageIn(snack, Color(0, 0, 0, 0.6f)).raycastTarget = false;
+    auto& snack = Area("SnackBar", &panel, {0.1f, 0.125f}, {0.9f, 0.165f});
+    ImageIn(snack, Color(0, 0, 0, 0.8f)).raycastTarget = false;
     auto& snackGroup = Hidden(snack);
     auto& snackText = Label("SnackBarText", &snack, "", 34);
 
