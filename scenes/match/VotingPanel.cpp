@@ -30,8 +30,11 @@ constexpr float kMarkerAngle = 180;      // the marker on the arc's far left
 constexpr float kLoadZoneAngle = 15;     // out of sight, halfway between two rest positions
 constexpr Vec2 kCardSize{380, 170};
 constexpr Vec2 kCardCollider{200, 120};
-constexpr Vec2 kMarkerZone{120, 120};
-constexpr Vec2 kLoadZone{120, 140};
+// How far either side of a zone's angle a card still touches it: under 15 degrees, so that at most
+// one card touches a zone and none touches the load zone at rest, and wide enough that the fastest
+// fling (about 10 degrees a frame) cannot jump over a zone.
+constexpr float kMarkerReach = 10;
+constexpr float kLoadReach = 9;
 constexpr float kHexSize = 140;
 constexpr float kHexX = -110;            // the frame's centre on the card, toward the outside
 
@@ -79,6 +82,12 @@ engine::Text& TextAt(const std::string& name, GameObject* parent, Vec2 centre, V
     label.color = color;
     label.raycastTarget = false;
     return label;
+}
+
+// A square zone that a card's collider touches while the card is within `reach` degrees of it.
+Vec2 ZoneSize(float radius, float reach) {
+    const float half = std::max(10.0f, radius * std::tan(reach * engine::kDeg2Rad) - kCardCollider.y / 2);
+    return {2 * half, 2 * half};
 }
 
 Vec2 OnCircle(float radius, float degrees) {
@@ -160,7 +169,7 @@ void BuildVotingPanelContent(GameObject& panel, VotingScreen& screen) {
     auto& markerObject = At("PlayerHighlightCard", &carrier, {1, 0.5f}, OnCircle(radius, kMarkerAngle), {0, 0});
     auto& marker = markerObject.AddComponent<PlayerHighlightCard>();
     auto& zone = markerObject.AddComponent<engine::BoxCollider2D>();
-    zone.size = kMarkerZone;
+    zone.size = ZoneSize(radius, kMarkerReach);
     zone.isTrigger = true;
     auto& flip = At("HighlightCard", &markerObject, {0.5f, 0.5f}, {kHexX, 0}, {kHexSize * 1.5f + 24, kHexSize * 1.5f + 24});
     ImageIn(flip, kGold).raycastTarget = false;
@@ -172,10 +181,11 @@ void BuildVotingPanelContent(GameObject& panel, VotingScreen& screen) {
     for (int i = 0; i < kCards; ++i) Card(i, wheelObject, radius, kMarkerAngle - kCardStep * i, placeholder);
     wheelCarousel.wheel = &wheelObject.transform();
 
-    auto& loadObject = At("LoadPlayerCarouselCardDataTrigger", &carrier, {1, 0.5f}, OnCircle(radius, kLoadZoneAngle), kLoadZone);
+    const Vec2 loadSize = ZoneSize(radius, kLoadReach);
+    auto& loadObject = At("LoadPlayerCarouselCardDataTrigger", &carrier, {1, 0.5f}, OnCircle(radius, kLoadZoneAngle), loadSize);
     loadObject.transform().localEulerAngles.z = kLoadZoneAngle;
     auto& loadZone = loadObject.AddComponent<engine::BoxCollider2D>();
-    loadZone.size = kLoadZone;
+    loadZone.size = loadSize;
     loadZone.isTrigger = true;
     auto& load = loadObject.AddComponent<LoadPlayerCarouselCardDataTrigger>();
 

@@ -33,8 +33,9 @@ TEST_F(VotingTest, FirstAssignmentSpreadsThePlayersOverTheTwelveCards) {
         EXPECT_EQ(screen->currentIndex, 5);
         EXPECT_EQ(screen->backCurrentIndex, c.players - 6);
         EXPECT_EQ(screen->totalNumberOfPlayers, c.players);
-        Frames(2);  // the re-applications keep every card on its player
+        Seconds(0.6);  // the re-applications and the show's small turn keep every card on its player
         EXPECT_EQ(CardNames(), c.cards);
+        EXPECT_EQ(screen->currentIndex, 5);
     }
 }
 
