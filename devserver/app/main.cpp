@@ -6,7 +6,7 @@
 
 #include "devserver/packer/ContentPacker.h"
 #include "devserver/server/DevServer.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 
 namespace {
 
@@ -63,12 +63,12 @@ int main(int argc, char** argv) {
     options.tls = tls;
     options.port = port;
     try {
-        engine::Settings s = settingsFile.empty() ? engine::Settings::FromEnvironment()
-                                                  : engine::Settings::Load(settingsFile);
+        qorvote::Settings s = settingsFile.empty() ? qorvote::Settings::FromEnvironment()
+                                                  : qorvote::Settings::Load(settingsFile);
         options.keys = {s.dataSigningKey, s.voteSigningKey, s.seasonVoteSigningKey};
     } catch (const engine::SettingsError& e) {
         // The server needs only the keys; take whichever of them the environment has.
-        auto env = engine::Settings::ProcessEnvironment();
+        auto env = qorvote::Settings::ProcessEnvironment();
         auto get = [&](const char* name) {
             auto it = env.find(name);
             return it == env.end() ? std::string() : it->second;

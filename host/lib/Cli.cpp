@@ -13,7 +13,7 @@
 #include "devserver/packer/ContentPacker.h"
 #include "devserver/server/DevServer.h"
 #include "engine/device/PreferencesStore.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "host/lib/HostRun.h"
 #include "host/lib/Scenario.h"
 #include "host/lib/StatusLine.h"
@@ -481,7 +481,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             options.tls = !serverNoTls;
             options.port = port;
             try {
-                engine::Settings s = engine::Settings::Load(
+                qorvote::Settings s = qorvote::Settings::Load(
                     serverSettings.empty() ? DefaultSettingsFile().string() : serverSettings);
                 options.keys = {s.dataSigningKey, s.voteSigningKey, s.seasonVoteSigningKey};
             } catch (const engine::SettingsError& e) {

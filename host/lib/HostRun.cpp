@@ -22,13 +22,13 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/camera/CameraSource.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "engine/time/Clock.h"
 #include "host/lib/HostClasses.h"
 #include "host/lib/ScreenIO.h"
 #include "host/lib/StatusLine.h"
-#include "module/config/ContentAddresses.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/ContentAddresses.h"
+#include "module/common/PrefKeys.h"
 
 
 namespace prefs = qorvote::prefs;
@@ -298,9 +298,9 @@ RunResult HostRun::Execute(StatusLine* status) {
 
         // Settings: never shown, so an error names the setting only (SettingsError does).
         fs::path settingsFile = o.settingsFile.value_or(DefaultSettingsFile());
-        engine::Settings settings;
+        qorvote::Settings settings;
         try {
-            settings = engine::Settings::Load(settingsFile.string());
+            settings = qorvote::Settings::Load(settingsFile.string());
         } catch (const engine::SettingsError& e) {
             throw RunError(std::string("settings: ") + e.what());
         }
@@ -394,7 +394,7 @@ RunResult HostRun::Execute(StatusLine* status) {
                          " on loopback)";
             sum.serverKnown = true;
         }
-        engine::Settings::SetCurrent(settings);
+        qorvote::Settings::SetCurrent(settings);
 
         // The log, the device and the engine (the engine goes first when this scope ends).
         std::atomic<double> logTime{0};
@@ -403,7 +403,7 @@ RunResult HostRun::Execute(StatusLine* status) {
         LogFile log(sum.logFile, logTime);
         DeviceReset deviceReset;
         engine::DeviceSetup setup;
-        setup.ApplySettings(settings);
+        settings.ApplyTo(setup);
         setup.dataFolder = dataDir;
         engine::Device::Setup(setup);
 

@@ -8,13 +8,13 @@
 #include "engine/device/Device.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/Json.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "module/config/Config.h"
 #include "module/config/ConfigDocument.h"
-#include "module/config/PrefKeys.h"
-#include "module/data/AddressForLog.h"
+#include "module/common/PrefKeys.h"
+#include "module/common/AddressForLog.h"
 #include "module/data/DataFetcher.h"
-#include "module/data/PendingRequest.h"
+#include "module/common/PendingRequest.h"
 
 namespace qorvote {
 
@@ -32,7 +32,7 @@ std::string Lower(std::string text) {
 }
 
 std::string LogoUrl(const std::string& code, std::string_view shade) {
-    return engine::Settings::Current().logoHost + "/qor/shared/logos/esp_" + Lower(code) + "_" +
+    return Settings::Current().logoHost + "/qor/shared/logos/esp_" + Lower(code) + "_" +
            std::string(shade) + ".png";
 }
 
@@ -214,7 +214,7 @@ void DataDispatcher::StartImageDownloads(const TargetsDataModel& feed, bool seas
         const Config* holder = Config::Instance();
         StartRoutine(GetTexture2DFromURL(holder ? holder->Model().motm.multipleWinners : std::string()));
     } else {
-        StartRoutine(GetTexture2DFromURL(engine::Settings::Current().staticContentHost +
+        StartRoutine(GetTexture2DFromURL(Settings::Current().staticContentHost +
                                          kSeasonMultipleWinnersPath));
     }
 }
@@ -287,7 +287,7 @@ std::vector<LeaderboardPlayerDetails> DataDispatcher::OnPlayerLeaderBoard() {
 // --- Images ----------------------------------------------------------------------------------------
 
 engine::Routine DataDispatcher::GetTexture2DFromURL(std::string url) {
-    if (url.empty()) url = engine::Settings::Current().staticContentHost + kLoadingPicturePath;
+    if (url.empty()) url = Settings::Current().staticContentHost + kLoadingPicturePath;
     if (UltimateHeadshotLookup.count(url)) co_return;
 
     auto& storage = engine::Device::Storage();

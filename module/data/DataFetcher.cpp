@@ -2,15 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "engine/formats/UrlEncode.h"
 #include "module/config/Config.h"
 #include "module/config/ConfigFetch.h"
-#include "module/config/ContentAddresses.h"
-#include "module/config/PrefKeys.h"
-#include "module/data/AddressForLog.h"
+#include "module/common/ContentAddresses.h"
+#include "module/common/PrefKeys.h"
+#include "module/common/AddressForLog.h"
 #include "module/data/DataDispatcher.h"
-#include "module/data/PendingRequest.h"
+#include "module/common/PendingRequest.h"
 #include "module/data/RequestSignature.h"
 
 namespace qorvote {
@@ -45,7 +45,7 @@ size_t Characters(const std::string& text) {
 
 void DataFetcher::Awake() {
     ClaimInstance();
-    const auto& settings = engine::Settings::Current();
+    const auto& settings = Settings::Current();
     dataURL = settings.staticContentHost + "/ivh/shared/ivh_stg/Unity/temp/IVHSTG_target_test.json";
     userPrizeData = settings.gameServer + "/argame2/frostwings/prizes";
     userHistoryData = settings.gameServer + "/argame2/frostwings/history";
@@ -211,7 +211,7 @@ engine::Routine DataFetcher::WaitForLeaderboardRequest(std::string url, bool soc
 void DataFetcher::GetUserScore() {
     const Identity id = CurrentIdentity();
     if (IdentityUndefined(id)) return;
-    const auto stamp = SignRequest({id.email}, engine::Settings::Current().dataSigningKey);
+    const auto stamp = SignRequest({id.email}, Settings::Current().dataSigningKey);
     StartRoutine(WaitForUserScoreRequest(userScoreData + "?email=" + engine::UrlEncode(id.email) +
                                          "&ts=" + stamp.ts + "&sign=" + stamp.sign));
 }
@@ -229,7 +229,7 @@ engine::Routine DataFetcher::WaitForUserScoreRequest(std::string url) {
 void DataFetcher::GetUserHistory() {
     const Identity id = CurrentIdentity();
     if (IdentityUndefined(id)) return;
-    const auto stamp = SignRequest({id.email}, engine::Settings::Current().dataSigningKey);
+    const auto stamp = SignRequest({id.email}, Settings::Current().dataSigningKey);
     StartRoutine(WaitForUserHistoryRequest(userHistoryData + "?email=" + engine::UrlEncode(id.email) +
                                                "&ts=" + stamp.ts + "&sign=" + stamp.sign,
                                            id.email));
@@ -256,7 +256,7 @@ engine::Routine DataFetcher::WaitForUserHistoryRequest(std::string url, std::str
 void DataFetcher::OnGetUserPrizes(const std::string& targetName) {
     const Identity id = CurrentIdentity();
     if (IdentityUndefined(id)) return;
-    const auto stamp = SignRequest({id.orbiId, targetName}, engine::Settings::Current().dataSigningKey);
+    const auto stamp = SignRequest({id.orbiId, targetName}, Settings::Current().dataSigningKey);
     const std::string url = userPrizeData + "?orbiId=" + engine::UrlEncode(id.orbiId) +
                             "&target=" + engine::UrlEncode(targetName) + "&ts=" + stamp.ts +
                             "&sign=" + stamp.sign;
