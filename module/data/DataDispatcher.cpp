@@ -14,7 +14,6 @@
 #include "module/common/PrefKeys.h"
 #include "module/common/AddressForLog.h"
 #include "module/data/DataFetcher.h"
-#include "module/common/PendingRequest.h"
 
 namespace qorvote {
 
@@ -306,7 +305,7 @@ engine::Routine DataDispatcher::GetTexture2DFromURL(std::string url) {
         co_return;
 
     DownloadMark mark(url);
-    engine::HttpResponse answer = co_await PendingRequest(engine::http::GetImage(url));
+    engine::HttpResponse answer = co_await engine::http::GetImage(url);
     engine::TexturePtr texture = answer.texture ? answer.texture : engine::PlaceholderTexture();
     texture->wrap = engine::WrapMode::Clamp;
     if (UltimateHeadshotLookup.count(url)) co_return;  // another copy arrived first and stays
@@ -327,12 +326,12 @@ engine::Routine DataDispatcher::GetBgAndInstructionsTexture2DFromURL(std::string
     if (bgURL.empty() || instructionURL.empty()) co_return;
     std::array<engine::TexturePtr, 2> pictures;
 
-    engine::HttpResponse bg = co_await PendingRequest(engine::http::GetImage(bgURL));
+    engine::HttpResponse bg = co_await engine::http::GetImage(bgURL);
     if (!bg.ok()) co_return;
     pictures[0] = bg.texture ? bg.texture : engine::PlaceholderTexture();
     pictures[0]->wrap = engine::WrapMode::Clamp;
 
-    engine::HttpResponse instructions = co_await PendingRequest(engine::http::GetImage(instructionURL));
+    engine::HttpResponse instructions = co_await engine::http::GetImage(instructionURL);
     if (!instructions.ok()) co_return;
     pictures[1] = instructions.texture ? instructions.texture : engine::PlaceholderTexture();
     pictures[1]->wrap = engine::WrapMode::Clamp;

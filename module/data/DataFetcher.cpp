@@ -10,7 +10,6 @@
 #include "module/common/PrefKeys.h"
 #include "module/common/AddressForLog.h"
 #include "module/data/DataDispatcher.h"
-#include "module/common/PendingRequest.h"
 #include "module/data/RequestSignature.h"
 
 namespace qorvote {
@@ -122,7 +121,6 @@ void DataFetcher::OnGetConfig() { StartRoutine(WaitForConfigRequest(configURL));
 engine::Routine DataFetcher::WaitForConfigRequest(std::string url) {
     engine::Log("Getting Config: " + AddressForLog(url));
     engine::HttpRequest request = ConfigFetch::Request(url);
-    PendingRequest cancelOnStop(request);
     co_await ConfigFetch::Wait(request, [this](const std::string& body) { ConfigReceived.Raise(body); });
 }
 
@@ -137,7 +135,7 @@ engine::Routine DataFetcher::WaitForFeedRequest(std::string url, std::string loc
     engine::Log("Starting Motm: " + AddressForLog(url));
     engine::HttpHeaders headers;
     headers.emplace_back("Accept-Language", std::move(locale));
-    auto answer = co_await PendingRequest(engine::http::GetText(url, std::move(headers)));
+    auto answer = co_await engine::http::GetText(url, std::move(headers));
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
         co_return;
@@ -154,7 +152,7 @@ void DataFetcher::OnStartPots() {
 }
 
 engine::Routine DataFetcher::WaitForPotsRequest(std::string url) {
-    auto answer = co_await PendingRequest(engine::http::GetText(url));
+    auto answer = co_await engine::http::GetText(url);
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
         co_return;
@@ -168,7 +166,7 @@ void DataFetcher::OnStartGots() {
 }
 
 engine::Routine DataFetcher::WaitForGotsRequest(std::string url) {
-    auto answer = co_await PendingRequest(engine::http::GetText(url));
+    auto answer = co_await engine::http::GetText(url);
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
         co_return;
@@ -193,7 +191,7 @@ void DataFetcher::OnSoccerLeaderboardData() {
 engine::Routine DataFetcher::WaitForLeaderboardRequest(std::string url, bool soccer) {
     engine::HttpHeaders headers;
     headers.emplace_back("accept", "application/json");
-    auto answer = co_await PendingRequest(engine::http::GetText(url, std::move(headers)));
+    auto answer = co_await engine::http::GetText(url, std::move(headers));
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
         co_return;
@@ -217,7 +215,7 @@ void DataFetcher::GetUserScore() {
 }
 
 engine::Routine DataFetcher::WaitForUserScoreRequest(std::string url) {
-    auto answer = co_await PendingRequest(engine::http::GetText(url));
+    auto answer = co_await engine::http::GetText(url);
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
         co_return;
@@ -236,7 +234,7 @@ void DataFetcher::GetUserHistory() {
 }
 
 engine::Routine DataFetcher::WaitForUserHistoryRequest(std::string url, std::string email) {
-    auto answer = co_await PendingRequest(engine::http::GetText(url));
+    auto answer = co_await engine::http::GetText(url);
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
         co_return;
@@ -265,7 +263,7 @@ void DataFetcher::OnGetUserPrizes(const std::string& targetName) {
 }
 
 engine::Routine DataFetcher::WaitForUserPrizeRequest(std::string url) {
-    auto answer = co_await PendingRequest(engine::http::GetText(url));
+    auto answer = co_await engine::http::GetText(url);
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
         co_return;
