@@ -19,7 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/formats/Settings.h"
-#include "engine/time/Clock.h"
+#include "engine/core/Clock.h"
 #include "tests/support/Files.h"
 #include "tests/support/Keys.h"
 
