@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/camera/CameraSource.h"
+#include "engine/formats/Ascii.h"
 #include "module/common/Settings.h"
 #include "engine/time/Clock.h"
 #include "host/lib/HostClasses.h"
@@ -74,11 +75,6 @@ std::string Trim(std::string s) {
     size_t i = 0;
     while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
     return s.substr(i);
-}
-
-std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 std::string Fixed(double v, int decimals) {
@@ -209,7 +205,7 @@ std::string ClubCodeOfTeam(const fs::path& contentDir, const std::string& team) 
     if (!devserver::SampleData::Load(contentDir / "data", data, error))
         throw RunError("--team needs the sample clubs: " + error);
     for (const auto& c : data.clubs.clubs)
-        if (Lower(c.name) == Lower(team) || Lower(c.code) == Lower(team)) return c.code;
+        if (engine::AsciiLower(c.name) == engine::AsciiLower(team) || engine::AsciiLower(c.code) == engine::AsciiLower(team)) return c.code;
     std::string known;
     for (const auto& c : data.clubs.clubs) known += (known.empty() ? "" : ", ") + c.name;
     throw RunError("unknown team \"" + team + "\" (" + known + ")");
