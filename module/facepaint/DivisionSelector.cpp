@@ -77,7 +77,15 @@ void DivisionSelector::ClickPrimora123Button() {
     selectID = 1;
 }
 
-void DivisionSelector::ClickDivisionContinue() { LoadTeamImages(selectID); }
+void DivisionSelector::ClickDivisionContinue() {
+    // The loading cover is up while a chosen division's list loads; the list's end fades it out.
+    if (selectID == 0 || selectID == 1)
+        if (auto* cover = GroupOf(LoadingPanel)) {
+            cover->SetAlpha(1);
+            cover->SetBlocksRaycasts(true);
+        }
+    LoadTeamImages(selectID);
+}
 
 void DivisionSelector::LoadTeamImages(int teamSelectID) {
     if (teamSelectID != 0 && teamSelectID != 1) return;
