@@ -26,11 +26,6 @@ bool Blank(const std::string& s) {
     return true;
 }
 
-std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 engine::Status CheckRanges(const RunOptions& o) {
     if (!(o.seconds > 0)) return Fail("--seconds must be more than 0");
     if (o.fps < 1 || o.fps > 1000) return Fail("--fps must be between 1 and 1000");
@@ -82,7 +77,7 @@ engine::Result<std::string> ClubCodeOfTeam(const fs::path& contentDir, const std
     auto data = devserver::SampleData::Load(contentDir / "data");
     if (!data.ok()) return Fail("--team needs the sample clubs: " + data.error());
     for (const auto& c : data->clubs.clubs)
-        if (Lower(c.name) == Lower(team) || Lower(c.code) == Lower(team)) return c.code;
+        if (engine::AsciiLower(c.name) == engine::AsciiLower(team) || engine::AsciiLower(c.code) == engine::AsciiLower(team)) return c.code;
     std::string known;
     for (const auto& c : data->clubs.clubs) known += (known.empty() ? "" : ", ") + c.name;
     return Fail("unknown team \"" + team + "\" (" + known + ")");
