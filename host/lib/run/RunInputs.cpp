@@ -7,6 +7,7 @@
 #include "devserver/cli/ServerCommands.h"
 #include "devserver/server/DevServer.h"
 #include "devserver/server/SampleData.h"
+#include "engine/formats/Ascii.h"
 #include "host/lib/run/FaultOption.h"
 #include "host/lib/run/HostKeys.h"
 
