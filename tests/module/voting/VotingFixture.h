@@ -96,7 +96,7 @@ protected:
         panel.transform().Stretch();
         panel.AddComponent<engine::CanvasGroup>();
         screen = &panel.AddComponent<VotingScreen>();
-        qorvote::scenes::BuildVotingPanelContent(panel, *screen);
+        qorvote::scenes::BuildVotingPanelContent(panel, *screen, {{0, 0}, {1, 0.78f}});  // below the headline bar
     }
 
     // The scene, the sample configuration in the given locale, the game named and the screen shown.
