@@ -26,7 +26,7 @@ using Style = engine::Text::FontStyle;
 namespace {
 
 constexpr Color kGold = Color::FromBytes(0xf6, 0xc7, 0x00);
-constexpr Color kInk = Color::FromBytes(0x0b, 0x1d, 0x3a);
+constexpr Color kInk = Color::FromBytes(0x1b, 0x1b, 0x1b);  // the headline bar's
 constexpr Color kCardBack(0, 0, 0, 0.25f);
 constexpr Color kSnack(0, 0, 0, 0.8f);
 constexpr Color kVeil(0, 0, 0, 0.7f);
@@ -37,9 +37,10 @@ namespace box {
 constexpr Box Week{{0.06f, 0.91f}, {0.94f, 0.99f}};
 // The configured height of the wheel counts from this area's middle.
 constexpr Box WheelArea{{0, 0.3f}, {1, 1}};
-constexpr Box SnackBar{{0.1f, 0.16f}, {0.9f, 0.21f}};
-constexpr Box VotingBg{{0.2f, 0.05f}, {0.8f, 0.147f}};
-constexpr Box VoteButton{{0.26f, 0.064f}, {0.74f, 0.135f}};
+// Above the scene's background sponsor at the foot of the screen.
+constexpr Box SnackBar{{0.1f, 0.197f}, {0.9f, 0.245f}};
+constexpr Box VotingBg{{0.2f, 0.095f}, {0.8f, 0.185f}};
+constexpr Box VoteButton{{0.26f, 0.108f}, {0.74f, 0.172f}};
 // The confirmation window covers the whole panel.
 constexpr Box Dialog{{0.08f, 0.36f}, {0.92f, 0.62f}};
 constexpr Box Question{{0.06f, 0.42f}, {0.94f, 0.94f}};
@@ -138,8 +139,9 @@ PlayerCarouselCardView& Card(int index, GameObject& wheelObject, float radius, f
 
     auto& detail = Area(card, "PlayerHighlightDetail", At({170, 0}, {300, 170}));
     view.playerHighlightDetail = &detail;
-    view.highlightName = &Label(detail, "HighlightName", At({0, 40}, {300, 60}), "",
-                                {.size = 36, .align = Align::MiddleLeft, .style = Style::Bold});
+    // Room for a name on two lines above the separator.
+    view.highlightName = &Label(detail, "HighlightName", At({15, 52}, {330, 84}), "",
+                                {.size = 32, .align = Align::LowerLeft, .style = Style::Bold});
     view.seperator = &Picture(detail, "Seperator", At({0, 4}, {300, 6}), {.color = kGold});
     view.seperator->type = engine::Image::Type::Filled;
     view.seperator->fillAmount = 0;
