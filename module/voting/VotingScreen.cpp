@@ -115,7 +115,7 @@ void VotingScreen::OnShowScreen() {
 // --- Applying a record -------------------------------------------------------------------------
 
 void VotingScreen::OnTargetDataModelReceived(const TargetsDataModel& record) {
-    // The totals routine raises the latest record itself: no copy of it then.
+    // Raised again with the record it holds: no copy of it then.
     if (targetDataModel && &record == targetDataModel.get())
         Apply(targetDataModel);
     else
@@ -253,7 +253,8 @@ engine::Routine VotingScreen::CacluateTotalVotes(std::shared_ptr<const TargetsDa
         totalVotesReady = true;
     }
     totalsPending_ = false;
-    if (targetDataModel) TargetDataModelReceived.Raise(*targetDataModel);
+    // Applied directly: listeners of the event hear of new records only, not of every frame.
+    if (targetDataModel) Apply(targetDataModel);
 }
 
 // --- The load zone and the history -------------------------------------------------------------
