@@ -68,7 +68,7 @@ namespace how {
 constexpr Box Title = Content.Inside({{0.08f, 0.8f}, {0.92f, 0.9f}});
 constexpr Box Steps = Content.Inside({{0.1f, 0.36f}, {0.9f, 0.78f}});
 constexpr Box Sponsor = Box::Pinned({0.5f, 0.2f}, {300, 90});
-constexpr Box Exit = Content.Inside({{0.25f, 0.07f}, {0.75f, 0.15f}});
+constexpr Box Exit = Content.Inside({{0.25f, 0.1f}, {0.75f, 0.18f}});  // clear of the background sponsor
 }  // namespace how
 // Inside the onboarding screen.
 namespace onboarding {
