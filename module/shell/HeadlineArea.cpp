@@ -12,9 +12,9 @@
 #include "engine/ui/UiTweens.h"
 #include "module/config/Config.h"
 #include "module/config/ImageDownloader.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 #include "module/config/ServerLoadImage.h"
-#include "module/facepaint/AspectRatio.h"
+#include "module/common/AspectRatio.h"
 
 namespace qorvote {
 

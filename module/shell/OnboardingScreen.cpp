@@ -6,7 +6,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiTweens.h"
 #include "module/config/Config.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 #include "module/config/ServerLoadImage.h"
 
 namespace qorvote {

@@ -11,7 +11,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 #include "module/data/DataDispatcher.h"
 #include "module/leaderboard/LeaderboardScreen.h"
 #include "module/results/AllResultScreen.h"
