@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-enum class Kind { Host, Address, Key, JavaClass, File, Platform };
+enum class Kind { Host, Address, Key, JavaClass, Code, File, Platform };
 
 struct Entry {
     std::string_view key;
@@ -38,6 +38,7 @@ const std::vector<Entry>& Entries() {
         {"analytics_class", Kind::JavaClass, false, &Settings::analyticsClass},
         {"analytics_activity_class", Kind::JavaClass, false, &Settings::analyticsActivityClass},
         {"player_class", Kind::JavaClass, false, &Settings::playerClass},
+        {"club_code", Kind::Code, true, &Settings::clubCode},
         {"extra_ca_bundle", Kind::File, true, &Settings::extraCaBundle},
         {"platform", Kind::Platform, true, nullptr},
     };
@@ -108,6 +109,12 @@ std::string Check(const Entry& e, std::string& value) {
                 segmentStart = false;
             }
             if (!ok) return "must be a Java class name such as com.example.Main";
+            return {};
+        }
+        case Kind::Code: {
+            bool ok = !value.empty() && value.size() <= 8;
+            for (char c : value) ok = ok && IsAlnum(c);
+            if (!ok) return "must be 1 to 8 letters and digits";
             return {};
         }
         case Kind::File: {

@@ -31,8 +31,8 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::string LogoUrl(const std::string& code, std::string_view shade) {
-    return engine::Settings::Current().logoHost + "/qor/shared/logos/esp_" + Lower(code) + "_" +
+std::string LogoUrl(std::string_view code, std::string_view shade) {
+    return engine::Settings::Current().logoHost + "/qor/shared/logos/esp_" + Lower(std::string(code)) + "_" +
            std::string(shade) + ".png";
 }
 
@@ -201,8 +201,8 @@ void DataDispatcher::StartImageDownloads(const TargetsDataModel& feed, bool seas
         const auto& away = game.metaData.awayTeam;
         const auto& home = game.metaData.homeTeam;
         if (!seasonFeed) {
-            StartRoutine(GetTexture2DFromURL(LogoUrl(away, "dark")));
-            StartRoutine(GetTexture2DFromURL(LogoUrl(home, "dark")));
+            StartRoutine(GetTexture2DFromURL(MatchLogoUrl(away)));
+            StartRoutine(GetTexture2DFromURL(MatchLogoUrl(home)));
         } else if (!away.empty() || !home.empty()) {
             std::string awayUrl = LogoUrl(away, "white");
             engine::Log(AddressForLog(awayUrl));
@@ -218,6 +218,8 @@ void DataDispatcher::StartImageDownloads(const TargetsDataModel& feed, bool seas
                                          kSeasonMultipleWinnersPath));
     }
 }
+
+std::string DataDispatcher::MatchLogoUrl(std::string_view code) { return LogoUrl(code, "dark"); }
 
 // --- User records ----------------------------------------------------------------------------------
 
