@@ -1,5 +1,6 @@
 #include "scenes/match/ResultsWidgets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics2d/BoxCollider2D.h"
@@ -14,13 +15,14 @@
 #include "module/results/PrizePopupView.h"
 #include "module/results/WinnerRow.h"
 #include "scenes/ChildGrid.h"
-#include "scenes/FacepaintSceneKit.h"
+#include "scenes/Layout.h"
 
 namespace qorvote::scenes {
 
 using engine::Color;
 using engine::GameObject;
-using namespace kit;
+using Bold = engine::Text::FontStyle;
+using Align = engine::Text::Anchor;
 
 namespace {
 
@@ -29,37 +31,51 @@ const Color kAccent(0.78f, 0.06f, 0.18f, 1);
 const Color kVote(1.0f, 0.8f, 0.1f, 1);
 const Color kDim(0, 0, 0, 0.65f);
 
-engine::Text& TextIn(const std::string& name, GameObject& parent, engine::Vec2 min, engine::Vec2 max,
-                     float size, Color color = kInk) {
-    auto& label = Label(name, &Area(name + "Area", &parent, min, max), "", size, color);
-    return label;
+namespace card {  // a results card, top to bottom
+constexpr Box GameNumber{{0.04f, 0.8f}, {0.62f, 0.97f}};
+constexpr Box WinnerText{{0.64f, 0.82f}, {0.96f, 0.98f}};
+constexpr Box MultipleWinner = Box::Pinned({0.93f, 0.74f}, {72, 72});
+constexpr Box HomeTeam = Box::Pinned({0.13f, 0.53f}, {150, 150});
+constexpr Box AtOrVs{{0.23f, 0.3f}, {0.37f, 0.76f}};
+constexpr Box AwayTeam = Box::Pinned({0.47f, 0.53f}, {150, 150});
+constexpr Box Winner = Box::Pinned({0.8f, 0.44f}, {220, 220});
+constexpr Box VoteNow{{0.64f, 0.3f}, {0.96f, 0.62f}};
+constexpr Box YourAnswer{{0.04f, 0.02f}, {0.62f, 0.3f}};
+}  // namespace card
+
+namespace row {  // a row of the tied-winners popup, left to right
+constexpr Box Headshot{{0, 0.03f}, {0.18f, 0.97f}};
+constexpr Box NumberAndName{{0.21f, 0.5f}, {0.8f, 1}};
+constexpr Box Position{{0.21f, 0}, {0.8f, 0.5f}};
+constexpr Box Percent{{0.8f, 0}, {1, 1}};
+}  // namespace row
+
+namespace popup {  // the two popups, top to bottom
+constexpr Box WinnersBox{{0.06f, 0.18f}, {0.94f, 0.82f}};
+constexpr Box Rows{{0.04f, 0.14f}, {0.96f, 0.97f}};
+constexpr Box WinnersClose{{0.3f, 0.02f}, {0.7f, 0.11f}};
+constexpr Box PrizeBox{{0.08f, 0.24f}, {0.92f, 0.76f}};
+constexpr Box PrizeTitle{{0.05f, 0.86f}, {0.95f, 0.98f}};
+constexpr Box PrizeImage{{0.08f, 0.2f}, {0.92f, 0.85f}};
+constexpr Box PrizeClose{{0.3f, 0.03f}, {0.7f, 0.16f}};
+}  // namespace popup
+
+engine::RawImage& RawPicture(GameObject& parent, const char* name, Box where) {
+    auto& raw = Area(parent, name, where).AddComponent<engine::RawImage>();
+    raw.raycastTarget = false;
+    return raw;
 }
 
-// A square picture of `side` pixels centred at `anchor` of its parent.
-GameObject& Square(const std::string& name, GameObject& parent, engine::Vec2 anchor, float side) {
-    auto& go = GameObject::Create(name, &parent);
-    go.transform().anchorMin = go.transform().anchorMax = anchor;
-    go.transform().sizeDelta = {side, side};
-    return go;
+// A closed popup over the whole screen: a dim layer that takes the touches meant for what lies
+// below while open, with a white box in it.
+GameObject& PopupLayer(GameObject& parent, const char* name, Box box, GameObject** inner) {
+    auto& layer = Panel(parent, name, Box::Full(), {.hidden = true, .background = kDim});
+    *inner = &Picture(layer.gameObject(), std::string(name) + "Box", box, {.catchesTouches = true}).gameObject();
+    return layer.gameObject();
 }
 
-engine::Button& TextButton(const std::string& name, GameObject& parent, engine::Vec2 min, engine::Vec2 max,
-                           const std::string& text, Color fill, Color ink) {
-    auto& go = Area(name, &parent, min, max);
-    auto& button = ButtonIn(go, fill);
-    Label(name + "Label", &go, text, 40, ink).fontStyle = engine::Text::FontStyle::Bold;
-    return button;
-}
-
-// A full-screen dimmed layer, closed, with a white box in it.
-GameObject& PopupLayer(const std::string& name, GameObject& parent, engine::Vec2 boxMin, engine::Vec2 boxMax,
-                       GameObject** box) {
-    auto& layer = Area(name, &parent, {0, 0}, {1, 1});
-    Hidden(layer);
-    ImageIn(layer, kDim);  // takes the touches meant for what lies below while open
-    *box = &Area(name + "Box", &layer, boxMin, boxMax);
-    ImageIn(**box, Color::White());
-    return layer;
+ButtonParts CloseButton(GameObject& box, const char* name, Box where) {
+    return Button(box, name, where, {.color = kAccent, .text = "OK", .label = {.style = Bold::Bold}});
 }
 
 }  // namespace
@@ -84,63 +100,54 @@ engine::TexturePtr DiscTexture(int size, Color color, const char* name) {
 }
 
 MatchCardView& BuildMatchCard(GameObject& wheel, int index) {
-    auto& card = GameObject::Create("MatchCard" + std::to_string(index), &wheel);
+    auto& go = GameObject::Create("MatchCard" + std::to_string(index), &wheel);
     const float angle = -30.0f * index;
     const float radians = (180.0f + angle) * 3.14159265f / 180.0f;
-    card.transform().sizeDelta = {kMatchCardWidth, kMatchCardHeight};
-    card.transform().anchoredPosition = {kResultsWheelRadius * std::cos(radians),
-                                         kResultsWheelRadius * std::sin(radians)};
-    card.transform().localEulerAngles = {0, 0, angle};
-    auto& cardButton = ButtonIn(card, Color::White());
+    go.transform().sizeDelta = {kMatchCardWidth, kMatchCardHeight};
+    go.transform().anchoredPosition = {kResultsWheelRadius * std::cos(radians), kResultsWheelRadius * std::sin(radians)};
+    go.transform().localEulerAngles = {0, 0, angle};
+    auto& cardButton = AddButton(go);
     cardButton.transition = engine::Button::Transition::None;
-    card.AddComponent<engine::BoxCollider2D>().size = {100, 100};
+    go.AddComponent<engine::BoxCollider2D>().size = {100, 100};
 
-    auto& view = card.AddComponent<MatchCardView>();
-    view.nonWinnerBg = engine::Sprite::Create(SolidTexture(4, 4, Color(1, 1, 1, 0.96f), "card"), "card");
-    view.gameNumber = &TextIn("GameNumber", card, {0.04f, 0.8f}, {0.62f, 0.97f}, 34);
-    view.gameNumber->fontStyle = engine::Text::FontStyle::Bold;
-    view.gameNumber->alignment = engine::Text::Anchor::MiddleLeft;
-
-    auto logo = [&](const char* name, float x) -> engine::RawImage& {
-        auto& go = Square(name, card, {x, 0.53f}, 150);
-        auto& raw = go.AddComponent<engine::RawImage>();
-        raw.raycastTarget = false;
-        raw.color = Color(1, 1, 1, 1);
-        return raw;
-    };
-    view.homeTeam = &logo("HomeTeam", 0.13f);
-    view.awayTeam = &logo("AwayTeam", 0.47f);
-    view.atOrVs = &TextIn("AtOrVs", card, {0.23f, 0.3f}, {0.37f, 0.76f}, 36, kAccent);
-    view.yourAnswer = &TextIn("YourAnswer", card, {0.04f, 0.02f}, {0.62f, 0.3f}, 26);
-    view.yourAnswer->alignment = engine::Text::Anchor::MiddleLeft;
-    view.yourAnswer->gameObject().SetActive(false);
-
-    view.winnerText = &TextIn("WinnerText", card, {0.64f, 0.82f}, {0.96f, 0.98f}, 28, Color::Black());
-    view.winnerText->fontStyle = engine::Text::FontStyle::Bold;
-    auto& winner = Square("Winner", card, {0.8f, 0.44f}, 220);
+    auto& gameNumber = Label(go, "GameNumber", card::GameNumber, "",
+                             {.size = 34, .color = kInk, .align = Align::MiddleLeft, .style = Bold::Bold});
+    auto& winnerText = Label(go, "WinnerText", card::WinnerText, "",
+                             {.size = 28, .color = Color::Black(), .style = Bold::Bold});
+    auto& homeTeam = RawPicture(go, "HomeTeam", card::HomeTeam);
+    auto& atOrVs = Label(go, "AtOrVs", card::AtOrVs, "", {.size = 36, .color = kAccent});
+    auto& awayTeam = RawPicture(go, "AwayTeam", card::AwayTeam);
+    auto& winner = Area(go, "Winner", card::Winner);
     auto& winnerPicture = winner.AddComponent<engine::RawImage>();
-    winnerPicture.color = Color::White();
     auto& winnerButton = winner.AddComponent<engine::Button>();
-    view.winner = &winnerPicture;
-
-    auto& marker = Square("MultipleWinner", card, {0.93f, 0.74f}, 72);
-    auto& badge = ImageIn(marker, kVote);
+    auto& marker = Area(go, "MultipleWinner", card::MultipleWinner);
+    auto& badge = AddPicture(marker, {.color = kVote});
     badge.sprite = engine::Sprite::Create(DiscTexture(72, Color::White(), "badge"), "badge");
-    badge.raycastTarget = false;
     marker.AddComponent<engine::Button>();
-    Label("MultipleWinnerLabel", &marker, "=", 44, kInk).fontStyle = engine::Text::FontStyle::Bold;
-    marker.SetActive(false);
-    view.MultipleWinner = &marker;
-
-    auto& voteNow = Area("VoteNow", &card, {0.64f, 0.3f}, {0.96f, 0.62f});
-    auto& visual = Area("VoteNowVisual", &voteNow, {0, 0}, {1, 1});
-    auto& voteImage = ImageIn(visual, kVote);
+    Label(marker, "Text", Box::Full(), "=", {.size = 44, .color = kInk, .style = Bold::Bold});
+    auto& voteNow = Area(go, "VoteNow", card::VoteNow);
+    auto& voteVisual = Picture(voteNow, "Visual", Box::Full(), {.color = kVote, .catchesTouches = true});
+    Label(voteVisual.gameObject(), "Text", Box::Full(), "", {.color = kInk, .style = Bold::Bold});
     auto& voteButton = voteNow.AddComponent<engine::Button>();
-    voteButton.targetGraphic = &voteImage;
-    Label("VoteNowLabel", &visual, "", 40, kInk).fontStyle = engine::Text::FontStyle::Bold;
-    voteNow.SetActive(false);
-    view.VoteNow = &voteNow;
+    voteButton.targetGraphic = &voteVisual;
+    auto& yourAnswer = Label(go, "YourAnswer", card::YourAnswer, "",
+                             {.size = 26, .color = kInk, .align = Align::MiddleLeft});
 
+    marker.SetActive(false);
+    voteNow.SetActive(false);
+    yourAnswer.gameObject().SetActive(false);
+
+    auto& view = go.AddComponent<MatchCardView>();
+    view.nonWinnerBg = engine::Sprite::Create(SolidTexture(4, 4, Color(1, 1, 1, 0.96f), "card"), "card");
+    view.gameNumber = &gameNumber;
+    view.homeTeam = &homeTeam;
+    view.atOrVs = &atOrVs;
+    view.awayTeam = &awayTeam;
+    view.yourAnswer = &yourAnswer;
+    view.winnerText = &winnerText;
+    view.winner = &winnerPicture;
+    view.MultipleWinner = &marker;
+    view.VoteNow = &voteNow;
     cardButton.onClick.Add(view, [&view] { view.OnClickCard(); });
     winnerButton.onClick.Add(view, [&view] { view.OnClickMultipleWinners(); });
     voteButton.onClick.Add(view, [&view] { view.OnClickVoteNow(); });
@@ -149,58 +156,62 @@ MatchCardView& BuildMatchCard(GameObject& wheel, int index) {
 
 void RegisterWinnerRowTemplate(engine::Engine& engine) {
     engine.RegisterTemplate("Prefab/WinnerRow", [](GameObject* parent) -> GameObject& {
-        auto& root = GameObject::Create("WinnerRow", parent);
-        root.transform().sizeDelta = {780, 150};
-        auto& row = root.AddComponent<WinnerRow>();
-        auto& headshot = Area("PlayerHeadshot", &root, {0, 0.03f}, {0.18f, 0.97f});
-        row.playerHeadshot = &headshot.AddComponent<engine::RawImage>();
-        row.playerHeadshot->raycastTarget = false;
-        row.playerNumberAndName = &TextIn("PlayerNumberAndName", root, {0.21f, 0.5f}, {0.8f, 1}, 36);
-        row.playerNumberAndName->fontStyle = engine::Text::FontStyle::Bold;
-        row.playerNumberAndName->alignment = engine::Text::Anchor::MiddleLeft;
-        row.playerPosition = &TextIn("PlayerPosition", root, {0.21f, 0}, {0.8f, 0.5f}, 28);
-        row.playerPosition->alignment = engine::Text::Anchor::MiddleLeft;
-        row.votingPercent = &TextIn("VotingPercent", root, {0.8f, 0}, {1, 1}, 40, kAccent);
-        row.votingPercent->fontStyle = engine::Text::FontStyle::Bold;
-        return root;
+        auto& go = GameObject::Create("WinnerRow", parent);
+        go.transform().sizeDelta = {780, 150};
+        auto& headshot = RawPicture(go, "PlayerHeadshot", row::Headshot);
+        auto& name = Label(go, "PlayerNumberAndName", row::NumberAndName, "",
+                           {.size = 36, .color = kInk, .align = Align::MiddleLeft, .style = Bold::Bold});
+        auto& position = Label(go, "PlayerPosition", row::Position, "",
+                               {.size = 28, .color = kInk, .align = Align::MiddleLeft});
+        auto& percent = Label(go, "VotingPercent", row::Percent, "", {.size = 40, .color = kAccent, .style = Bold::Bold});
+
+        auto& winnerRow = go.AddComponent<WinnerRow>();
+        winnerRow.playerHeadshot = &headshot;
+        winnerRow.playerNumberAndName = &name;
+        winnerRow.playerPosition = &position;
+        winnerRow.votingPercent = &percent;
+        return go;
     });
 }
 
 MultipleWinnerView& BuildWinnersPopup(GameObject& parent) {
     RegisterWinnerRowTemplate(engine::Engine::Current());
     GameObject* box = nullptr;
-    auto& layer = PopupLayer("WinnersPopup", parent, {0.06f, 0.18f}, {0.94f, 0.82f}, &box);
-    auto& view = layer.AddComponent<MultipleWinnerView>();
-    view.cg = layer.GetComponent<engine::CanvasGroup>();
-    auto& rows = Area("Rows", box, {0.04f, 0.14f}, {0.96f, 0.97f});
-    auto& grid = rows.AddComponent<ChildGrid>();
+    auto& layer = PopupLayer(parent, "WinnersPopup", popup::WinnersBox, &box);
+    auto& rows = Area(*box, "Rows", popup::Rows);
+    auto& grid = rows.AddComponent<ChildGrid>();  // rows one under the other, in the order added
     grid.columns = 1;
     grid.cell = {0, 165};
+    auto close = CloseButton(*box, "CloseWinners", popup::WinnersClose);
+
+    auto& view = layer.AddComponent<MultipleWinnerView>();
+    view.cg = layer.GetComponent<engine::CanvasGroup>();
     view.popUp = &rows.transform();
     view.placeHolderTexture = DiscTexture(128, Color(0.75f, 0.76f, 0.8f, 1), "player placeholder");
-    auto& close = TextButton("CloseWinners", *box, {0.3f, 0.02f}, {0.7f, 0.11f}, "OK", kAccent, Color::White());
-    close.onClick.Add(view, [&view] { view.HideMultipleWinner(); });
+    close.button.onClick.Add(view, [&view] { view.HideMultipleWinner(); });
     return view;
 }
 
 PrizePopupView& BuildPrizePopup(GameObject& parent) {
     GameObject* box = nullptr;
-    auto& layer = PopupLayer("PrizePopup", parent, {0.08f, 0.24f}, {0.92f, 0.76f}, &box);
-    auto& view = layer.AddComponent<PrizePopupView>();
-    view.cg = layer.GetComponent<engine::CanvasGroup>();
-    view.title = &TextIn("PrizeTitle", *box, {0.05f, 0.86f}, {0.95f, 0.98f}, 46, kAccent);
-    view.title->fontStyle = engine::Text::FontStyle::Bold;
-    auto& picture = Area("PrizeImage", box, {0.08f, 0.2f}, {0.92f, 0.85f});
+    auto& layer = PopupLayer(parent, "PrizePopup", popup::PrizeBox, &box);
+    auto& title = Label(*box, "PrizeTitle", popup::PrizeTitle, "", {.size = 46, .color = kAccent, .style = Bold::Bold});
+    auto& picture = Area(*box, "PrizeImage", popup::PrizeImage);
     auto& raw = picture.AddComponent<engine::RawImage>();
-    view.defaultPrizeTex = SolidTexture(4, 4, Color(0.9f, 0.9f, 0.92f, 1), "no prize");
-    raw.texture = view.defaultPrizeTex;
     auto& loader = picture.AddComponent<ServerLoadImage>();
     loader.offlineMode = false;
-    view.prizeImage = &loader;
     auto& open = picture.AddComponent<engine::Button>();
+    open.transition = engine::Button::Transition::None;
+    auto close = CloseButton(*box, "ClosePrize", popup::PrizeClose);
+
+    auto& view = layer.AddComponent<PrizePopupView>();
+    view.cg = layer.GetComponent<engine::CanvasGroup>();
+    view.title = &title;
+    view.prizeImage = &loader;
+    view.defaultPrizeTex = SolidTexture(4, 4, Color(0.9f, 0.9f, 0.92f, 1), "no prize");
+    raw.texture = view.defaultPrizeTex;
     open.onClick.Add(view, [&view] { view.OnClickPrize(); });
-    auto& close = TextButton("ClosePrize", *box, {0.3f, 0.03f}, {0.7f, 0.16f}, "OK", kAccent, Color::White());
-    close.onClick.Add(view, [&view] { view.HidePrizePopUp(); });
+    close.button.onClick.Add(view, [&view] { view.HidePrizePopUp(); });
     return view;
 }
 
