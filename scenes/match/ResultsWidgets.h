@@ -10,6 +10,7 @@ namespace qorvote {
 class MatchCardView;
 class MultipleWinnerView;
 class PrizePopupView;
+class RewardsScreen;
 }  // namespace qorvote
 
 namespace qorvote::scenes {
@@ -28,6 +29,9 @@ void RegisterWinnerRowTemplate(engine::Engine& engine);
 MultipleWinnerView& BuildWinnersPopup(engine::GameObject& parent);
 // The prize popup over `parent`, closed: title, picture (a tap opens the prize's page), close.
 PrizePopupView& BuildPrizePopup(engine::GameObject& parent);
+
+// The rewards panel's two prize pictures (hidden until a game is live), tied to `screen`.
+void BuildRewardsPictures(engine::GameObject& panel, RewardsScreen& screen);
 
 // Plain pictures the scene draws itself: a filled texture, and a disc on a clear ground.
 engine::TexturePtr SolidTexture(int w, int h, engine::Color color, const char* name);

@@ -3,6 +3,7 @@
 #include "module/results/RewardsScreen.h"
 #include "scenes/Layout.h"
 #include "scenes/match/MatchVotePanels.h"
+#include "scenes/match/ResultsWidgets.h"
 
 namespace qorvote::scenes {
 
@@ -25,8 +26,12 @@ ServerLoadImage& PrizePicture(engine::GameObject& panel, const char* name, Box w
 }  // namespace
 
 void BuildRewardsPanel(const MatchVotePanelContext& context, RewardsScreen& screen) {
-    auto& grand = PrizePicture(context.panel, "GrandPrize", box::GrandPrize);
-    auto& regular = PrizePicture(context.panel, "RegularPrize", box::RegularPrize);
+    BuildRewardsPictures(context.panel, screen);
+}
+
+void BuildRewardsPictures(engine::GameObject& panel, RewardsScreen& screen) {
+    auto& grand = PrizePicture(panel, "GrandPrize", box::GrandPrize);
+    auto& regular = PrizePicture(panel, "RegularPrize", box::RegularPrize);
 
     screen.grandPrize = &grand;
     screen.regularPrize = &regular;
