@@ -10,11 +10,11 @@
 #include "module/config/Config.h"
 #include "module/config/ConfigDocument.h"
 #include "module/config/ConfigFetch.h"
-#include "module/config/ContentAddresses.h"
-#include "module/config/HostActivity.h"
+#include "module/common/ContentAddresses.h"
+#include "module/common/HostActivity.h"
 #include "module/config/LanguageManager.h"
-#include "module/config/PrefKeys.h"
-#include "module/config/RuntimePermissions.h"
+#include "module/common/PrefKeys.h"
+#include "module/common/RuntimePermissions.h"
 
 namespace qorvote {
 

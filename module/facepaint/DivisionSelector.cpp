@@ -10,14 +10,14 @@
 #include "engine/device/Http.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/FileName.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "engine/formats/UrlEncode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiTweens.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 #include "module/facepaint/TeamLogoButton.h"
 
 namespace qorvote {
@@ -56,7 +56,7 @@ void ShowDivisionLook(const engine::Ref<engine::GameObject>& division, bool chos
 }  // namespace
 
 std::string DivisionSelector::DivisionFolder(int id) {
-    const std::string& host = engine::Settings::Current().staticContentHost;
+    const std::string& host = Settings::Current().staticContentHost;
     if (id == 0) return host + "/gld/Unity/Primora/PrimoraCobalt";
     if (id == 1) return host + "/gld/Unity/Primora/Primora123";
     return {};
@@ -70,7 +70,7 @@ std::string DivisionSelector::TeamNameOf(const std::string& line) {
 }
 
 std::string DivisionSelector::TeamContentUrl(const std::string& teamName) {
-    return engine::Settings::Current().staticContentHost + "/gld/Unity/Primora/UnityAssetBundles/" +
+    return Settings::Current().staticContentHost + "/gld/Unity/Primora/UnityAssetBundles/" +
            PathSegment(teamName) + "/";
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 #include "module/data/DataDispatcher.h"
 #include "module/data/GameState.h"
 

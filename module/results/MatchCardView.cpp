@@ -1,7 +1,7 @@
 #include "module/results/MatchCardView.h"
 
 #include "engine/core/Log.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -90,7 +90,7 @@ void MatchCardView::SubscribeToConfig() {
 
 std::string MatchCardView::MultipleWinnersIconUrl() const {
     if (!multipleWinnersIcon.empty()) return multipleWinnersIcon;
-    return engine::Settings::Current().staticContentHost + kMultipleWinnersPath;
+    return Settings::Current().staticContentHost + kMultipleWinnersPath;
 }
 
 void MatchCardView::OnSetDataModel(const MatchCardModel& model) {
@@ -116,7 +116,7 @@ void MatchCardView::ApplyLogos(const MatchCardModel& model) {
     auto home = Cached(model.HomeTeamURL);
     auto away = Cached(model.AwayTeamURL);
     if (!home && !away) return;  // nothing to show yet: the card keeps what it had
-    const bool ownHomeGame = model.homeTeam == engine::Settings::Current().clubCode;
+    const bool ownHomeGame = model.homeTeam == Settings::Current().clubCode;
     if (homeTeam) homeTeam->texture = ownHomeGame ? home : away;
     if (awayTeam) awayTeam->texture = ownHomeGame ? away : home;
     connector_ = ownHomeGame ? Connector::Vs : Connector::At;

@@ -15,8 +15,8 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
-#include "module/config/HostActivity.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/HostActivity.h"
+#include "module/common/PrefKeys.h"
 #include "module/facepaint/GameManager.h"
 
 namespace qorvote::Facepaint {

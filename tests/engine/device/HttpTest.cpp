@@ -1,5 +1,7 @@
 // HTTP and HTTPS against cpp-httplib servers on 127.0.0.1, started by the test.
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <httplib.h>
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -382,6 +384,64 @@ TEST_F(HttpTest, RoutineAwaitsRequest) {
         EXPECT_TRUE(std::find(fetcher.seen.begin(), fetcher.seen.end(), "WWW Error: HTTP/1.1 404 Not Found") !=
                     fetcher.seen.end());
         EXPECT_GT(fetcher.endFrame, fetcher.startFrame);
+    }
+    engine::Device::Reset();
+    engine::SetLogToStderr(true);
+}
+
+// Waits on a slow request, directly or inside a nested routine; `held` shares the request.
+class SlowWaiter : public engine::Behaviour {
+public:
+    engine::HttpRequest held;
+    bool answered = false;
+
+    engine::Routine Wait() {
+        held = engine::http::GetText(url);
+        co_await held;
+        answered = true;
+    }
+    engine::Routine Outer() {
+        co_await Wait();
+        answered = true;
+    }
+    std::string url;
+};
+
+// However the routine ends while it waits, its request is cancelled: no transfer stays open and
+// no answer comes back.
+TEST_F(HttpTest, RoutineThatEndsWhileWaitingCancelsItsRequest) {
+    struct Case {
+        const char* name;
+        bool nested;
+        std::function<void(SlowWaiter&, engine::RoutineId)> end;
+    };
+    const Case cases[] = {
+        {"StopRoutine", false, [](SlowWaiter& w, engine::RoutineId id) { w.StopRoutine(id); }},
+        {"StopAllRoutines", false, [](SlowWaiter& w, engine::RoutineId) { w.StopAllRoutines(); }},
+        {"object deactivated", false, [](SlowWaiter& w, engine::RoutineId) { w.gameObject().SetActive(false); }},
+        {"object destroyed", false, [](SlowWaiter& w, engine::RoutineId) { engine::Destroy(w.gameObject()); }},
+        {"behaviour destroyed", false, [](SlowWaiter& w, engine::RoutineId) { engine::Destroy(w); }},
+        {"outer routine stopped", true, [](SlowWaiter& w, engine::RoutineId) { w.StopAllRoutines(); }},
+    };
+    engine::SetLogToStderr(false);
+    for (const auto& c : cases) {
+        engine::Engine engine;
+        engine::DeviceSetup setup;
+        setup.dataFolder = *folder / "cancel-data";
+        engine::Device::Setup(setup);
+        engine::Device::Install(engine);
+        auto& waiter = engine.NewObject("waiter", nullptr).AddComponent<SlowWaiter>();
+        waiter.url = Plain("/slow");
+        engine.Step(1.0 / 60);
+        engine::RoutineId id = waiter.StartRoutine(c.nested ? waiter.Outer() : waiter.Wait());
+        engine.Step(1.0 / 60);
+        engine::HttpRequest request = waiter.held;
+        ASSERT_EQ(engine::Device::Http().InFlight(), 1) << c.name;
+        c.end(waiter, id);
+        engine.Step(1.0 / 60);
+        EXPECT_TRUE(request.Cancelled()) << c.name;
+        EXPECT_EQ(engine::Device::Http().InFlight(), 0) << c.name;
+        EXPECT_FALSE(request.Ready()) << c.name;
     }
     engine::Device::Reset();
     engine::SetLogToStderr(true);

@@ -7,7 +7,7 @@
 
 #include "DataFixture.h"
 #include "engine/device/Device.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 
 namespace {
 

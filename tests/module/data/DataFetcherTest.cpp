@@ -170,9 +170,9 @@ TEST_F(DataFetcherTest, SignedRequestsAreAcceptedByTheServer) {
 
 TEST_F(DataFetcherTest, WrongKeyIsRefusedByTheServer) {
     DataScene scene = StartScene();
-    engine::Settings wrong = settings;
+    qorvote::Settings wrong = settings;
     wrong.dataSigningKey = datatest::RandomKey();
-    engine::Settings::SetCurrent(wrong);
+    qorvote::Settings::SetCurrent(wrong);
     int scores = 0;
     scene.fetcher->UserScoreReceived.Add([&](const std::string&) { ++scores; });
     scene.fetcher->GetUserScore();
