@@ -18,8 +18,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "engine/core/Clock.h"
 #include "module/common/Settings.h"
-#include "engine/time/Clock.h"
 #include "tests/support/Files.h"
 #include "tests/support/Keys.h"
 

@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/camera/CameraSource.h"
-#include "engine/time/Clock.h"
+#include "engine/core/Clock.h"
 #include "host/lib/HostClasses.h"
 #include "host/lib/ScreenIO.h"
 #include "host/lib/StatusLine.h"
