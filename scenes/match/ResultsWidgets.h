@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Texture.h"
+#include "scenes/Layout.h"
 
 namespace qorvote {
 class MatchCardView;
@@ -31,7 +32,8 @@ MultipleWinnerView& BuildWinnersPopup(engine::GameObject& parent);
 PrizePopupView& BuildPrizePopup(engine::GameObject& parent);
 
 // The rewards panel's two prize pictures (hidden until a game is live), tied to `screen`.
-void BuildRewardsPictures(engine::GameObject& panel, RewardsScreen& screen);
+// `content` is the part of the panel below the headline bar.
+void BuildRewardsPictures(engine::GameObject& panel, Box content, RewardsScreen& screen);
 
 // Plain pictures the scene draws itself: a filled texture, and a disc on a clear ground.
 engine::TexturePtr SolidTexture(int w, int h, engine::Color color, const char* name);

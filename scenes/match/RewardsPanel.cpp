@@ -8,9 +8,9 @@
 namespace qorvote::scenes {
 
 namespace {
-namespace box {  // top to bottom, under the headline bar
-constexpr Box GrandPrize{{0.08f, 0.47f}, {0.92f, 0.82f}};
-constexpr Box RegularPrize{{0.08f, 0.08f}, {0.92f, 0.43f}};
+namespace box {  // top to bottom, as fractions of the panel's content box
+constexpr Box GrandPrize{{0.08f, 0.52f}, {0.92f, 0.97f}};
+constexpr Box RegularPrize{{0.08f, 0.04f}, {0.92f, 0.49f}};
 }  // namespace box
 
 // A prize picture that shows a remote image and opens its page when tapped.
@@ -26,12 +26,12 @@ ServerLoadImage& PrizePicture(engine::GameObject& panel, const char* name, Box w
 }  // namespace
 
 void BuildRewardsPanel(const MatchVotePanelContext& context, RewardsScreen& screen) {
-    BuildRewardsPictures(context.panel, screen);
+    BuildRewardsPictures(context.panel, context.content, screen);
 }
 
-void BuildRewardsPictures(engine::GameObject& panel, RewardsScreen& screen) {
-    auto& grand = PrizePicture(panel, "GrandPrize", box::GrandPrize);
-    auto& regular = PrizePicture(panel, "RegularPrize", box::RegularPrize);
+void BuildRewardsPictures(engine::GameObject& panel, Box content, RewardsScreen& screen) {
+    auto& grand = PrizePicture(panel, "GrandPrize", content.Inside(box::GrandPrize));
+    auto& regular = PrizePicture(panel, "RegularPrize", content.Inside(box::RegularPrize));
 
     screen.grandPrize = &grand;
     screen.regularPrize = &regular;

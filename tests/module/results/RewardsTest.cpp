@@ -18,7 +18,7 @@ protected:
         auto& panel = engine::GameObject::Create("RewardsPanel");
         qorvote::scenes::AddCanvasGroup(panel, true);
         rewards = &panel.AddComponent<RewardsScreen>();
-        qorvote::scenes::BuildRewardsPictures(panel, *rewards);
+        qorvote::scenes::BuildRewardsPictures(panel, qorvote::scenes::Box::Full(), *rewards);
         Frames(1);
     }
     static bool Active(const engine::Ref<qorvote::ServerLoadImage>& p) { return p->gameObject().activeSelf(); }
