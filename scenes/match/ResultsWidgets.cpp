@@ -108,7 +108,7 @@ MatchCardView& BuildMatchCard(GameObject& wheel, int index) {
     go.transform().localEulerAngles = {0, 0, angle};
     auto& cardButton = AddButton(go);
     cardButton.transition = engine::Button::Transition::None;
-    go.AddComponent<engine::BoxCollider2D>().size = {100, 100};
+    go.AddComponent<engine::BoxCollider2D>().size = {40, 40};  // small: one card at a time in the load zone
 
     auto& gameNumber = Label(go, "GameNumber", card::GameNumber, "",
                              {.size = 34, .color = kInk, .align = Align::MiddleLeft, .style = Bold::Bold});
