@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "devserver/server/TlsCertificates.h"
+#include "engine/formats/Ascii.h"
 #include "engine/formats/JsonWriter.h"
 
 #ifndef QV_DEVSERVER_CONTENT_DIR
@@ -27,11 +28,6 @@ namespace devserver {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 constexpr const char* kControlPrefix = "/devserver/";
 
@@ -201,7 +197,7 @@ std::string DevServer::LastRequestHeader(const std::string& path, const std::str
     std::lock_guard lock(countsMutex_);
     auto it = lastHeaders_.find(path);
     if (it == lastHeaders_.end()) return {};
-    auto header = it->second.find(Lower(name));
+    auto header = it->second.find(engine::AsciiLower(name));
     return header == it->second.end() ? std::string() : header->second;
 }
 
@@ -313,7 +309,7 @@ void DevServer::Handle(const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(countsMutex_);
         auto& headers = lastHeaders_[req.path];
         headers.clear();
-        for (const auto& [name, value] : req.headers) headers[Lower(name)] = value;
+        for (const auto& [name, value] : req.headers) headers[engine::AsciiLower(name)] = value;
     }
     std::optional<Fault> fault = faults_.Take(req.path);
     if (fault) {

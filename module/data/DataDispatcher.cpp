@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/TextureImages.h"
+#include "engine/formats/Ascii.h"
 #include "engine/formats/Json.h"
 #include "module/common/Settings.h"
 #include "module/config/Config.h"
@@ -25,13 +26,8 @@ constexpr const char* kSeasonMultipleWinnersPath =
 constexpr const char* kHeadshotsFolder = "headshots";
 constexpr const char* kCrcEntry = "crc";
 
-std::string Lower(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::string LogoUrl(std::string_view code, std::string_view shade) {
-    return Settings::Current().logoHost + "/qor/shared/logos/esp_" + Lower(std::string(code)) + "_" +
+    return Settings::Current().logoHost + "/qor/shared/logos/esp_" + engine::AsciiLower(code) + "_" +
            std::string(shade) + ".png";
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 #include "engine/device/Device.h"
 #include "engine/device/camera/CameraSource.h"
 #include "engine/core/Clock.h"
@@ -276,6 +277,8 @@ RunResult HostRun::Execute(StatusLine* status) try {
     if (in.script) screen.Play(*in.script, 0);
 
     FrameLoop(o, engine, screen, host, *log.value(), logTime, sum).Run(status);
+    // A post still on its way when the time is up arrives (bounded by its time-out) and counts.
+    engine::Workers::WaitAll();
     RecordEnd(engine, host, screen, in.script.has_value(), galleryBefore, server, *log.value(), sum);
     preferences.Save();
     std::ofstream(report.outDir / "summary.txt") << sum.Text();
