@@ -74,7 +74,21 @@ const std::string& FeedText() {
     return text;
 }
 
+// A refresh: the feed is read again into the records of the previous one.
 void BM_FeedMappedIntoRecords(benchmark::State& state) {
+    const std::string& text = FeedText();
+    Feed feed;
+    for (auto _ : state) {
+        auto parsed = engine::json::ParseInto(text, feed);
+        benchmark::DoNotOptimize(parsed.status);
+        benchmark::DoNotOptimize(feed.targets.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_FeedMappedIntoRecords);
+
+// The first read, into fresh records.
+void BM_FeedMappedFresh(benchmark::State& state) {
     const std::string& text = FeedText();
     for (auto _ : state) {
         auto feed = engine::json::Parse<Feed>(text);
@@ -82,7 +96,7 @@ void BM_FeedMappedIntoRecords(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-BENCHMARK(BM_FeedMappedIntoRecords);
+BENCHMARK(BM_FeedMappedFresh);
 
 void BM_FeedSimdjsonDom(benchmark::State& state) {
     const std::string& text = FeedText();
