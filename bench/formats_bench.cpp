@@ -154,7 +154,7 @@ void BM_SignShortText(benchmark::State& state) {
     const std::string key = "AbCdEfGhIjKlMnOpQrStUvWxYz0123456789abcd";  // a made-up key
     auto now = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
     for (auto _ : state) {
-        std::string sign = engine::Sha512Hex(email + key + engine::TimestampText(now));
+        std::string sign = engine::Sha512Hex({email, key, engine::TimestampText(now)});
         benchmark::DoNotOptimize(sign.data());
     }
 }
