@@ -156,8 +156,7 @@ void BM_JpegOurPath(benchmark::State& state) {
     s.ui.renderer.Draw();
     size_t bytes = 0;
     for (auto _ : state) {
-        auto img = s.ui.renderer.ReadPixels({0, 480, 1080, 960});
-        auto jpeg = engine::image::EncodeJpeg(img, 100);
+        auto jpeg = s.ui.renderer.EncodeJpeg({0, 480, 1080, 960}, 100);
         bytes = jpeg.size();
         benchmark::DoNotOptimize(jpeg.data());
     }
