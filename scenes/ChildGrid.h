@@ -2,6 +2,7 @@
 // Lays its object's children out in a grid each frame, as an editor's layout group would: child i
 // goes to column i % columns and row i / columns, placed at `anchor` of the parent (its pivot
 // there too), `padding` in from it and one `cell` step per column (right) and row (down).
+// Children being destroyed are left out.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
@@ -18,6 +19,7 @@ public:
     void LateUpdate() override {
         int i = 0;
         for (auto* child : transform().children()) {
+            if (child->gameObject().destroyPending()) continue;  // going at the end of the frame
             int col = i % columns, row = i / columns;
             child->anchorMin = child->anchorMax = child->pivot = anchor;
             child->anchoredPosition = {padding.x + col * cell.x, padding.y - row * cell.y};
