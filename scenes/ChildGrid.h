@@ -4,6 +4,7 @@
 // there too), `padding` in from it and one `cell` step per column (right) and row (down).
 // Children being destroyed are left out.
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
