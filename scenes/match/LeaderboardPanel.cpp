@@ -177,7 +177,7 @@ PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScr
     ImageIn(panel, kPanel);
 
     // Tab bar: the player standings come first.
-    auto& bar = Area("SelectionTab", &panel, {0.04f, 0.765f}, {0.96f, 0.835f});
+    auto& bar = Area("SelectionTab", &panel, {0.04f, 0.765f}, {0.84f, 0.835f});
     auto& barImage = ImageIn(bar);
     screen.motmSelected = TabBar(true);
     screen.userscoresSelected = TabBar(false);
@@ -223,9 +223,9 @@ PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScr
     auto& loadingLabel = Label("Loading", &panel, "Loading...", 44);
     loadingLabel.gameObject().transform().Stretch(kTableMin, kTableMax);
 
-    // The cog shows with the user tab only.
-    auto& cog = Area("SettingsButton", &panel, {0.88f, 0.69f}, {0.88f, 0.69f});
-    cog.transform().sizeDelta = {96, 96};
+    // The cog, beside the tab bar, shows with the user tab only.
+    auto& cog = Area("SettingsButton", &panel, {0.905f, 0.8f}, {0.905f, 0.8f});
+    cog.transform().sizeDelta = {110, 110};
     cog.transform().pivot = {0.5f, 0.5f};
     auto& settings = ButtonIn(cog, Color(1, 1, 1, 0));
     cog.GetComponent<engine::Image>()->sprite = Cog();
