@@ -3,6 +3,7 @@
 #include "scenes/DispatcherScene.h"
 #include "scenes/FacepaintCameraScene.h"
 #include "scenes/FacepaintEntryScene.h"
+#include "scenes/ThirdFeatureScene.h"
 
 namespace qorvote::scenes {
 
@@ -10,6 +11,7 @@ void AddScenes(engine::SceneRegistry& registry) {
     AddDispatcherScene(registry);
     AddFacepaintEntryScene(registry);
     AddFacepaintCameraScene(registry);
+    AddThirdFeatureScene(registry);
 }
 
 }  // namespace qorvote::scenes

@@ -1,0 +1,14 @@
+#include "module/leaderboard/shooter/ShooterSceneController.h"
+
+#include "engine/core/Engine.h"
+#include "module/config/HostActivity.h"
+
+namespace qorvote {
+
+void ShooterSceneController::Start() {
+    if (!leaderBoard) return;
+    leaderBoard->Back.Add(*this, [] { HostActivity::Back(); });
+    leaderBoard->PlayAgain.Add(*this, [] { engine::SceneManager::LoadScene(kThirdFeatureScene); });
+}
+
+}  // namespace qorvote
