@@ -32,11 +32,11 @@ constexpr float kRowHeight = 96, kRowGap = 12;
 namespace box {
 constexpr Box Back{{0.03f, 0.91f}, {0.25f, 0.97f}};
 constexpr Box Title{{0.27f, 0.91f}, {0.73f, 0.97f}};
-constexpr Box Badge = Box::Pinned({0.87f, 0.94f}, {120, 120});
+constexpr Box Badge{{0.87f, 0.94f}, {0.87f, 0.94f}, {120, 120}, {0, 0}, {0.5f, 0.5f}};  // turns about its centre
 constexpr Box Columns{{0.05f, 0.845f}, {0.95f, 0.885f}};
 constexpr Box Rows{{0.05f, 0.56f}, {0.95f, 0.84f}};
 constexpr Box PlayAgain{{0.25f, 0.48f}, {0.75f, 0.54f}};
-constexpr Box Card = Box::Pinned({0.5f, 0.3f}, {kShareCardWidth, kShareCardHeight});
+constexpr Box Card = Box::Pinned({0.5f, 0.285f}, {kShareCardWidth, kShareCardHeight});
 constexpr Box Share{{0.25f, 0.05f}, {0.75f, 0.11f}};
 // Inside the card: its title over three figures, each over its caption.
 constexpr Box CardTitle{{0.05f, 0.76f}, {0.95f, 0.94f}};
