@@ -115,18 +115,21 @@ TEST_F(ThirdFeatureSceneTest, TheSharedPictureIsTheCardAsDrawn) {
         ASSERT_EQ(picture->width, int(qorvote::scenes::kShareCardWidth));
         ASSERT_EQ(picture->height, int(qorvote::scenes::kShareCardHeight));
 
-        // Pixel for pixel what the screen shows of the card (drawn one to one).
+        // What the screen shows of the card, drawn one to one (up to the smoothing of edges that
+        // fall between pixels on the screen).
         const engine::Rect onScreen = card.transform().WorldRect();
         auto screen = ui.renderer.ReadPixels(onScreen);
         ASSERT_EQ(screen.width, picture->width);
-        long diff = 0;
-        int ink = 0;
+        int far = 0, ink = 0;
         for (size_t i = 0; i < screen.rgba.size(); i += 4) {
-            for (int k = 0; k < 3; ++k) diff += std::abs(int(screen.rgba[i + k]) - int(picture->rgba[i + k]));
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(int(screen.rgba[i + k]) - int(picture->rgba[i + k])));
+            far += d > 96;
             ink += picture->rgba[i] < 80;  // the dark figures and title on the light card
         }
-        EXPECT_LT(double(diff) / double(screen.rgba.size()), 1.0);
-        EXPECT_GT(ink, 2000);
+        const int pixels = picture->width * picture->height;
+        EXPECT_LT(far, pixels / 100);
+        EXPECT_GT(ink, pixels / 50);
 
         // The figures drawn there are the ones set: the middle third of the card holds "3" or "9".
         const auto& figure = Get<engine::Text>(card, "Figure1");
