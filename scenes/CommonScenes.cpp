@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "module/common/SceneIndices.h"
 #include "module/dispatch/PelloraCommonSceneDispatcher.h"
 #include "scenes/Scenes.h"
 #include "scenes/WarningPanel.h"
@@ -40,7 +41,7 @@ void BuildCommonDispatcherScene() {
 }
 
 void AddCommonDispatcherScene(engine::SceneRegistry& registry) {
-    registry.Add(0, "CommonDispatcher", BuildCommonDispatcherScene);
+    registry.Add(SceneIndex::Dispatcher, "CommonDispatcher", BuildCommonDispatcherScene);
 }
 
 void AddCommonScenes(engine::SceneRegistry& registry) {

@@ -1,6 +1,7 @@
 #include "scenes/DispatcherScene.h"
 
 #include "engine/core/GameObject.h"
+#include "module/common/SceneIndices.h"
 #include "module/config/Config.h"
 #include "module/dispatch/SceneDispatcher.h"
 #include "scenes/Layout.h"
@@ -31,7 +32,7 @@ void BuildDispatcherScene() {
 }
 
 void AddDispatcherScene(engine::SceneRegistry& registry) {
-    registry.Add(kDispatcherSceneIndex, "Dispatcher", BuildDispatcherScene);
+    registry.Add(SceneIndex::Dispatcher, "Dispatcher", BuildDispatcherScene);
 }
 
 }  // namespace qorvote::scenes

@@ -3,6 +3,7 @@
 #include "engine/render/face/FaceTracker.h"
 #include "engine/render/face/MeshRenderer.h"
 #include "engine/ui/ScrollRect.h"
+#include "module/common/SceneIndices.h"
 #include "module/facepaint/Facepaint/NativeShare.h"
 #include "module/facepaint/LoadAssetBundle.h"
 #include "module/facepaint/MaskIconButton.h"
@@ -160,8 +161,8 @@ void BuildFacepaintCameraScene() {
     AddCameraSceneOverlays(canvas);
 }
 
-void AddFacepaintCameraScene(engine::SceneRegistry& registry, int buildIndex) {
-    registry.Add(buildIndex, "FacepaintCamera", BuildFacepaintCameraScene);
+void AddFacepaintCameraScene(engine::SceneRegistry& registry) {
+    registry.Add(SceneIndex::FacepaintCamera, "FacepaintCamera", BuildFacepaintCameraScene);
 }
 
 }  // namespace qorvote::scenes

@@ -1,5 +1,6 @@
 #include "scenes/FacepaintEntryScene.h"
 
+#include "module/common/SceneIndices.h"
 #include "module/config/Config.h"
 #include "module/config/LanguageManager.h"
 #include "module/config/Popup.h"
@@ -121,8 +122,8 @@ void BuildFacepaintEntryScene() {
     (void)splash;
 }
 
-void AddFacepaintEntryScene(engine::SceneRegistry& registry, int buildIndex) {
-    registry.Add(buildIndex, "FacepaintEntry", BuildFacepaintEntryScene);
+void AddFacepaintEntryScene(engine::SceneRegistry& registry) {
+    registry.Add(SceneIndex::FacepaintEntry, "FacepaintEntry", BuildFacepaintEntryScene);
 }
 
 }  // namespace qorvote::scenes

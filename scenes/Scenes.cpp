@@ -4,6 +4,7 @@
 #include "scenes/FacepaintCameraScene.h"
 #include "scenes/FacepaintEntryScene.h"
 #include "scenes/ThirdFeatureScene.h"
+#include "scenes/match/MatchVoteScene.h"
 
 namespace qorvote::scenes {
 
@@ -11,6 +12,7 @@ void AddScenes(engine::SceneRegistry& registry) {
     AddDispatcherScene(registry);
     AddFacepaintEntryScene(registry);
     AddFacepaintCameraScene(registry);
+    AddMatchVoteScene(registry);
     AddThirdFeatureScene(registry);
 }
 

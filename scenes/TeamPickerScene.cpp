@@ -1,6 +1,7 @@
 #include "scenes/TeamPickerScene.h"
 
 #include "engine/ui/ScrollRect.h"
+#include "module/common/SceneIndices.h"
 #include "module/facepaint/DivisionSelector.h"
 #include "module/facepaint/TeamLogoButton.h"
 #include "module/facepaint/TeamSelector.h"
@@ -126,9 +127,9 @@ void BuildTeamPickerScene() {
 }
 
 void AddPickerBuild(engine::SceneRegistry& registry) {
-    registry.Add(kTeamPickerSceneIndex, "TeamPicker", BuildTeamPickerScene);
-    AddFacepaintEntryScene(registry, 1);
-    AddFacepaintCameraScene(registry, 2);
+    registry.Add(SceneIndex::TeamPicker, "TeamPicker", BuildTeamPickerScene);
+    AddFacepaintEntryScene(registry);
+    AddFacepaintCameraScene(registry);
 }
 
 }  // namespace qorvote::scenes

@@ -8,6 +8,7 @@
 #include "module/leaderboard/shooter/LeaderBoardScreen.h"
 #include "module/leaderboard/shooter/RotationCorrector.h"
 #include "module/leaderboard/shooter/ShooterSceneController.h"
+#include "module/common/SceneIndices.h"
 #include "module/results/ShareCardScreen.h"
 #include "scenes/ChildGrid.h"
 #include "scenes/Layout.h"
@@ -144,7 +145,7 @@ void BuildThirdFeatureScene() {
 }
 
 void AddThirdFeatureScene(engine::SceneRegistry& registry) {
-    registry.Add(kThirdFeatureSceneIndex, "ThirdFeature", BuildThirdFeatureScene);
+    registry.Add(SceneIndex::ThirdFeature, "ThirdFeature", BuildThirdFeatureScene);
 }
 
 }  // namespace qorvote::scenes

@@ -6,8 +6,6 @@
 
 namespace qorvote::scenes {
 
-inline constexpr int kThirdFeatureSceneIndex = 5;
-
 // The card's size on the screen and of the picture its camera draws (one to one).
 inline constexpr float kShareCardWidth = 840, kShareCardHeight = 480;
 

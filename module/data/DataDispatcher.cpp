@@ -8,13 +8,12 @@
 #include "engine/device/Device.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/Json.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "module/config/Config.h"
 #include "module/config/ConfigDocument.h"
-#include "module/config/PrefKeys.h"
-#include "module/data/AddressForLog.h"
+#include "module/common/PrefKeys.h"
+#include "module/common/AddressForLog.h"
 #include "module/data/DataFetcher.h"
-#include "module/data/PendingRequest.h"
 
 namespace qorvote {
 
@@ -32,7 +31,7 @@ std::string Lower(std::string text) {
 }
 
 std::string LogoUrl(const std::string& code, std::string_view shade) {
-    return engine::Settings::Current().logoHost + "/qor/shared/logos/esp_" + Lower(code) + "_" +
+    return Settings::Current().logoHost + "/qor/shared/logos/esp_" + Lower(code) + "_" +
            std::string(shade) + ".png";
 }
 
@@ -43,8 +42,8 @@ T ParseOrEmpty(const std::string& text) {
     return parsed.ok() ? std::move(parsed.value) : T{};
 }
 
-void LogStorageFailure(const engine::IoStatus& status) {
-    if (!status.ok()) engine::LogWarning(status.error);
+void LogStorageFailure(const engine::Status& status) {
+    if (!status.ok()) engine::LogWarning(status.error());
 }
 
 // Takes an address off CurrentlyDownloading when its routine ends, however it ends, so a download
@@ -157,7 +156,7 @@ void DataDispatcher::BringCacheInLine() {
     }
     if (storage.Exists(kCrcEntry)) {
         auto saved = storage.LoadText(kCrcEntry);
-        if (saved.ok() && saved.value == global.crc) return;
+        if (saved.ok() && saved.value() == global.crc) return;
         LogStorageFailure(storage.SaveText(kCrcEntry, global.crc));
         if (storage.DirectoryExists(kHeadshotsFolder)) LogStorageFailure(storage.DeleteDirectory(kHeadshotsFolder));
         engine::Log("Update Cache");
@@ -214,7 +213,7 @@ void DataDispatcher::StartImageDownloads(const TargetsDataModel& feed, bool seas
         const Config* holder = Config::Instance();
         StartRoutine(GetTexture2DFromURL(holder ? holder->Model().motm.multipleWinners : std::string()));
     } else {
-        StartRoutine(GetTexture2DFromURL(engine::Settings::Current().staticContentHost +
+        StartRoutine(GetTexture2DFromURL(Settings::Current().staticContentHost +
                                          kSeasonMultipleWinnersPath));
     }
 }
@@ -287,7 +286,7 @@ std::vector<LeaderboardPlayerDetails> DataDispatcher::OnPlayerLeaderBoard() {
 // --- Images ----------------------------------------------------------------------------------------
 
 engine::Routine DataDispatcher::GetTexture2DFromURL(std::string url) {
-    if (url.empty()) url = engine::Settings::Current().staticContentHost + kLoadingPicturePath;
+    if (url.empty()) url = Settings::Current().staticContentHost + kLoadingPicturePath;
     if (UltimateHeadshotLookup.count(url)) co_return;
 
     auto& storage = engine::Device::Storage();
@@ -295,7 +294,7 @@ engine::Routine DataDispatcher::GetTexture2DFromURL(std::string url) {
     if (storage.Exists(entry)) {
         auto stored = storage.LoadImage(entry);
         if (stored.ok()) {
-            UltimateHeadshotLookup[url] = stored.value;
+            UltimateHeadshotLookup[url] = stored.value();
             ImageReady.Raise(url);
             co_return;
         }
@@ -306,7 +305,7 @@ engine::Routine DataDispatcher::GetTexture2DFromURL(std::string url) {
         co_return;
 
     DownloadMark mark(url);
-    engine::HttpResponse answer = co_await PendingRequest(engine::http::GetImage(url));
+    engine::HttpResponse answer = co_await engine::http::GetImage(url);
     engine::TexturePtr texture = answer.texture ? answer.texture : engine::PlaceholderTexture();
     texture->wrap = engine::WrapMode::Clamp;
     if (UltimateHeadshotLookup.count(url)) co_return;  // another copy arrived first and stays
@@ -327,12 +326,12 @@ engine::Routine DataDispatcher::GetBgAndInstructionsTexture2DFromURL(std::string
     if (bgURL.empty() || instructionURL.empty()) co_return;
     std::array<engine::TexturePtr, 2> pictures;
 
-    engine::HttpResponse bg = co_await PendingRequest(engine::http::GetImage(bgURL));
+    engine::HttpResponse bg = co_await engine::http::GetImage(bgURL);
     if (!bg.ok()) co_return;
     pictures[0] = bg.texture ? bg.texture : engine::PlaceholderTexture();
     pictures[0]->wrap = engine::WrapMode::Clamp;
 
-    engine::HttpResponse instructions = co_await PendingRequest(engine::http::GetImage(instructionURL));
+    engine::HttpResponse instructions = co_await engine::http::GetImage(instructionURL);
     if (!instructions.ok()) co_return;
     pictures[1] = instructions.texture ? instructions.texture : engine::PlaceholderTexture();
     pictures[1]->wrap = engine::WrapMode::Clamp;

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/Http.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "engine/formats/UrlEncode.h"
 #include "module/data/DataDispatcher.h"
 #include "module/data/RequestSignature.h"
@@ -26,7 +26,7 @@ void LeaderboardPermission::SubmitData(bool IsShareData) {
 
     const std::string& email = dispatcher->Email;
     const std::string state = IsShareData ? "true" : "false";
-    const auto& settings = engine::Settings::Current();
+    const auto& settings = Settings::Current();
     const auto stamp = SignRequest({email, state}, settings.dataSigningKey);
     std::string url = settings.gameServer + "/argame2/frostwings/visibility?state=" + state +
                       "&ts=" + stamp.ts + "&sign=" + stamp.sign + "&email=" + engine::UrlEncode(email);

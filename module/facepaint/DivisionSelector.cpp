@@ -10,14 +10,14 @@
 #include "engine/device/Http.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/FileName.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "engine/formats/UrlEncode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiTweens.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 #include "module/facepaint/TeamLogoButton.h"
 
 namespace qorvote {
@@ -56,7 +56,7 @@ void ShowDivisionLook(const engine::Ref<engine::GameObject>& division, bool chos
 }  // namespace
 
 std::string DivisionSelector::DivisionFolder(int id) {
-    const std::string& host = engine::Settings::Current().staticContentHost;
+    const std::string& host = Settings::Current().staticContentHost;
     if (id == 0) return host + "/gld/Unity/Primora/PrimoraCobalt";
     if (id == 1) return host + "/gld/Unity/Primora/Primora123";
     return {};
@@ -70,7 +70,7 @@ std::string DivisionSelector::TeamNameOf(const std::string& line) {
 }
 
 std::string DivisionSelector::TeamContentUrl(const std::string& teamName) {
-    return engine::Settings::Current().staticContentHost + "/gld/Unity/Primora/UnityAssetBundles/" +
+    return Settings::Current().staticContentHost + "/gld/Unity/Primora/UnityAssetBundles/" +
            PathSegment(teamName) + "/";
 }
 
@@ -234,7 +234,7 @@ void DivisionSelector::saveImage(const std::string& path, const std::vector<uint
         engine::Log("Saved Data to: " + Backslashed(path));
     } else {
         engine::LogWarning("Failed To Save Data to: " + Backslashed(path));
-        engine::LogWarning("Error: " + written.error);
+        engine::LogWarning("Error: " + written.error());
     }
 }
 
@@ -247,11 +247,11 @@ std::optional<std::vector<uint8_t>> DivisionSelector::loadImage(const std::strin
     auto bytes = engine::Storage::ReadFile(path);
     if (!bytes.ok()) {
         engine::LogWarning("Failed To Load Data from: " + Backslashed(path));
-        engine::LogWarning("Error: " + bytes.error);
+        engine::LogWarning("Error: " + bytes.error());
         return std::nullopt;
     }
     engine::Log("Loaded Data from: " + Backslashed(path));
-    return bytes.value;
+    return bytes.value();
 }
 
 void DivisionSelector::ExitFeature() {

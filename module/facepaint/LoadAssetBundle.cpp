@@ -10,8 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
-#include "module/config/HostActivity.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/HostActivity.h"
+#include "module/common/PrefKeys.h"
 #include "module/facepaint/GameManager.h"
 #include "module/facepaint/MaskIconButton.h"
 

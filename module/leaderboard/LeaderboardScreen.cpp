@@ -7,7 +7,7 @@
 #include "engine/device/Device.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiTweens.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 #include "module/data/DataFetcher.h"
 #include "module/leaderboard/PlayerScoreTableRow.h"
 #include "module/leaderboard/PrefrencesPopUpScreen.h"

@@ -2,7 +2,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/ui/UiTweens.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 #include "module/data/LeaderboardPermission.h"
 
 namespace qorvote {

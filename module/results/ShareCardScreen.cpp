@@ -32,7 +32,7 @@ void ShareCardScreen::OnShare() {
     engine::RenderTexture::ReadPixels(*picture, {0, 0, float(target->width), float(target->height)}, 0, 0);
     engine::Share& plugin = nativeShare ? *nativeShare : engine::Device::Share();
     auto shared = plugin.SharePicture(*picture, "");
-    if (!shared.ok()) engine::LogWarning("Share card: " + shared.error);
+    if (!shared.ok()) engine::LogWarning("Share card: " + shared.error());
 }
 
 }  // namespace qorvote

@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/camera/CameraSource.h"
-#include "engine/time/Clock.h"
+#include "engine/core/Clock.h"
 #include "host/lib/HostClasses.h"
 #include "host/lib/ScreenIO.h"
 #include "host/lib/StatusLine.h"
@@ -22,7 +22,7 @@
 #include "host/lib/run/RunInputs.h"
 #include "host/lib/run/RunLog.h"
 #include "host/lib/run/RunServer.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 
 namespace qorvote::host {
 
@@ -219,7 +219,7 @@ RunResult HostRun::Execute(StatusLine* status) try {
     const RunServer& server = *started.value();
     sum.server = server.description();
     sum.serverKnown = server.embedded() != nullptr;
-    engine::Settings::SetCurrent(in.settings);
+    qorvote::Settings::SetCurrent(in.settings);
 
     // The log, the device and the engine (the engine goes first when this scope ends).
     std::atomic<double> logTime{0};
@@ -229,7 +229,7 @@ RunResult HostRun::Execute(StatusLine* status) try {
     if (!log.ok()) return Fail(log.error());
     DeviceReset deviceReset;
     engine::DeviceSetup setup;
-    setup.ApplySettings(in.settings);
+    in.settings.ApplyTo(setup);
     setup.dataFolder = sum.dataDir;
     engine::Device::Setup(setup);
 

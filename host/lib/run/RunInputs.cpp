@@ -99,7 +99,7 @@ engine::Result<RunInputs> ReadRunInputs(const RunOptions& o, const BuildCatalog&
 
     // Settings are never shown, so an error names the setting only (SettingsError does).
     try {
-        in.settings = engine::Settings::Load(o.settingsFile.value_or(DefaultSettingsFile()).string());
+        in.settings = qorvote::Settings::Load(o.settingsFile.value_or(DefaultSettingsFile()).string());
     } catch (const engine::SettingsError& e) {
         return Fail(std::string("settings: ") + e.what());
     }

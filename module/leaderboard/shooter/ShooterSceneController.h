@@ -9,8 +9,6 @@ namespace qorvote {
 
 class ShooterSceneController : public engine::Behaviour {
 public:
-    static constexpr int kThirdFeatureScene = 5;
-
     engine::Ref<LeaderBoardScreen> leaderBoard;
 
     void Start() override;

@@ -9,7 +9,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiGeometry.h"
-#include "engine/ui/UiSystems.h"
+#include "engine/systems/UiSystems.h"
 #include "module/leaderboard/LeaderboardScreen.h"
 #include "module/leaderboard/PrefrencesPopUpScreen.h"
 #include "scenes/match/LeaderboardPanel.h"

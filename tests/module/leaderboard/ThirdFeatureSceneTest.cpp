@@ -6,7 +6,8 @@
 
 #include "engine/formats/Image.h"
 #include "engine/ui/UiGeometry.h"
-#include "engine/ui/UiSystems.h"
+#include "engine/systems/UiSystems.h"
+#include "module/common/SceneIndices.h"
 #include "module/leaderboard/shooter/LeaderBoardScreen.h"
 #include "module/results/ShareCardScreen.h"
 #include "scenes/Layout.h"
@@ -33,7 +34,7 @@ protected:
         engine::SceneRegistry scenes;
         qorvote::scenes::AddScenes(scenes);
         engine.SetScenes(std::move(scenes));
-        engine.StartScene(qorvote::scenes::kThirdFeatureSceneIndex);
+        engine.StartScene(qorvote::SceneIndex::ThirdFeature);
         Frames(2);
     }
     engine::GameObject& Root(const char* name) { return *engine::GameObject::Find(name); }

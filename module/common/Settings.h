@@ -1,9 +1,7 @@
 #pragma once
-// The settings of the build: host addresses, signing keys, host class names, platform kind.
-//
-// Source: a settings file of "key = value" lines ('#' starts a comment line; blank lines are
-// skipped; spaces around key and value are dropped), then the environment: QV_ followed by the key
-// in capitals (QV_GAME_SERVER) overrides the file. Keys:
+// This system's settings of the build: host addresses, signing keys, host class names, platform
+// kind. Read by engine::ReadSettings (file, then QV_ environment variables; errors name the
+// setting, never its value). Keys:
 //   static_content_host, regional_content_host, game_server, season_game_server, logo_host
 //       an address with its scheme, http:// or https://, no path ("https://content.example.org")
 //   season_vote_score_endpoint   a full http(s) address of the season-vote score request
@@ -12,25 +10,22 @@
 //   player_class                 Java class names ("com.example.app.MainActivity")
 //   extra_ca_bundle              optional: a PEM file of extra trusted certificates
 //   platform                     optional: "android" or "desktop" (default "desktop")
-//
-// Contract: every key but the optional ones must be present and well-formed; otherwise Load()
-// throws SettingsError whose text names each bad setting (and the line, for file errors) but never
-// shows a value, since values include the signing keys. Unknown keys are errors too, to catch typos.
+// Every key but the optional ones must be present and well-formed, or Load() throws
+// engine::SettingsError. The development server reads the same file for its signing keys.
 //
 // Usage:
-//   engine::Settings::SetCurrent(engine::Settings::Load("content/settings/dev.settings"));
-//   std::string url = engine::Settings::Current().gameServer + "/argame2/frostwings/score";
-#include <map>
-#include <stdexcept>
+//   qorvote::Settings::SetCurrent(qorvote::Settings::Load("content/settings/dev.settings"));
+//   std::string url = qorvote::Settings::Current().gameServer + "/argame2/frostwings/score";
 #include <string>
 #include <string_view>
 
-namespace engine {
+#include "engine/formats/SettingsReader.h"
 
-class SettingsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+namespace engine {
+struct DeviceSetup;
+}
+
+namespace qorvote {
 
 struct Settings {
     std::string staticContentHost;
@@ -53,7 +48,7 @@ struct Settings {
     std::string extraCaBundle;  // empty: system bundle only
     bool isAndroid = false;
 
-    using Environment = std::map<std::string, std::string>;
+    using Environment = engine::SettingsEnvironment;
 
     // The file at path, overridden by the process environment.
     static Settings Load(const std::string& path);
@@ -62,12 +57,16 @@ struct Settings {
     // A settings text and an explicit environment (tests).
     static Settings FromText(std::string_view text, const Environment& environment = {});
     // The process environment's QV_ variables.
-    static Environment ProcessEnvironment();
+    static Environment ProcessEnvironment() { return engine::ProcessSettingsEnvironment(); }
 
-    // The settings the engine uses; SetCurrent is called once by the host or a test at start.
+    // The settings the module uses; SetCurrent is called once by the host or a test at start.
     static const Settings& Current();
     static void SetCurrent(Settings settings);
     static bool HasCurrent();
+
+    // The device's share of the settings: the platform kind, the extra CA bundle and the player
+    // class (in module/common, beside the device it fills).
+    void ApplyTo(engine::DeviceSetup& setup) const;
 };
 
-}  // namespace engine
+}  // namespace qorvote

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 
 namespace qorvote::ContentAddresses {
 

@@ -1,12 +1,12 @@
-#include "module/config/ContentAddresses.h"
+#include "module/common/ContentAddresses.h"
 
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "engine/formats/UrlEncode.h"
 
 namespace qorvote::ContentAddresses {
 
 namespace {
-std::string Host() { return engine::Settings::Current().staticContentHost; }
+std::string Host() { return Settings::Current().staticContentHost; }
 
 // The club code comes from the host or a control: it stays one path segment, never "." or "..",
 // so it cannot point the address at another folder of the content host.

@@ -1,4 +1,4 @@
-#include "module/facepaint/AspectRatio.h"
+#include "module/common/AspectRatio.h"
 
 #include <cmath>
 

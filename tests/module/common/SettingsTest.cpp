@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ std::string Replace(std::string text, const std::string& key, const std::string&
 }
 
 TEST(Settings, ReadsFileAndEnvironmentOverrides) {
-    auto s = engine::Settings::FromText(ValidText(), {{"QV_GAME_SERVER", "https://other.test"},
+    auto s = qorvote::Settings::FromText(ValidText(), {{"QV_GAME_SERVER", "https://other.test"},
                                                       {"QV_PLATFORM", "desktop"}});
     EXPECT_EQ(s.staticContentHost, "https://static.test");
     EXPECT_EQ(s.regionalContentHost, "https://regional.test");  // trailing slash dropped
@@ -52,7 +52,7 @@ TEST(Settings, ReadsFileAndEnvironmentOverrides) {
     EXPECT_EQ(s.playerClass, "com.example.engine.Player");
     EXPECT_TRUE(s.extraCaBundle.empty());
     EXPECT_FALSE(s.isAndroid);
-    EXPECT_TRUE(engine::Settings::FromText(ValidText()).isAndroid);
+    EXPECT_TRUE(qorvote::Settings::FromText(ValidText()).isAndroid);
 }
 
 TEST(Settings, ErrorsNameTheSettingAndNeverShowValues) {
@@ -83,7 +83,7 @@ TEST(Settings, ErrorsNameTheSettingAndNeverShowValues) {
     };
     for (const auto& c : cases) {
         try {
-            engine::Settings::FromText(c.text);
+            qorvote::Settings::FromText(c.text);
             ADD_FAILURE() << c.what << ": no error";
         } catch (const engine::SettingsError& e) {
             std::string message = e.what();
@@ -94,8 +94,8 @@ TEST(Settings, ErrorsNameTheSettingAndNeverShowValues) {
 }
 
 TEST(Settings, EnvironmentAloneAndBadEnvironmentValues) {
-    engine::Settings::Environment env;
-    auto base = engine::Settings::FromText(ValidText());
+    qorvote::Settings::Environment env;
+    auto base = qorvote::Settings::FromText(ValidText());
     env["QV_STATIC_CONTENT_HOST"] = base.staticContentHost;
     env["QV_REGIONAL_CONTENT_HOST"] = base.regionalContentHost;
     env["QV_GAME_SERVER"] = base.gameServer;
@@ -110,11 +110,11 @@ TEST(Settings, EnvironmentAloneAndBadEnvironmentValues) {
     env["QV_ANALYTICS_CLASS"] = base.analyticsClass;
     env["QV_ANALYTICS_ACTIVITY_CLASS"] = base.analyticsActivityClass;
     env["QV_PLAYER_CLASS"] = base.playerClass;
-    EXPECT_EQ(engine::Settings::FromText("", env).voteSigningKey, kVoteKey);
+    EXPECT_EQ(qorvote::Settings::FromText("", env).voteSigningKey, kVoteKey);
 
     env["QV_VOTE_SIGNING_KEY"] = "tooshort";
     try {
-        engine::Settings::FromText(ValidText(), env);
+        qorvote::Settings::FromText(ValidText(), env);
         ADD_FAILURE() << "no error";
     } catch (const engine::SettingsError& e) {
         EXPECT_NE(std::string(e.what()).find("vote_signing_key"), std::string::npos);
@@ -123,7 +123,7 @@ TEST(Settings, EnvironmentAloneAndBadEnvironmentValues) {
 }
 
 TEST(Settings, DevelopmentFileOfTheRepositoryLoads) {
-    auto s = engine::Settings::FromText([] {
+    auto s = qorvote::Settings::FromText([] {
         std::string path = std::string(QV_SOURCE_DIR) + "/content/settings/dev.settings";
         FILE* f = std::fopen(path.c_str(), "rb");
         std::string text;
@@ -141,9 +141,9 @@ TEST(Settings, DevelopmentFileOfTheRepositoryLoads) {
 }
 
 TEST(Settings, CurrentIsReplaceable) {
-    engine::Settings::SetCurrent(engine::Settings::FromText(ValidText()));
-    ASSERT_TRUE(engine::Settings::HasCurrent());
-    EXPECT_EQ(engine::Settings::Current().logoHost, "https://logos.test");
+    qorvote::Settings::SetCurrent(qorvote::Settings::FromText(ValidText()));
+    ASSERT_TRUE(qorvote::Settings::HasCurrent());
+    EXPECT_EQ(qorvote::Settings::Current().logoHost, "https://logos.test");
 }
 
 }  // namespace

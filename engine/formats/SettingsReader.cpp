@@ -1,9 +1,7 @@
-#include "engine/formats/Settings.h"
+#include "engine/formats/SettingsReader.h"
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -12,37 +10,6 @@ extern char** environ;
 namespace engine {
 
 namespace {
-
-enum class Kind { Host, Address, Key, JavaClass, File, Platform };
-
-struct Entry {
-    std::string_view key;
-    Kind kind;
-    bool optional;
-    std::string Settings::*member;  // null for platform
-};
-
-const std::vector<Entry>& Entries() {
-    static const std::vector<Entry> entries{
-        {"static_content_host", Kind::Host, false, &Settings::staticContentHost},
-        {"regional_content_host", Kind::Host, false, &Settings::regionalContentHost},
-        {"game_server", Kind::Host, false, &Settings::gameServer},
-        {"season_game_server", Kind::Host, false, &Settings::seasonGameServer},
-        {"logo_host", Kind::Host, false, &Settings::logoHost},
-        {"season_vote_score_endpoint", Kind::Address, false, &Settings::seasonVoteScoreEndpoint},
-        {"data_signing_key", Kind::Key, false, &Settings::dataSigningKey},
-        {"vote_signing_key", Kind::Key, false, &Settings::voteSigningKey},
-        {"season_vote_signing_key", Kind::Key, false, &Settings::seasonVoteSigningKey},
-        {"host_activity_class", Kind::JavaClass, false, &Settings::hostActivityClass},
-        {"common_activity_class", Kind::JavaClass, false, &Settings::commonActivityClass},
-        {"analytics_class", Kind::JavaClass, false, &Settings::analyticsClass},
-        {"analytics_activity_class", Kind::JavaClass, false, &Settings::analyticsActivityClass},
-        {"player_class", Kind::JavaClass, false, &Settings::playerClass},
-        {"extra_ca_bundle", Kind::File, true, &Settings::extraCaBundle},
-        {"platform", Kind::Platform, true, nullptr},
-    };
-    return entries;
-}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
@@ -76,25 +43,25 @@ size_t SchemeLength(std::string_view value) {
 }
 
 // Checks one value; returns the problem (never quoting the value) or empty.
-std::string Check(const Entry& e, std::string& value) {
-    switch (e.kind) {
-        case Kind::Host: {
+std::string Check(SettingKind kind, std::string& value) {
+    switch (kind) {
+        case SettingKind::Host: {
             while (value.size() > 1 && value.back() == '/') value.pop_back();
             size_t n = SchemeLength(value);
             if (n == 0 || value.find_first_of("/?#", n) != std::string::npos)
                 return "must be http:// or https:// followed by a host name, with no path";
             return {};
         }
-        case Kind::Address:
+        case SettingKind::Address:
             if (SchemeLength(value) == 0) return "must be an http:// or https:// address";
             return {};
-        case Kind::Key: {
+        case SettingKind::Key: {
             bool ok = value.size() == 40;
             for (char c : value) ok = ok && IsAlnum(c);
             if (!ok) return "must be 40 letters and digits";
             return {};
         }
-        case Kind::JavaClass: {
+        case SettingKind::JavaClass: {
             bool ok = !value.empty() && value.front() != '.' && value.back() != '.';
             bool segmentStart = true;
             for (char c : value) {
@@ -110,32 +77,24 @@ std::string Check(const Entry& e, std::string& value) {
             if (!ok) return "must be a Java class name such as com.example.Main";
             return {};
         }
-        case Kind::File: {
+        case SettingKind::File: {
             std::error_code ec;
             if (!std::filesystem::is_regular_file(value, ec)) return "names no readable file";
             return {};
         }
-        case Kind::Platform:
+        case SettingKind::Platform:
             if (value != "android" && value != "desktop") return "must be android or desktop";
             return {};
     }
     return {};
 }
 
-std::mutex& CurrentMutex() {
-    static std::mutex m;
-    return m;
-}
-std::shared_ptr<const Settings>& CurrentSlot() {
-    static std::shared_ptr<const Settings> slot;
-    return slot;
-}
-
 }  // namespace
 
-Settings Settings::FromText(std::string_view text, const Environment& environment) {
+SettingValues ReadSettings(std::string_view text, const SettingsEnvironment& environment,
+                           std::span<const SettingKey> keys) {
     std::vector<std::string> problems;
-    std::map<std::string, std::string, std::less<>> values;
+    SettingValues values;
 
     size_t lineNo = 0;
     size_t pos = 0;
@@ -153,44 +112,43 @@ Settings Settings::FromText(std::string_view text, const Environment& environmen
         }
         std::string key(Trim(line.substr(0, eq)));
         bool known = false;
-        for (const auto& e : Entries()) known = known || e.key == key;
+        for (const auto& k : keys) known = known || k.name == key;
         if (!known) {
             problems.push_back("line " + std::to_string(lineNo) + ": unknown setting " + key);
             continue;
         }
         values[key] = std::string(Trim(line.substr(eq + 1)));
     }
-    for (const auto& e : Entries()) {
-        auto it = environment.find(EnvName(e.key));
-        if (it != environment.end()) values[std::string(e.key)] = std::string(Trim(it->second));
+    for (const auto& k : keys) {
+        auto it = environment.find(EnvName(k.name));
+        if (it != environment.end()) values[std::string(k.name)] = std::string(Trim(it->second));
     }
 
-    Settings s;
-    for (const auto& e : Entries()) {
-        auto it = values.find(e.key);
+    SettingValues checked;
+    for (const auto& k : keys) {
+        auto it = values.find(k.name);
         if (it == values.end() || it->second.empty()) {
-            if (!e.optional) problems.push_back("setting " + std::string(e.key) + " is missing");
+            if (!k.optional) problems.push_back("setting " + std::string(k.name) + " is missing");
             continue;
         }
         std::string value = it->second;
-        std::string problem = Check(e, value);
+        std::string problem = Check(k.kind, value);
         if (!problem.empty()) {
-            problems.push_back("setting " + std::string(e.key) + " " + problem);
+            problems.push_back("setting " + std::string(k.name) + " " + problem);
             continue;
         }
-        if (e.member) s.*(e.member) = value;
-        else s.isAndroid = value == "android";
+        checked.emplace(std::string(k.name), std::move(value));
     }
     if (!problems.empty()) {
         std::string message = "bad settings: ";
         for (size_t i = 0; i < problems.size(); ++i) message += (i ? "; " : "") + problems[i];
         throw SettingsError(message);
     }
-    return s;
+    return checked;
 }
 
-Settings::Environment Settings::ProcessEnvironment() {
-    Environment env;
+SettingsEnvironment ProcessSettingsEnvironment() {
+    SettingsEnvironment env;
     for (char** e = environ; e && *e; ++e) {
         std::string_view entry(*e);
         if (!entry.starts_with("QV_")) continue;
@@ -201,33 +159,12 @@ Settings::Environment Settings::ProcessEnvironment() {
     return env;
 }
 
-Settings Settings::Load(const std::string& path) {
+SettingValues ReadSettingsFile(const std::string& path, std::span<const SettingKey> keys) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SettingsError("bad settings: cannot read the settings file " + path);
     std::ostringstream text;
     text << in.rdbuf();
-    return FromText(text.str(), ProcessEnvironment());
-}
-
-Settings Settings::FromEnvironment() { return FromText({}, ProcessEnvironment()); }
-
-const Settings& Settings::Current() {
-    std::lock_guard lock(CurrentMutex());
-    if (!CurrentSlot()) throw SettingsError("no settings loaded");
-    return *CurrentSlot();
-}
-
-void Settings::SetCurrent(Settings settings) {
-    std::lock_guard lock(CurrentMutex());
-    // Earlier copies stay alive: callers may still hold references from Current().
-    static std::vector<std::shared_ptr<const Settings>> retired;
-    if (CurrentSlot()) retired.push_back(CurrentSlot());
-    CurrentSlot() = std::make_shared<const Settings>(std::move(settings));
-}
-
-bool Settings::HasCurrent() {
-    std::lock_guard lock(CurrentMutex());
-    return CurrentSlot() != nullptr;
+    return ReadSettings(text.str(), ProcessSettingsEnvironment(), keys);
 }
 
 }  // namespace engine

@@ -1,10 +1,10 @@
-#include "module/config/HostActivity.h"
+#include "module/common/HostActivity.h"
 
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/formats/Settings.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/Settings.h"
+#include "module/common/PrefKeys.h"
 
 namespace qorvote::HostActivity {
 
@@ -19,7 +19,7 @@ void Back() {
 
 bool QuitUnityAndroid() {
     auto& bridge = engine::Device::Bridge();
-    auto activity = bridge.New(engine::Settings::Current().hostActivityClass);
+    auto activity = bridge.New(Settings::Current().hostActivityClass);
     if (!activity.ok()) {
         engine::LogWarning("Host activity unavailable: " + activity.error);
         return false;

@@ -1,4 +1,4 @@
-#include "module/data/AddressForLog.h"
+#include "module/common/AddressForLog.h"
 
 namespace qorvote {
 

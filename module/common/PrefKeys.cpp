@@ -1,4 +1,4 @@
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 
 #include "engine/device/Device.h"
 

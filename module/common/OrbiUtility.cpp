@@ -1,4 +1,4 @@
-#include "module/config/OrbiUtility.h"
+#include "module/common/OrbiUtility.h"
 
 #include <cstdlib>
 #include <string>

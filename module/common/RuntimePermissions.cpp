@@ -1,4 +1,4 @@
-#include "module/config/RuntimePermissions.h"
+#include "module/common/RuntimePermissions.h"
 
 #include "engine/device/Device.h"
 
