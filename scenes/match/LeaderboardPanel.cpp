@@ -30,13 +30,13 @@ const Color kDark{0.16f, 0.19f, 0.33f, 1};
 const Color kCover{0.05f, 0.07f, 0.16f, 0.94f};
 constexpr float kRowHeight = 130, kRowGap = 10;
 
-// The panel, top to bottom (the headline bar of the scene sits above it).
+// The panel's content (below the scene's headline bar), top to bottom.
 namespace box {
-constexpr Box TabBar{{0.04f, 0.765f}, {0.84f, 0.835f}};
-constexpr Box Settings = Box::Pinned({0.905f, 0.8f}, {110, 110});
-constexpr Box Table{{0.04f, 0.1f}, {0.96f, 0.74f}};
+constexpr Box TabBar{{0.04f, 0.89f}, {0.84f, 0.98f}};
+constexpr Box Settings = Box::Pinned({0.905f, 0.935f}, {110, 110});
+constexpr Box Table{{0.04f, 0.12f}, {0.96f, 0.86f}};
 constexpr Box CoverText{{0.1f, 0.4f}, {0.9f, 0.6f}};
-constexpr Box Snackbar{{0.1f, 0.025f}, {0.9f, 0.085f}};
+constexpr Box Snackbar{{0.1f, 0.03f}, {0.9f, 0.1f}};
 // The popup's dialog and, in its fractions, the question over the two answers.
 constexpr Box Dialog{{0.08f, 0.36f}, {0.92f, 0.62f}};
 constexpr Box Question{{0.06f, 0.5f}, {0.94f, 0.92f}};
@@ -153,11 +153,11 @@ PrefrencesPopUpScreen& BuildPopUp(GameObject& panel) {
 
 }  // namespace
 
-PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScreen& screen) {
-    AddPicture(panel, {.color = kPanel, .catchesTouches = true});
+PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScreen& screen, Box contentBox) {
+    auto& content = Area(panel, "Content", contentBox);
 
     // Tab bar: the player standings come first.
-    auto& bar = Picture(panel, "SelectionTab", box::TabBar);
+    auto& bar = Picture(content, "SelectionTab", box::TabBar);
     screen.motmSelected = TabBar(true);
     screen.userscoresSelected = TabBar(false);
     bar.sprite = screen.motmSelected;
@@ -172,7 +172,7 @@ PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScr
     userTab.label->color = screen.yellow;
 
     // Player standings: ten rows placed in the scene, each hidden until filled.
-    auto& players = Panel(panel, "MotmStandingTable", box::Table);
+    auto& players = Panel(content, "MotmStandingTable", box::Table);
     auto& playerScroll = ScrollView(players.gameObject());
     auto& playerRows = playerScroll.content->gameObject();
     playerRows.transform().sizeDelta = {0, LeaderboardScreen::kPlayerRows * (kRowHeight + kRowGap)};
@@ -181,7 +181,7 @@ PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScr
     for (int i = 0; i < LeaderboardScreen::kPlayerRows; ++i) PlayerRow(playerRows, i, standIn);
 
     // User scores: a recycling list under the cover, hidden until its tab is chosen.
-    auto& users = Panel(panel, "UserscoresTable", box::Table, {.hidden = true});
+    auto& users = Panel(content, "UserscoresTable", box::Table, {.hidden = true});
     auto& userScroll = ScrollView(users.gameObject());
     auto& list = userScroll.gameObject().AddComponent<engine::RecyclingListView>();
     list.scrollRect = &userScroll;
@@ -195,15 +195,15 @@ PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScr
     Label(cover.gameObject(), "Text", box::CoverText, "Share your scores to see how the fans rank: tap the cog above.",
           {.size = 44});
 
-    auto& loading = Label(panel, "Loading", box::Table, "Loading...", {.size = 44});
+    auto& loading = Label(content, "Loading", box::Table, "Loading...", {.size = 44});
 
     // The cog shows with the user tab only.
-    auto settings = Button(panel, "SettingsButton", box::Settings, {.color = Color(1, 1, 1, 0)});
+    auto settings = Button(content, "SettingsButton", box::Settings, {.color = Color(1, 1, 1, 0)});
     settings.image.sprite = Cog();
     settings.image.preserveAspect = true;
     settings.button.SetInteractable(false);
 
-    auto& snackbar = Panel(panel, "Snackbar", box::Snackbar, {.hidden = true});
+    auto& snackbar = Panel(content, "Snackbar", box::Snackbar, {.hidden = true});
     AddPicture(snackbar.gameObject(), {.color = Color(0.9f, 0.9f, 0.9f, 1)});
     Label(snackbar.gameObject(), "Text", Box::Full(), "Your sharing choice is saved", {.color = kPanel});
 
@@ -228,7 +228,7 @@ PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScr
 }
 
 void BuildLeaderboardPanel(const MatchVotePanelContext& context, LeaderboardScreen& screen) {
-    BuildLeaderboardWidgets(context.panel, screen);
+    BuildLeaderboardWidgets(context.panel, screen, context.content);
 }
 
 }  // namespace qorvote::scenes

@@ -45,6 +45,7 @@ protected:
 
     engine::GameObject& Find(const std::string& path) const {
         auto* t = panel->transform().Find(path);
+        if (!t) t = panel->transform().Find("Content/" + path);
         if (!t) throw std::runtime_error("no " + path);
         return t->gameObject();
     }
