@@ -33,17 +33,17 @@ constexpr float kRowHeight = 130, kRowGap = 10;
 // The panel's content (below the scene's headline bar), top to bottom.
 namespace box {
 constexpr Box TabBar{{0.04f, 0.89f}, {0.84f, 0.98f}};
-constexpr Box Settings = Box::Pinned({0.905f, 0.935f}, {110, 110});
-constexpr Box Table{{0.04f, 0.12f}, {0.96f, 0.86f}};
+constexpr Box Settings{{0.905f, 0.935f}, {0.905f, 0.935f}, {110, 110}, {0, 0}, {0.5f, 0.5f}};  // centred
+constexpr Box Table{{0.04f, 0.2f}, {0.96f, 0.86f}};
 constexpr Box CoverText{{0.1f, 0.4f}, {0.9f, 0.6f}};
-constexpr Box Snackbar{{0.1f, 0.03f}, {0.9f, 0.1f}};
+constexpr Box Snackbar{{0.1f, 0.095f}, {0.9f, 0.175f}};  // below the table, clear of the sponsor
 // The popup's dialog and, in its fractions, the question over the two answers.
 constexpr Box Dialog{{0.08f, 0.36f}, {0.92f, 0.62f}};
 constexpr Box Question{{0.06f, 0.5f}, {0.94f, 0.92f}};
 constexpr Box Answers{{0.08f, 0.1f}, {0.92f, 0.4f}};
 // A row's cells.
 constexpr Box Standing{{0.02f, 0}, {0.12f, 1}};
-constexpr Box HeadShot = Box::Pinned({0.13f, 0.5f}, {110, 110}, {55, 0});
+constexpr Box HeadShot{{0.13f, 0.5f}, {0.13f, 0.5f}, {110, 110}, {0, 0}, {0, 0.5f}};  // from its left edge
 constexpr Box PlayerName{{0.27f, 0}, {0.8f, 1}};
 constexpr Box UserName{{0.17f, 0}, {0.78f, 1}};
 constexpr Box Score{{0.8f, 0}, {0.97f, 1}};
@@ -192,7 +192,7 @@ PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScr
     auto& cover = Panel(users.gameObject(), "Blur", Box::Full());
     cover.SetBlocksRaycasts(false);
     AddPicture(cover.gameObject(), {.color = kCover});
-    Label(cover.gameObject(), "Text", box::CoverText, "Share your scores to see how the fans rank: tap the cog above.",
+    Label(cover.gameObject(), "Text", box::CoverText, "Share your scores to see how the fans rank: tap the cog.",
           {.size = 44});
 
     auto& loading = Label(content, "Loading", box::Table, "Loading...", {.size = 44});
