@@ -34,9 +34,9 @@ constexpr float kRowHeight = 130, kRowGap = 10;
 namespace box {
 constexpr Box TabBar{{0.04f, 0.89f}, {0.84f, 0.98f}};
 constexpr Box Settings{{0.905f, 0.935f}, {0.905f, 0.935f}, {110, 110}, {0, 0}, {0.5f, 0.5f}};  // centred
-constexpr Box Table{{0.04f, 0.2f}, {0.96f, 0.86f}};
+constexpr Box Table{{0.04f, 0.215f}, {0.96f, 0.86f}};
 constexpr Box CoverText{{0.1f, 0.4f}, {0.9f, 0.6f}};
-constexpr Box Snackbar{{0.1f, 0.095f}, {0.9f, 0.175f}};  // below the table, clear of the sponsor
+constexpr Box Snackbar{{0.1f, 0.125f}, {0.9f, 0.195f}};  // below the table, clear of the sponsor
 // The popup's dialog and, in its fractions, the question over the two answers.
 constexpr Box Dialog{{0.08f, 0.36f}, {0.92f, 0.62f}};
 constexpr Box Question{{0.06f, 0.5f}, {0.94f, 0.92f}};
