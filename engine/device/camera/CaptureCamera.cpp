@@ -1,5 +1,6 @@
 #include "engine/device/camera/CaptureCamera.h"
 
+#include <opencv2/core/utils/logger.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
@@ -62,7 +63,7 @@ struct CaptureCamera::Impl {
     bool Reopen() {
         capture.release();
         shown = -1;
-        return capture.open(source, cv::CAP_ANY);
+        return capture.open(source, cv::CAP_FFMPEG);
     }
 
     const CameraFrame* VideoFrame(double time) {
@@ -112,12 +113,14 @@ struct CaptureCamera::Impl {
 
 std::shared_ptr<CameraSource> CaptureCamera::Open(const std::string& source, std::string* error) {
     if (source.empty()) return Fail(error, "no camera named");
+    // Failures come back as our own messages; the capture layer's own console lines are noise.
+    cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
     if (EndsWith(source, ".png") || EndsWith(source, ".jpg") || EndsWith(source, ".jpeg")) {
         auto bytes = Storage::ReadFile(source);
-        if (!bytes.ok()) return Fail(error, bytes.error);
+        if (!bytes.ok()) return Fail(error, "cannot read the picture " + source + ": " + bytes.error);
         std::string decodeError;
         auto picture = image::Decode(std::span<const uint8_t>(bytes.value), {}, &decodeError);
-        if (!picture) return Fail(error, decodeError);
+        if (!picture) return Fail(error, "the picture " + source + ": " + decodeError);
         auto still = std::make_shared<CameraSource>();
         still->trackFaces = true;
         still->AddFrame(TextureFromImage(std::move(*picture), source), std::nullopt);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <opencv2/imgproc.hpp>
 
 #include "engine/render/face/FaceDetector.h"
 
@@ -123,9 +124,40 @@ bool FaceTracking::DetectAround(const GreyImage& grey) {
 
 void FaceTracking::Fit(const GreyImage& grey, Rect box) {
     auto landmarks = detector_.Landmarks(grey, box);
-    TrackedFace fitted = landmarks.size() == size_t(kLandmarkCount) ? TrackedFace::FromLandmarks(landmarks)
-                                                                     : TrackedFace::InBox(box);
+    if (landmarks.size() != size_t(kLandmarkCount)) {
+        face_ = TrackedFace::InBox(box);
+        return;
+    }
+    TrackedFace fitted = TrackedFace::FromLandmarks(landmarks);
+    if (std::fabs(fitted.roll) > kUprightRoll) fitted = Upright(grey, fitted);
     if (fitted.found) face_ = fitted;
+}
+
+// The landmark model starts from an upright face and stops short on a strongly turned one: the
+// face is fitted again in a copy of its surroundings turned upright, and the points turned back.
+TrackedFace FaceTracking::Upright(const GreyImage& grey, const TrackedFace& turned) const {
+    const int side = std::clamp(int(turned.size * 2.2f), 32, 2048);
+    const cv::Point2f centre(turned.centre.x, turned.centre.y);
+    // Positive angles turn the picture counter-clockwise as seen; the roll is undone.
+    cv::Mat toCrop = cv::getRotationMatrix2D(centre, -turned.roll, 1);
+    toCrop.at<double>(0, 2) += side / 2.0 - centre.x;
+    toCrop.at<double>(1, 2) += side / 2.0 - centre.y;
+    const cv::Mat whole(grey.height, grey.width, CV_8UC1, const_cast<uint8_t*>(grey.pixels.data()));
+    GreyImage crop;
+    crop.width = crop.height = side;
+    crop.pixels.resize(size_t(side) * side);
+    cv::Mat cropped(side, side, CV_8UC1, crop.pixels.data());
+    cv::warpAffine(whole, cropped, toCrop, cropped.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    const float half = turned.size / 2;
+    auto points = detector_.Landmarks(crop, {side / 2.0f - half, side / 2.0f - half, turned.size, turned.size});
+    if (points.size() != size_t(kLandmarkCount)) return turned;
+    cv::Mat back;
+    cv::invertAffineTransform(toCrop, back);
+    const double* m = back.ptr<double>(0);
+    const double* n = back.ptr<double>(1);
+    for (Vec2& p : points)
+        p = {float(m[0] * p.x + m[1] * p.y + m[2]), float(n[0] * p.x + n[1] * p.y + n[2])};
+    return TrackedFace::FromLandmarks(points);
 }
 
 }  // namespace engine::face

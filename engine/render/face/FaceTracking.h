@@ -12,7 +12,8 @@
 //   landmarks are refitted in the last face's box. After missesToLose detections in a row without
 //   the face it is lost (found = false) and the search starts again.
 // - The points are the 68 landmarks and the forehead fitted to them (the layout's average face
-//   moved, turned and scaled onto the landmarks). Without the landmark model they are the layout's
+//   moved, turned and scaled onto the landmarks). A face turned in the picture plane has its
+//   landmarks fitted again in an upright copy of its surroundings. Without the landmark model they are the layout's
 //   face placed in the detector's box, upright.
 // - The picture size may change between frames; Reset() forgets the face.
 //
@@ -64,6 +65,9 @@ private:
     bool Search(const GreyImage& grey);
     bool DetectAround(const GreyImage& grey);
     void Fit(const GreyImage& grey, Rect box);
+    TrackedFace Upright(const GreyImage& grey, const TrackedFace& turned) const;
+
+    static constexpr float kUprightRoll = 8;  // degrees beyond which the landmarks are refitted upright
 
     const FaceDetector& detector_;
     Options options_;
