@@ -3,25 +3,25 @@
 #include "engine/core/GameObject.h"
 #include "module/config/Config.h"
 #include "module/dispatch/SceneDispatcher.h"
+#include "scenes/Layout.h"
 #include "scenes/WarningPanel.h"
 
 namespace qorvote::scenes {
 
+namespace box {
+constexpr Box Dialog{{0.1f, 0.3f}, {0.9f, 0.7f}};
+}
+
 void BuildDispatcherScene() {
     using engine::GameObject;
-
-    auto& canvas = GameObject::Create("Canvas");
-    canvas.transform().Stretch();
+    auto& canvas = Canvas();
 
     // Full screen, hidden until the dispatcher shows it; nothing hides it again.
     WarningPanel warning = BuildWarningPanel(canvas, kDispatcherSceneLabel, false);
-
-    auto& dialog = GameObject::Create("Dialog", &canvas);
-    dialog.transform().Stretch({0.1f, 0.3f}, {0.9f, 0.7f});
+    auto& dialog = Area(canvas, "Dialog", box::Dialog);  // nothing opens it
     dialog.SetActive(false);
 
     GameObject::Create("Config").AddComponent<Config>();
-
     auto& dispatcher = GameObject::Create("SceneDispatcher").AddComponent<SceneDispatcher>();
     dispatcher.WarningPanel = warning.group;
     dispatcher.errorText = warning.label;

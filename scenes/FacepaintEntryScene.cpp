@@ -1,64 +1,124 @@
 #include "scenes/FacepaintEntryScene.h"
 
+#include "module/config/Config.h"
+#include "module/config/LanguageManager.h"
+#include "module/config/Popup.h"
+#include "module/dispatch/LoadingScreen.h"
+#include "module/dispatch/NextSceneLoader.h"
 #include "module/facepaint/GameManager.h"
-#include "scenes/FacepaintOverlays.h"
-#include "scenes/FacepaintSceneKit.h"
+#include "scenes/Layout.h"
 
 namespace qorvote::scenes {
 
+namespace {
+
+const engine::Color kDark(0.1f, 0.1f, 0.12f, 1);
+const engine::Color kCover(0.08f, 0.08f, 0.1f, 0.92f);
+
+// The screen, top to bottom.
+namespace box {
+constexpr Box Loading{{0.05f, 0.86f}, {0.95f, 0.97f}};  // its label above the slow-connection warning
+constexpr Box SplashText{{0.05f, 0.04f}, {0.95f, 0.14f}};
+// The consent popup and, in its fractions, its rows.
+constexpr Box PopUp{{0.08f, 0.25f}, {0.92f, 0.75f}};
+constexpr Box Title{{0.05f, 0.82f}, {0.95f, 0.95f}};
+constexpr Box SubHeader{{0.05f, 0.7f}, {0.95f, 0.82f}};
+constexpr Box Camera{{0.05f, 0.56f}, {0.95f, 0.7f}};
+constexpr Box Storage{{0.05f, 0.42f}, {0.95f, 0.56f}};
+constexpr Box SubFooter{{0.05f, 0.3f}, {0.95f, 0.42f}};
+constexpr Box Yes{{0.1f, 0.14f}, {0.9f, 0.26f}};
+constexpr Box No{{0.1f, 0.03f}, {0.5f, 0.12f}};
+constexpr Box Privacy{{0.5f, 0.03f}, {0.9f, 0.12f}};
+// The error panel's two lines.
+constexpr Box ErrorCamera{{0.05f, 0.5f}, {0.95f, 0.62f}};
+constexpr Box ErrorText{{0.05f, 0.38f}, {0.95f, 0.5f}};
+// The warning panel's line and its back button.
+constexpr Box WarningText{{0.05f, 0.45f}, {0.95f, 0.6f}};
+constexpr Box WarningBack{{0.3f, 0.3f}, {0.7f, 0.37f}};
+}  // namespace box
+
+}  // namespace
+
 void BuildFacepaintEntryScene() {
     using engine::GameObject;
-    using namespace kit;
+    auto& canvas = Canvas();
 
-    auto& canvas = Area("Canvas", nullptr, {0, 0}, {1, 1});
+    auto& splash = Picture(canvas, "SplashImage", Box::Full(), {.preserveAspect = true, .catchesTouches = true});
+    auto& splashText = Label(canvas, "SplashText", box::SplashText, "", {.size = 44});
+    splashText.gameObject().tag = "splash";
 
-    auto& splash = Area("SplashImage", &canvas, {0, 0}, {1, 1});
-    ImageIn(splash).preserveAspect = true;
-    auto& splashText = Area("SplashText", &canvas, {0.05f, 0.04f}, {0.95f, 0.14f});
-    splashText.tag = "splash";
-    auto& splashLabel = splashText.AddComponent<engine::Text>();
-    splashLabel.fontSize = 44;
-    splashLabel.color = engine::Color::White();
-    splashLabel.alignment = engine::Text::Anchor::MiddleCenter;
-
-    // The consent popup (its behaviour is added with the popup itself): hidden until shown.
-    auto& popUp = Area("PopUp", &canvas, {0.08f, 0.25f}, {0.92f, 0.75f});
-    auto& popUpGroup = popUp.AddComponent<engine::CanvasGroup>();
+    // The consent popup: hidden until the content manager asks for it.
+    auto& popUpGroup = Panel(canvas, "PopUp", box::PopUp, {.background = engine::Color::White()});
     popUpGroup.SetAlpha(0);
-    ImageIn(popUp, engine::Color(1, 1, 1, 1));
-    const engine::Color dark(0.1f, 0.1f, 0.12f, 1);
-    Label("Title", &Area("TitleArea", &popUp, {0.05f, 0.82f}, {0.95f, 0.95f}), "", 48, dark);
-    Label("SubHeader", &Area("SubHeaderArea", &popUp, {0.05f, 0.7f}, {0.95f, 0.82f}), "", 34, dark);
-    Label("Camera", &Area("CameraArea", &popUp, {0.05f, 0.56f}, {0.95f, 0.7f}), "", 32, dark);
-    Label("Storage", &Area("StorageArea", &popUp, {0.05f, 0.42f}, {0.95f, 0.56f}), "", 32, dark);
-    Label("SubFooter", &Area("SubFooterArea", &popUp, {0.05f, 0.3f}, {0.95f, 0.42f}), "", 28, dark);
-    auto& yes = Area("YesButton", &popUp, {0.1f, 0.14f}, {0.9f, 0.26f});
-    ButtonIn(yes, engine::Color(0.1f, 0.5f, 0.9f, 1));
-    Label("Yes", &yes, "", 40);
-    auto& no = Area("NoButton", &popUp, {0.1f, 0.03f}, {0.5f, 0.12f});
-    ButtonIn(no, engine::Color(0.8f, 0.8f, 0.8f, 1));
-    Label("No", &no, "", 32, dark);
-    auto& privacy = Area("PrivacyButton", &popUp, {0.5f, 0.03f}, {0.9f, 0.12f});
-    ButtonIn(privacy, engine::Color(1, 1, 1, 0));
-    Label("Privacy", &privacy, "", 28, engine::Color(0.1f, 0.3f, 0.8f, 1));
+    auto& popUp = popUpGroup.gameObject();
+    auto& title = Label(popUp, "Title", box::Title, "", {.size = 48, .color = kDark});
+    auto& subHeader = Label(popUp, "SubHeader", box::SubHeader, "", {.size = 34, .color = kDark});
+    auto& camera = Label(popUp, "Camera", box::Camera, "", {.size = 32, .color = kDark});
+    auto& storage = Label(popUp, "Storage", box::Storage, "", {.size = 32, .color = kDark});
+    auto& subFooter = Label(popUp, "SubFooter", box::SubFooter, "", {.size = 28, .color = kDark});
+    auto yes = Button(popUp, "YesButton", box::Yes, {.color = engine::Color(0.1f, 0.5f, 0.9f, 1), .text = ""});
+    // The configuration has no texts for these two; they are the scene's own.
+    auto no = Button(popUp, "NoButton", box::No,
+                     {.color = engine::Color(0.8f, 0.8f, 0.8f, 1), .text = "NO, THANKS", .label = {.size = 32, .color = kDark}});
+    auto privacy = Button(popUp, "PrivacyButton", box::Privacy,
+                          {.color = engine::Color(1, 1, 1, 0), .text = "Privacy policy",
+                           .label = {.size = 28, .color = engine::Color(0.1f, 0.3f, 0.8f, 1)}});
+
+    auto& loading = Area(canvas, "LoadingScreen", box::Loading);
+    auto& loadingText = Label(loading, "Loading", Box::Full().Down(0, 2), kLoadingSceneText);
+    auto& internetWarning = Label(loading, "InternetWarning", Box::Full().Down(1, 2), kInternetWarningSceneText, {.size = 28});
+    internetWarning.color.a = 0;  // faded in after 4 seconds
+
+    // ShowError is an entry point: nothing in the scene calls it.
+    auto& errorPanel = Panel(canvas, "ErrorPanel", Box::Full(), {.hidden = true, .background = kCover});
+    Label(errorPanel.gameObject(), "CameraPermissionText", box::ErrorCamera, "");
+    auto& errorText = Label(errorPanel.gameObject(), "ErrorText", box::ErrorText, "", {.size = 34});
 
     // Drawn last so that it covers everything once shown.
-    auto& warning = Area("WarningPanel", &canvas, {0, 0}, {1, 1});
-    warning.tag = "warning";
-    Hidden(warning);
-    ImageIn(warning, engine::Color(0.08f, 0.08f, 0.1f, 0.92f));
-    Label("ErrorText", &Area("ErrorArea", &warning, {0.05f, 0.45f}, {0.95f, 0.6f}), "", 44);
-    auto& back = Area("BackButton", &warning, {0.3f, 0.3f}, {0.7f, 0.37f});
-    auto& backButton = ButtonIn(back, engine::Color(0.9f, 0.9f, 0.9f, 1));
-    Label("Text", &back, "Back", 40, dark);
+    auto& warning = Panel(canvas, "WarningPanel", Box::Full(), {.hidden = true, .background = kCover});
+    warning.gameObject().tag = "warning";
+    Label(warning.gameObject(), "ErrorText", box::WarningText, "", {.size = 44});
+    auto back = Button(warning.gameObject(), "BackButton", box::WarningBack,
+                       {.color = engine::Color(0.9f, 0.9f, 0.9f, 1), .text = "Back", .label = {.color = kDark}});
 
+    // References and bindings.
     auto& manager = GameObject::Create("GameManager").AddComponent<GameManager>();
-    manager.WarningPanel = &warning;
+    manager.WarningPanel = &warning.gameObject();
     // The live manager, which may be one kept from an earlier visit.
-    backButton.onClick.Add(backButton, [] {
+    back.button.onClick.Add(back.button, [] {
         if (auto* live = GameManager::instance.get()) live->Back();
     });
-    AddEntrySceneOverlays(canvas);
+
+    if (!Config::Instance()) GameObject::Create("Config").AddComponent<Config>();
+    if (!LanguageManager::Instance()) GameObject::Create("LanguageManager").AddComponent<LanguageManager>();
+    auto& popup = GameObject::Create("Popup").AddComponent<Popup>();
+    popup.popUpGo = &popUp;
+    popup.title = &title;
+    popup.subHeader = &subHeader;
+    popup.subFooter = &subFooter;
+    popup.camera = &camera;
+    popup.storage = &storage;
+    popup.yes = yes.label;
+    popup.yesButton = &yes.image;
+    popup.contentManager.showPopUp = []() -> engine::Event<>* {
+        GameManager* live = GameManager::instance.get();
+        return live ? &live->ShowPopUp : nullptr;
+    };
+    popup.contentManager.hideSplashCanvas = [] {
+        if (GameManager* live = GameManager::instance.get()) live->HideSplashCanvas();
+    };
+    yes.button.onClick.Add(popup, [&popup] { popup.GDPR(true); });
+    no.button.onClick.Add(popup, [&popup] { popup.GDPR(false); });
+    privacy.button.onClick.Add(popup, [&popup] { popup.OnClickPrivacy(); });
+
+    auto& overlay = loading.AddComponent<LoadingScreen>();
+    overlay.loading = &loadingText;
+    overlay.internetWarning = &internetWarning;
+
+    auto& loader = errorPanel.gameObject().AddComponent<NextSceneLoader>();
+    loader.WarningPanel_GO = &errorPanel.gameObject();
+    loader.permission = &errorText;
+    (void)splash;
 }
 
 void AddFacepaintEntryScene(engine::SceneRegistry& registry, int buildIndex) {

@@ -1,13 +1,21 @@
 #pragma once
 // Build index 1, the facepaint entry scene: the splash picture "SplashImage", the splash label
-// tagged "splash", the warning panel "WarningPanel" tagged "warning" (hidden canvas group, its
-// label and a back button bound to GameManager::Back), the consent popup's objects (hidden; its
-// behaviour comes with the popup), and the GameManager with its warning panel set.
+// tagged "splash", the consent popup "PopUp" (hidden) with its Popup behaviour, the loading
+// overlay (LoadingScreen), the error panel (NextSceneLoader, hidden; ShowError is an entry point
+// nothing in the scene calls), the warning panel "WarningPanel" tagged "warning" on top of
+// everything (hidden, its label and a back button bound to the live GameManager's Back), the
+// GameManager with its warning panel, and the scene's Config holder and LanguageManager (the
+// popup fetches the configuration).
 #include "engine/core/Engine.h"
 
 namespace qorvote::scenes {
 
 inline constexpr int kFacepaintEntrySceneIndex = 1;
+
+// The loading overlay's own texts (kept for languages without built-in texts until the
+// configuration's texts arrive).
+inline constexpr const char* kLoadingSceneText = "Loading...";
+inline constexpr const char* kInternetWarningSceneText = "Slow or no internet connection.";
 
 void BuildFacepaintEntryScene();
 void AddFacepaintEntryScene(engine::SceneRegistry& registry, int buildIndex = kFacepaintEntrySceneIndex);

@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "engine/formats/Settings.h"
-#include "host/lib/HostRun.h"
+#include "host/lib/run/RunInputs.h"
 
 namespace hosttest {
 namespace {

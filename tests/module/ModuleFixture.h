@@ -68,8 +68,7 @@ protected:
             o.keys = keys;
         }
         server = std::make_unique<devserver::DevServer>(o);
-        std::string error;
-        if (!server->Start(&error)) ADD_FAILURE() << "devserver: " << error;
+        if (auto started = server->Start(); !started.ok()) ADD_FAILURE() << "devserver: " << started.error();
 
         const std::string base = server->BaseUrl();
         engine::Settings::Environment values = {{"QV_STATIC_CONTENT_HOST", base}};
