@@ -438,6 +438,13 @@ image::Image Renderer::ReadPixels(Rect sr) const {
     return out;
 }
 
+Renderer::PixelView Renderer::Pixels() const {
+    if (!surface_ || frames_ == 0) return {};
+    cairo_surface_flush(surface_);
+    return {cairo_image_surface_get_data(surface_), cairo_image_surface_get_width(surface_),
+            cairo_image_surface_get_height(surface_), cairo_image_surface_get_stride(surface_)};
+}
+
 image::Image Renderer::Framebuffer() const { return ReadPixels({0, 0, float(width_), float(height_)}); }
 
 std::vector<uint8_t> Renderer::EncodePng() const { return image::EncodePng(Framebuffer()); }
