@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/input/InputSystem.h"
 #include "engine/render/Renderer.h"
@@ -18,8 +19,16 @@ engine::Result<std::unique_ptr<DesktopWindow>> DesktopWindow::Open(const std::st
                                                                    int screenHeight, double scale) {
     if (screenWidth <= 0 || screenHeight <= 0) return engine::Fail("the window needs a screen size");
     if (!(scale >= 0) || scale > 4) return engine::Fail("the window scale must be between 0 and 4");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland))
+        return engine::Fail("cannot open a window: no display (DISPLAY is not set)");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SdlFailure("cannot open a window");
     std::unique_ptr<DesktopWindow> w(new DesktopWindow(screenWidth, screenHeight));
+    // Without a display SDL falls back to drawing off screen, which nobody would see.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev")
+        return engine::Fail("cannot open a window: no display (DISPLAY is not set or no X server answers)");
     if (scale == 0) {
         SDL_Rect usable{0, 0, screenWidth, screenHeight};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, screenWidth, screenHeight};
