@@ -36,8 +36,9 @@ engine::Vec2 Between(int a, int b, double t = 0.5) { return Point(a) + (Point(b)
 void PaintMaskOnFace(Canvas& k, const Colours& col, const std::string& mask) {
     using namespace engine::face;
     cairo_t* cr = k.cr();
-    // Each cheek: halfway between the jaw and the side of the nose, level with the nose's tip.
-    const engine::Vec2 cheeks[2] = {Between(2, 31), Between(14, 35)};
+    // Each cheek: halfway between the jaw and the side of the nose, just below the eyes (clear of
+    // the mouth, whose smile moves the lower cheek).
+    const engine::Vec2 cheeks[2] = {Between(1, 31), Between(15, 35)};
     const double faceWidth = (Point(kJawRight) - Point(kJawLeft)).Length();
     if (mask == "stripes") {
         for (const auto& c : cheeks) {
@@ -47,8 +48,8 @@ void PaintMaskOnFace(Canvas& k, const Colours& col, const std::string& mask) {
         }
     } else if (mask == "cheeks") {
         for (const auto& c : cheeks) {
-            k.Circle(c.x, c.y, faceWidth * 0.14, col.primary, 0.92);
-            k.Circle(c.x, c.y, faceWidth * 0.075, col.secondary, 0.92);
+            k.Circle(c.x, c.y, faceWidth * 0.115, col.primary, 0.92);
+            k.Circle(c.x, c.y, faceWidth * 0.062, col.secondary, 0.92);
         }
     } else {  // crest: a shield in the middle of the forehead and a band under the eyes
         const engine::Vec2 forehead = Point(kForeheadFirst + 3), brows = Between(21, 22);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/device/camera/CaptureCamera.h"
 #include "engine/render/face/FaceLayout.h"
 #include "engine/render/face/FaceTracker.h"
@@ -80,16 +82,34 @@ TEST_F(PaintedFaceTest, TheSnapshotHoldsTheMaskOnTheFace) {
         Vec2 s = engine::FaceTracker::OnScreen(picturePoint, size, shown);
         return Pixel(*shot, int(s.x - area.x), int(area.y + area.height - s.y));
     };
-    // Places on the mesh edge from the jaw (2) to the nose (31): the same fraction along the edge
-    // on the face and in the layout.
+    // A place of the layout on the face: through the mesh triangle that holds it.
     const auto& layout = engine::face::LayoutPoints();
-    auto along = [](Vec2 a, Vec2 b, float t) { return a + (b - a) * t; };
+    auto onFace = [&](Vec2 q) -> std::optional<Vec2> {
+        for (const auto& t : engine::face::Triangles()) {
+            Vec2 a = layout[t[0]], b = layout[t[1]], c = layout[t[2]];
+            float d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+            float u = ((b.y - c.y) * (q.x - c.x) + (c.x - b.x) * (q.y - c.y)) / d;
+            float v = ((c.y - a.y) * (q.x - c.x) + (a.x - c.x) * (q.y - c.y)) / d;
+            if (u < 0 || v < 0 || u + v > 1) continue;
+            return face.points[t[0]] * u + face.points[t[1]] * v + face.points[t[2]] * (1 - u - v);
+        }
+        return std::nullopt;
+    };
     const engine::Texture& mask = *cheeks->maskTexture;
-    for (float t : {0.5f, 0.22f, 0.78f}) {
-        Vec2 onFace = along(face.points[2], face.points[31], t);
-        Rgb want = TexturePixel(mask, engine::face::TextureUv(along(layout[2], layout[31], t)));
-        ExpectClose(snapshotAt(onFace), want, 40, "cheek at " + std::to_string(t));
+    int painted = 0;
+    // Across the left cheek, from the jaw to the nose, level with the cheek's paint.
+    for (float t = 0.1f; t < 0.95f; t += 0.1f) {
+        const Vec2 q = layout[1] + (layout[31] - layout[1]) * t;
+        const Vec2 uv = engine::face::TextureUv(q);
+        const int x = std::clamp(int(uv.x * mask.width), 0, mask.width - 1);
+        const int y = std::clamp(int(uv.y * mask.height), 0, mask.height - 1);
+        if (mask.rgba[(size_t(y) * mask.width + x) * 4 + 3] < 200) continue;  // unpainted there
+        auto at = onFace(q);
+        ASSERT_TRUE(at);
+        ExpectClose(snapshotAt(*at), TexturePixel(mask, uv), 40, "cheek at " + std::to_string(t));
+        ++painted;
     }
+    EXPECT_GE(painted, 3);  // the ring and the middle of the cheek's paint
     // The nose tip has no paint: the snapshot shows the photograph there.
     const Vec2 nose = face.points[engine::face::kNoseTip];
     const uint8_t* p = &picture->rgba[(size_t(nose.y) * picture->width + size_t(nose.x)) * 4];
