@@ -105,8 +105,11 @@ engine::Result<RunInputs> ReadRunInputs(const RunOptions& o, const BuildCatalog&
     in.script = std::move(script).value();
 
     if (o.cameraFile) {
-        in.cameraFile = FromBase(o, *o.cameraFile);
-        if (!fs::is_regular_file(*in.cameraFile)) return Fail("cannot read the camera " + in.cameraFile->string());
+        const std::string name = o.cameraFile->string();
+        const bool webcam = name == "webcam" || name.rfind("webcam:", 0) == 0;
+        in.cameraFile = webcam ? *o.cameraFile : FromBase(o, *o.cameraFile);
+        if (!webcam && !fs::is_regular_file(*in.cameraFile))
+            return Fail("cannot read the camera " + in.cameraFile->string());
     }
 
     for (const auto& text : o.faults) {
