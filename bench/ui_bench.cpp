@@ -16,7 +16,7 @@
 #include "engine/render/face/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystems.h"
+#include "engine/systems/UiSystems.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "scenes/DispatcherScene.h"
 #include "scenes/FacepaintCameraScene.h"
 #include "scenes/FacepaintEntryScene.h"
+#include "scenes/match/MatchVoteScene.h"
 
 namespace qorvote::scenes {
 
@@ -10,6 +11,7 @@ void AddScenes(engine::SceneRegistry& registry) {
     AddDispatcherScene(registry);
     AddFacepaintEntryScene(registry);
     AddFacepaintCameraScene(registry);
+    AddMatchVoteScene(registry);
 }
 
 }  // namespace qorvote::scenes

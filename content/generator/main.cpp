@@ -134,12 +134,12 @@ int main(int argc, char** argv) {
     CopyTree(src / "static", out);
     CopyTree(src / "data", out / "data");
 
-    devserver::SampleData data;
-    std::string error;
-    if (!devserver::SampleData::Load(src / "data", data, error)) {
-        std::cerr << "content generator: " << error << "\n";
+    auto loaded = devserver::SampleData::Load(src / "data");
+    if (!loaded.ok()) {
+        std::cerr << "content generator: " << loaded.error() << "\n";
         return 1;
     }
+    const devserver::SampleData& data = loaded.value();
     const SampleClub* home = data.Club(data.clubs.club);
     if (!home) {
         std::cerr << "content generator: the app's club " << data.clubs.club << " is not listed\n";
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
         StageTeam(club, stage);
         fs::path byName = out / "gld/Unity/Primora/UnityAssetBundles" / club.name / "Android";
         auto packed = devserver::PackFolder(stage, byName);
-        Check(packed.ok(), club.name + " package: " + packed.error);
+        Check(packed.ok(), club.name + " package: " + packed.error());
         // The club-code folder holds the same package, for hosts that open facepaint by club code.
         fs::path byCode = out / "qor/shared/Unity" / club.code / "UnityAssetBundles/Android";
         fs::create_directories(byCode);
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     ImageSets(*home, motm / "images");
     Check(Banner(*home, "NORVIA", 400, 120, motm / "sponsor.png"), "sponsor");
     Check(Banner(*home, "NORVIA", 300, 90, motm / "sponsor_instructions.png"), "sponsor");
-    Check(Banner(*home, home->name + "  ·  NORVIA", 1080, 140, motm / "sponsorbar.png"), "sponsorbar");
+    Check(SponsorStrip(*home, 1080, 140, motm / "sponsorbar.png"), "sponsorbar");
     Check(Banner(*home, home->code, 240, 120, motm / "sponsorbar_logo.png"), "sponsorbar logo");
     Check(MultipleWinners(*home, motm / "multiple_winners.png"), "multiple winners");
     Check(PrizePicture(*home, "Prize", "A signed club scarf", false, motm / "prizes/regular_prize.png"), "prize");

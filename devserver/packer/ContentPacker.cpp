@@ -23,12 +23,9 @@ constexpr std::string_view kManifestHeader = "qorvote-manifest 1";
 // 2020-01-01 00:00:00 UTC: any fixed time keeps the archives byte-identical between builds.
 constexpr time_t kEntryTime = 1577836800;
 
-std::string ReadAll(const fs::path& path, std::string& error) {
+engine::Result<std::string> ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path.string();
-        return {};
-    }
+    if (!in) return engine::Fail("cannot read " + path.string());
     std::ostringstream s;
     s << in.rdbuf();
     return std::move(s).str();
@@ -52,7 +49,7 @@ struct ZipCloser {
 };
 
 // Writes entries (name → bytes, in map order) into a new archive at path.
-std::string WriteZip(const fs::path& path, const std::map<std::string, std::string>& entries) {
+engine::Status WriteZip(const fs::path& path, const std::map<std::string, std::string>& entries) {
     std::error_code ec;
     fs::remove(path, ec);
     int err = 0;
@@ -62,17 +59,17 @@ std::string WriteZip(const fs::path& path, const std::map<std::string, std::stri
         zip_error_init_with_code(&ze, err);
         std::string msg = "cannot create " + path.string() + ": " + zip_error_strerror(&ze);
         zip_error_fini(&ze);
-        return msg;
+        return engine::Fail(msg);
     }
     std::unique_ptr<zip_t, ZipCloser> z(raw);
     for (const auto& [name, bytes] : entries) {
         // The map outlives zip_close, so the buffer source need not copy.
         zip_source_t* src = zip_source_buffer(z.get(), bytes.data(), bytes.size(), 0);
-        if (!src) return std::string("zip source: ") + zip_strerror(z.get());
+        if (!src) return engine::Fail(std::string("zip source: ") + zip_strerror(z.get()));
         zip_int64_t idx = zip_file_add(z.get(), name.c_str(), src, ZIP_FL_ENC_UTF_8);
         if (idx < 0) {
             zip_source_free(src);
-            return "cannot add " + name + ": " + zip_strerror(z.get());
+            return engine::Fail("cannot add " + name + ": " + zip_strerror(z.get()));
         }
         auto i = zip_uint64_t(idx);
         zip_set_file_compression(z.get(), i, IsCompressed(name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9);
@@ -83,9 +80,9 @@ std::string WriteZip(const fs::path& path, const std::map<std::string, std::stri
     if (zip_close(done) != 0) {
         std::string msg = "cannot write " + path.string() + ": " + zip_strerror(done);
         zip_discard(done);
-        return msg;
+        return engine::Fail(msg);
     }
-    return {};
+    return engine::Ok();
 }
 
 }  // namespace
@@ -111,76 +108,58 @@ std::vector<std::pair<std::string, std::string>> ParseManifestText(std::string_v
     return out;
 }
 
-std::string WriteManifest(const fs::path& outDir, const std::string& manifestName) {
+engine::Status WriteManifest(const fs::path& outDir, const std::string& manifestName) {
     std::map<std::string, std::string> hashes;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(outDir, ec)) {
         if (!e.is_regular_file()) continue;
         std::string name = e.path().filename().string();
         if (name == manifestName) continue;
-        if (!NameIsPlain(name)) return "archive name not allowed in a manifest: " + name;
-        std::string error;
-        std::string bytes = ReadAll(e.path(), error);
-        if (!error.empty()) return error;
-        hashes[name] = ContentHashHex(bytes);
+        if (!NameIsPlain(name)) return engine::Fail("archive name not allowed in a manifest: " + name);
+        auto bytes = ReadAll(e.path());
+        if (!bytes.ok()) return engine::Fail(bytes.error());
+        hashes[name] = ContentHashHex(bytes.value());
     }
-    if (ec) return "cannot list " + outDir.string() + ": " + ec.message();
+    if (ec) return engine::Fail("cannot list " + outDir.string() + ": " + ec.message());
     std::string text = std::string(kManifestHeader) + "\n";
     for (const auto& [name, hash] : hashes) text += name + " " + hash + "\n";
     return WriteZip(outDir / manifestName, {{std::string(kManifestEntry), text}});
 }
 
-PackResult PackFolder(const fs::path& folder, const fs::path& outDir, const PackOptions& options) {
-    PackResult r;
+engine::Result<PackedFolder> PackFolder(const fs::path& folder, const fs::path& outDir, const PackOptions& options) {
+    using engine::Fail;
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        r.error = "not a folder: " + folder.string();
-        return r;
-    }
+    if (!fs::is_directory(folder, ec)) return Fail("not a folder: " + folder.string());
     std::string manifestName = options.manifestName;
     if (manifestName.empty()) manifestName = fs::absolute(outDir).lexically_normal().filename().string();
     if (manifestName.empty()) manifestName = fs::absolute(outDir).lexically_normal().parent_path().filename().string();
-    if (!NameIsPlain(options.packageName) || !NameIsPlain(manifestName) ||
-        options.packageName == manifestName) {
-        r.error = "package and manifest need two distinct plain names";
-        return r;
-    }
+    if (!NameIsPlain(options.packageName) || !NameIsPlain(manifestName) || options.packageName == manifestName)
+        return Fail("package and manifest need two distinct plain names");
 
     std::map<std::string, std::string> entries;
     for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::end(it);
          it.increment(ec)) {
         if (!it->is_regular_file()) continue;
         std::string name = engine::AsciiLower(it->path().lexically_relative(folder).generic_string());
-        if (!NameIsPlain(name)) {
-            r.error = "file name not allowed in a package: " + name;
-            return r;
-        }
-        std::string bytes = ReadAll(it->path(), r.error);
-        if (!r.error.empty()) return r;
-        if (!entries.emplace(name, std::move(bytes)).second) {
-            r.error = "two files differ only in letter case: " + name;
-            return r;
-        }
+        if (!NameIsPlain(name)) return Fail("file name not allowed in a package: " + name);
+        auto bytes = ReadAll(it->path());
+        if (!bytes.ok()) return Fail(bytes.error());
+        if (!entries.emplace(name, std::move(bytes).value()).second)
+            return Fail("two files differ only in letter case: " + name);
     }
-    if (ec) {
-        r.error = "cannot list " + folder.string() + ": " + ec.message();
-        return r;
-    }
-    if (entries.empty()) {
-        r.error = "no files to pack in " + folder.string();
-        return r;
-    }
+    if (ec) return Fail("cannot list " + folder.string() + ": " + ec.message());
+    if (entries.empty()) return Fail("no files to pack in " + folder.string());
 
     fs::create_directories(outDir, ec);
+    PackedFolder r;
     r.package = outDir / options.packageName;
     r.manifest = outDir / manifestName;
-    r.error = WriteZip(r.package, entries);
-    if (!r.error.empty()) return r;
-    std::string bytes = ReadAll(r.package, r.error);
-    if (!r.error.empty()) return r;
-    r.hash = ContentHashHex(bytes);
+    if (auto written = WriteZip(r.package, entries); !written.ok()) return Fail(written.error());
+    auto bytes = ReadAll(r.package);
+    if (!bytes.ok()) return Fail(bytes.error());
+    r.hash = ContentHashHex(bytes.value());
     for (const auto& kv : entries) r.entries.push_back(kv.first);
-    r.error = WriteManifest(outDir, manifestName);
+    if (auto manifest = WriteManifest(outDir, manifestName); !manifest.ok()) return Fail(manifest.error());
     return r;
 }
 

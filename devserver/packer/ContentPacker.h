@@ -12,27 +12,27 @@
 //   "qorvote-manifest 1" and then one line per archive of the output folder (every file but the
 //   manifest itself), sorted by name: the archive's name, one space, its XXH3-128 content hash
 //   (seed 0) as 32 lower-case hex digits, high 64 bits first; each line ends with "\n".
-// - Failures come back as a non-empty PackResult::error; nothing throws.
+// - Failures come back as a failed result with its message; nothing throws.
 //
 // Usage:
 //   auto r = devserver::PackFolder("stage/Tigres", "out/UnityAssetBundles/Android");
-//   if (!r.ok()) std::cerr << r.error;
+//   if (!r.ok()) std::cerr << r.error();
+//   else std::cout << r->hash;
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Result.h"
+
 namespace devserver {
 
-struct PackResult {
-    std::string error;                 // empty on success
+struct PackedFolder {
     std::filesystem::path package;     // the written package
     std::filesystem::path manifest;    // the written manifest archive
     std::string hash;                  // the package's content hash, 32 hex digits
     std::vector<std::string> entries;  // entry names, in archive order
-
-    bool ok() const { return error.empty(); }
 };
 
 struct PackOptions {
@@ -41,11 +41,11 @@ struct PackOptions {
     std::string manifestName;
 };
 
-PackResult PackFolder(const std::filesystem::path& folder, const std::filesystem::path& outDir,
+engine::Result<PackedFolder> PackFolder(const std::filesystem::path& folder, const std::filesystem::path& outDir,
                       const PackOptions& options = {});
 
 // Rewrites the manifest of outDir from the archives found there.
-std::string WriteManifest(const std::filesystem::path& outDir, const std::string& manifestName);
+engine::Status WriteManifest(const std::filesystem::path& outDir, const std::string& manifestName);
 
 // XXH3-128 of bytes as 32 lower-case hex digits, high 64 bits first.
 std::string ContentHashHex(std::string_view bytes);

@@ -94,13 +94,11 @@ std::string DevServer::BaseUrl() const {
 
 fs::path DevServer::CaFile() const { return options_.dataDir / "devserver-ca.pem"; }
 
-bool DevServer::Start(std::string* error) {
-    std::string err;
-    auto fail = [&](std::string msg) {
-        if (error) *error = std::move(msg);
+engine::Status DevServer::Start() {
+    auto fail = [&](std::string msg) -> engine::Status {
         http_.reset();
         store_.Close();
-        return false;
+        return engine::Fail(std::move(msg));
     };
     if (running_) return fail("already running");
     if (options_.dataDir.empty()) return fail("the data folder is not set");
@@ -109,14 +107,17 @@ bool DevServer::Start(std::string* error) {
     if (ec) return fail("cannot create " + options_.dataDir.string() + ": " + ec.message());
     if (!fs::is_directory(options_.contentDir, ec))
         return fail("the content folder does not exist: " + options_.contentDir.string());
-    if (!SampleData::Load(options_.contentDir / "data", data_, err)) return fail(err);
-    if (!store_.Open(options_.dataDir / "devserver.sqlite", err)) return fail(err);
+    auto data = SampleData::Load(options_.contentDir / "data");
+    if (!data.ok()) return fail(data.error());
+    data_ = std::move(data).value();
+    if (auto opened = store_.Open(options_.dataDir / "devserver.sqlite"); !opened.ok()) return fail(opened.error());
     game_ = std::make_unique<GameServer>(data_, store_, options_.keys, options_.clock);
     static_ = std::make_unique<StaticContent>(options_.contentDir);
 
     if (options_.tls) {
-        TlsCertificates certs = TlsCertificates::Make(err);
-        if (!certs.serverCert) return fail(err);
+        auto made = TlsCertificates::Make();
+        if (!made.ok()) return fail(made.error());
+        TlsCertificates& certs = made.value();
         if (!WriteFileAtomically(CaFile(), certs.caPem))
             return fail("cannot write " + CaFile().string());
         // The server context takes its own references to the certificate and key.
@@ -157,7 +158,7 @@ bool DevServer::Start(std::string* error) {
     // right after Start() cannot leave the listening thread running.
     for (int i = 0; i < 5000 && !http_->is_running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return true;
+    return engine::Ok();
 }
 
 void DevServer::Stop() {

@@ -6,7 +6,7 @@
 // - Start() binds 127.0.0.1 on the given port (0: a free one), loads the sample data from
 //   <content>/data, opens <data>/devserver.sqlite and, with TLS, makes a fresh CA and a server
 //   certificate for 127.0.0.1 and localhost and writes the CA to CaFile() (<data>/devserver-ca.pem)
-//   before the first request can arrive. It returns false with a message on any failure.
+//   before the first request can arrive. It fails with a message on any failure.
 // - Requests are served on the server's own threads until Stop() (or destruction); Stop() waits
 //   for them. Every query below is thread-safe and may be called while requests run.
 // - Faults apply per path (see FaultTable); request counts are kept per path, without the query,
@@ -22,7 +22,7 @@
 //   o.tls = true;
 //   o.keys = {settings.dataSigningKey, settings.voteSigningKey, settings.seasonVoteSigningKey};
 //   devserver::DevServer server(o);
-//   if (!server.Start(&error)) ...;
+//   if (auto started = server.Start(); !started.ok()) Log(started.error());
 //   httplib::Client c(server.BaseUrl()); c.set_ca_cert_path(server.CaFile().c_str());
 //   server.SetFault("/argame2/frostwings/score", {.kind = devserver::Fault::Kind::Drop, .times = 1});
 //   std::string received = server.ReceivedJson();
@@ -72,7 +72,7 @@ public:
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;
 
-    bool Start(std::string* error = nullptr);
+    engine::Status Start();
     void Stop();
     bool Running() const { return running_; }
 

@@ -39,10 +39,13 @@ const SampleClub* SampleData::Club(const std::string& code) const {
     return nullptr;
 }
 
-bool SampleData::Load(const std::filesystem::path& dataDir, SampleData& out, std::string& error) {
-    return ReadFile(dataDir / "clubs.json", out.clubs, error) &&
-           ReadFile(dataDir / "games.json", out.games, error) &&
-           ReadFile(dataDir / "users.json", out.users, error);
+engine::Result<SampleData> SampleData::Load(const std::filesystem::path& dataDir) {
+    SampleData out;
+    std::string error;
+    if (ReadFile(dataDir / "clubs.json", out.clubs, error) && ReadFile(dataDir / "games.json", out.games, error) &&
+        ReadFile(dataDir / "users.json", out.users, error))
+        return out;
+    return engine::Fail(error);
 }
 
 }  // namespace devserver

@@ -13,6 +13,8 @@
 
 #include "engine/formats/Json.h"
 
+#include "engine/base/Result.h"
+
 namespace devserver {
 
 struct SamplePlayer {
@@ -120,7 +122,7 @@ struct SampleData {
     const SampleClub* Club(const std::string& code) const;
 
     // Reads <dataDir>/clubs.json, games.json and users.json.
-    static bool Load(const std::filesystem::path& dataDir, SampleData& out, std::string& error);
+    static engine::Result<SampleData> Load(const std::filesystem::path& dataDir);
 };
 
 }  // namespace devserver

@@ -72,19 +72,17 @@ std::string Pem(X509* cert) {
 
 }  // namespace
 
-TlsCertificates TlsCertificates::Make(std::string& error) {
+engine::Result<TlsCertificates> TlsCertificates::Make() {
     TlsCertificates out;
     auto caKey = NewKey();
     auto serverKey = NewKey();
     if (!caKey || !serverKey) {
-        error = OpensslError("key generation failed");
-        return out;
+        return engine::Fail(OpensslError("key generation failed"));
     }
     auto ca = NewCert("Qorvote devserver CA", caKey.get());
     auto server = NewCert("127.0.0.1", serverKey.get());
     if (!ca || !server) {
-        error = OpensslError("certificate allocation failed");
-        return out;
+        return engine::Fail(OpensslError("certificate allocation failed"));
     }
     X509_set_issuer_name(ca.get(), X509_get_subject_name(ca.get()));
     X509_set_issuer_name(server.get(), X509_get_subject_name(ca.get()));
@@ -100,8 +98,7 @@ TlsCertificates TlsCertificates::Make(std::string& error) {
               AddExt(server.get(), ca.get(), NID_authority_key_identifier, "keyid:always") &&
               X509_sign(server.get(), caKey.get(), EVP_sha256()) > 0;
     if (!ok) {
-        error = OpensslError("certificate signing failed");
-        return out;
+        return engine::Fail(OpensslError("certificate signing failed"));
     }
     out.caPem = Pem(ca.get());
     out.serverPem = Pem(server.get());

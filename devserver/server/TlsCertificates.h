@@ -10,6 +10,8 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include "engine/base/Result.h"
+
 namespace devserver {
 
 struct X509Free {
@@ -25,8 +27,8 @@ struct TlsCertificates {
     std::string caPem;      // the CA certificate, PEM
     std::string serverPem;  // the server certificate, PEM
 
-    // Empty pointers and a message in error on failure.
-    static TlsCertificates Make(std::string& error);
+    // A fresh CA and a server certificate for 127.0.0.1 and localhost signed by it.
+    static engine::Result<TlsCertificates> Make();
 };
 
 }  // namespace devserver

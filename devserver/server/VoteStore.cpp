@@ -69,28 +69,28 @@ constexpr const char* kVoteColumns =
 
 VoteStore::~VoteStore() { Close(); }
 
-bool VoteStore::Open(const std::filesystem::path& file, std::string& error) {
+engine::Status VoteStore::Open(const std::filesystem::path& file) {
     std::lock_guard lock(mutex_);
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
-        error = "cannot open " + file.string() + ": " + (db_ ? sqlite3_errmsg(db_) : "no memory");
+        std::string error = "cannot open " + file.string() + ": " + (db_ ? sqlite3_errmsg(db_) : "no memory");
         sqlite3_close(db_);
         db_ = nullptr;
-        return false;
+        return engine::Fail(error);
     }
     sqlite3_busy_timeout(db_, 2000);
     char* msg = nullptr;
     if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &msg) != SQLITE_OK) {
-        error = std::string("cannot create the vote tables: ") + (msg ? msg : "");
+        std::string error = std::string("cannot create the vote tables: ") + (msg ? msg : "");
         sqlite3_free(msg);
         sqlite3_close(db_);
         db_ = nullptr;
-        return false;
+        return engine::Fail(error);
     }
-    return true;
+    return engine::Ok();
 }
 
 void VoteStore::Close() {

@@ -8,7 +8,7 @@
 //
 // Usage:
 //   VoteStore store;
-//   if (!store.Open(dataDir / "devserver.sqlite", error)) ...
+//   if (auto opened = store.Open(dataDir / "devserver.sqlite"); !opened.ok()) Log(opened.error());
 //   store.PutVote(vote);
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +20,8 @@
 #include <vector>
 
 struct sqlite3;
+
+#include "engine/base/Result.h"
 
 namespace devserver {
 
@@ -49,7 +51,7 @@ public:
     VoteStore& operator=(const VoteStore&) = delete;
     ~VoteStore();
 
-    bool Open(const std::filesystem::path& file, std::string& error);
+    engine::Status Open(const std::filesystem::path& file);
     void Close();
 
     bool PutVote(const StoredVote& vote);

@@ -28,7 +28,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Tween.h"
 
 namespace engine {
 

@@ -15,7 +15,7 @@
 // a body over the size limit or too many redirects give curl's description of it. Error texts
 // never contain the address. TLS always checks the peer's certificate and host name, against the
 // system's CA bundle plus the settings' extra bundle. Only http and https addresses (also for
-// redirects). An image request always carries a texture: the picture, or the placeholder when
+// redirects; from an https address only https redirects). An image request always carries a texture: the picture, or the placeholder when
 // the body is not a readable image or the request failed.
 //
 // Usage:

@@ -208,7 +208,7 @@ void DrawText(cairo_t* cr, const Text& label, Rect r, float alpha) {
     cairo_translate(cr, r.x, r.yMax());
     cairo_scale(cr, 1, -1);
     bool bold = label.fontStyle == Text::FontStyle::Bold || label.font.find("Bold") != std::string::npos;
-    cairo_set_font_face(cr, fonts::Face(bold));
+    cairo_set_font_face(cr, fonts::Face(label.font, bold));
     cairo_set_font_size(cr, label.fontSize);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);

@@ -3,7 +3,7 @@
 
 #include <iostream>
 
-#include "host/lib/Cli.h"
+#include "host/lib/commands/Cli.h"
 
 int main(int argc, char** argv) {
     return qorvote::host::RunCli(argc, argv, std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1);

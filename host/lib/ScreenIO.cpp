@@ -35,16 +35,10 @@ void ScreenIO::Play(const engine::InputScript& script, double startTime) {
     ui_.input.Play(script);
 }
 
-bool ScreenIO::SavePng(const std::filesystem::path& file, std::string* error) const {
-    if (ui_.renderer.framesDrawn() == 0) {
-        if (error) *error = "nothing has been drawn yet";
-        return false;
-    }
-    if (!ui_.renderer.SavePng(file.string())) {
-        if (error) *error = "cannot write the file";
-        return false;
-    }
-    return true;
+engine::Status ScreenIO::SavePng(const std::filesystem::path& file) const {
+    if (ui_.renderer.framesDrawn() == 0) return engine::Fail("nothing has been drawn yet");
+    if (!ui_.renderer.SavePng(file.string())) return engine::Fail("cannot write the file");
+    return engine::Ok();
 }
 
 std::vector<std::string> ScreenIO::Played(double now) const {

@@ -7,14 +7,15 @@
 //   qorvote::host::ScreenIO screen(engine);
 //   screen.Play(*script);            // times count from the next frame
 //   engine.Step(1.0 / 60);
-//   screen.SavePng("out/shot.png", &error);
+//   if (auto saved = screen.SavePng("out/shot.png"); !saved.ok()) Log(saved.error());
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/base/Result.h"
 #include "engine/input/InputScript.h"
-#include "engine/ui/UiSystems.h"
+#include "engine/systems/UiSystems.h"
 
 namespace qorvote::host {
 
@@ -23,7 +24,7 @@ public:
     explicit ScreenIO(engine::Engine& engine) : ui_(engine, /*drawing=*/true) {}
 
     void Play(const engine::InputScript& script, double startTime);
-    bool SavePng(const std::filesystem::path& file, std::string* error) const;
+    engine::Status SavePng(const std::filesystem::path& file) const;
     // The script's events that have started by `now`, one line each with its time
     // ("1.00s tap 540 1700").
     std::vector<std::string> Played(double now) const;

@@ -96,6 +96,11 @@ inline constexpr StringKey AnalyticsDebug{"analyticsDebug", "false"};
 inline constexpr std::string_view UnityAnalyticsPackage = "unity_analytics_package";
 inline constexpr std::string_view UnityDispatcherActivity = "unity_dispatcher_activity";
 
+// Every key above that holds an integer, once each: tools that write the store by name (the
+// host's `prefs set`) store these as integers.
+inline constexpr std::string_view IntKeyNames[] = {SceneId.name,          FromUnity.name, GameMode.name,
+                                                   TutorialComplete.name, ShareData.name, SoccerShareData.name};
+
 // --- Access through the device's preferences store ----------------------------------------------
 int Get(const IntKey& key);
 std::string Get(const StringKey& key);

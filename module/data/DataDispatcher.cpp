@@ -38,8 +38,8 @@ T ParseOrEmpty(const std::string& text) {
     return parsed.ok() ? std::move(parsed.value) : T{};
 }
 
-void LogStorageFailure(const engine::IoStatus& status) {
-    if (!status.ok()) engine::LogWarning(status.error);
+void LogStorageFailure(const engine::Status& status) {
+    if (!status.ok()) engine::LogWarning(status.error());
 }
 
 // Takes an address off CurrentlyDownloading when its routine ends, however it ends, so a download
@@ -152,7 +152,7 @@ void DataDispatcher::BringCacheInLine() {
     }
     if (storage.Exists(kCrcEntry)) {
         auto saved = storage.LoadText(kCrcEntry);
-        if (saved.ok() && saved.value == global.crc) return;
+        if (saved.ok() && saved.value() == global.crc) return;
         LogStorageFailure(storage.SaveText(kCrcEntry, global.crc));
         if (storage.DirectoryExists(kHeadshotsFolder)) LogStorageFailure(storage.DeleteDirectory(kHeadshotsFolder));
         engine::Log("Update Cache");
@@ -290,7 +290,7 @@ engine::Routine DataDispatcher::GetTexture2DFromURL(std::string url) {
     if (storage.Exists(entry)) {
         auto stored = storage.LoadImage(entry);
         if (stored.ok()) {
-            UltimateHeadshotLookup[url] = stored.value;
+            UltimateHeadshotLookup[url] = stored.value();
             ImageReady.Raise(url);
             co_return;
         }

@@ -98,12 +98,12 @@ void DataFetcher::OnConfigReady() {
         auto& storage = engine::Device::Storage();
         DataDispatcher* dispatcher = DataDispatcher::Instance();
         if (dispatcher && storage.Exists(kTargetsEntry)) {
-            if (auto feed = storage.LoadText(kTargetsEntry); feed.ok()) dispatcher->OnMessageReceived(feed.value);
+            if (auto feed = storage.LoadText(kTargetsEntry); feed.ok()) dispatcher->OnMessageReceived(feed.value());
         }
         const std::string email = CurrentIdentity().email;
         if (dispatcher && !email.empty() && storage.Exists(email)) {
             auto history = storage.LoadText(email);
-            if (history.ok() && history.value.size() > 2) dispatcher->OnUserHistoryMessageReceived(history.value);
+            if (history.ok() && history.value().size() > 2) dispatcher->OnUserHistoryMessageReceived(history.value());
         }
     }
     RefreshData();
@@ -142,7 +142,7 @@ engine::Routine DataFetcher::WaitForFeedRequest(std::string url, std::string loc
     }
     engine::Log("WWW Ok!: Getting Targets Data");
     if (auto saved = engine::Device::Storage().SaveText(kTargetsEntry, answer.text()); !saved.ok())
-        engine::LogWarning(saved.error);
+        engine::LogWarning(saved.error());
     MessageReceived.Raise(answer.text());
 }
 
@@ -247,7 +247,7 @@ engine::Routine DataFetcher::WaitForUserHistoryRequest(std::string url, std::str
     }
     // Stored under the e-mail itself, for the replay at the next start.
     if (auto saved = engine::Device::Storage().SaveText(email, answer.text()); !saved.ok())
-        engine::LogWarning(saved.error);
+        engine::LogWarning(saved.error());
     UserHistoryReceived.Raise(answer.text());
 }
 

@@ -1,7 +1,7 @@
 #include "module/dispatch/LoadingScreen.h"
 
 #include "engine/core/Log.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Tween.h"
 #include "engine/ui/Text.h"
 #include "module/config/LanguageManager.h"
 #include "module/common/PrefKeys.h"

@@ -218,7 +218,7 @@ void DivisionSelector::saveImage(const std::string& path, const std::vector<uint
         engine::Log("Saved Data to: " + Backslashed(path));
     } else {
         engine::LogWarning("Failed To Save Data to: " + Backslashed(path));
-        engine::LogWarning("Error: " + written.error);
+        engine::LogWarning("Error: " + written.error());
     }
 }
 
@@ -231,11 +231,11 @@ std::optional<std::vector<uint8_t>> DivisionSelector::loadImage(const std::strin
     auto bytes = engine::Storage::ReadFile(path);
     if (!bytes.ok()) {
         engine::LogWarning("Failed To Load Data from: " + Backslashed(path));
-        engine::LogWarning("Error: " + bytes.error);
+        engine::LogWarning("Error: " + bytes.error());
         return std::nullopt;
     }
     engine::Log("Loaded Data from: " + Backslashed(path));
-    return bytes.value;
+    return bytes.value();
 }
 
 void DivisionSelector::ExitFeature() {

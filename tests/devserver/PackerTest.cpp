@@ -64,22 +64,22 @@ TEST_F(PackerTest, APackageListsLowerCaseNamesAndTheManifestHashMatchesItsBytes)
     fs::path out = dir / "out/UnityAssetBundles/Android";
 
     auto r = devserver::PackFolder(dir / "src", out);
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.package, out / "facepaintbundle");
-    EXPECT_EQ(r.manifest, out / "Android");
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r->package, out / "facepaintbundle");
+    EXPECT_EQ(r->manifest, out / "Android");
 
     std::vector<std::string> expected = {"assets/images/mask_icons/tiger_icon.png",
                                          "assets/images/ui/mask_button.png",
                                          "assets/resources/file/hashtags.txt"};
-    EXPECT_EQ(EntryNames(r.package), expected);
-    EXPECT_EQ(Entry(r.package, "assets/resources/file/hashtags.txt"), "#Tigres #Qorvote");
-    EXPECT_EQ(Entry(r.package, "assets/images/ui/mask_button.png"), "png bytes");
+    EXPECT_EQ(EntryNames(r->package), expected);
+    EXPECT_EQ(Entry(r->package, "assets/resources/file/hashtags.txt"), "#Tigres #Qorvote");
+    EXPECT_EQ(Entry(r->package, "assets/images/ui/mask_button.png"), "png bytes");
 
-    EXPECT_EQ(EntryNames(r.manifest), std::vector<std::string>{"AssetBundleManifest"});
-    std::string manifest = Entry(r.manifest, "AssetBundleManifest");
-    std::string hash = Xxh128Hex(ReadFile(r.package));
+    EXPECT_EQ(EntryNames(r->manifest), std::vector<std::string>{"AssetBundleManifest"});
+    std::string manifest = Entry(r->manifest, "AssetBundleManifest");
+    std::string hash = Xxh128Hex(ReadFile(r->package));
     EXPECT_EQ(manifest, "qorvote-manifest 1\nfacepaintbundle " + hash + "\n");
-    EXPECT_EQ(r.hash, hash);
+    EXPECT_EQ(r->hash, hash);
     auto parsed = devserver::ParseManifestText(manifest);
     ASSERT_EQ(parsed.size(), 1u);
     EXPECT_EQ(parsed[0].first, "facepaintbundle");
@@ -91,12 +91,12 @@ TEST_F(PackerTest, TheSameFolderGivesTheSameBytesAndAChangeGivesAnotherHash) {
     auto first = devserver::PackFolder(dir / "src", dir / "a/Android");
     auto second = devserver::PackFolder(dir / "src", dir / "b/Android");
     ASSERT_TRUE(first.ok() && second.ok());
-    EXPECT_EQ(ReadFile(first.package), ReadFile(second.package));
+    EXPECT_EQ(ReadFile(first->package), ReadFile(second->package));
     WriteFile(dir / "src/assets/a.txt", "two");
     auto third = devserver::PackFolder(dir / "src", dir / "a/Android");
     ASSERT_TRUE(third.ok());
-    EXPECT_NE(third.hash, first.hash);
-    EXPECT_NE(Entry(third.manifest, "AssetBundleManifest").find(third.hash), std::string::npos);
+    EXPECT_NE(third->hash, first->hash);
+    EXPECT_NE(Entry(third->manifest, "AssetBundleManifest").find(third->hash), std::string::npos);
 }
 
 TEST_F(PackerTest, TheManifestListsEveryArchiveOfTheFolder) {
@@ -105,7 +105,7 @@ TEST_F(PackerTest, TheManifestListsEveryArchiveOfTheFolder) {
     ASSERT_TRUE(devserver::PackFolder(dir / "src", out, {.packageName = "otherbundle", .manifestName = ""}).ok());
     auto r = devserver::PackFolder(dir / "src", out);
     ASSERT_TRUE(r.ok());
-    auto listed = devserver::ParseManifestText(Entry(r.manifest, "AssetBundleManifest"));
+    auto listed = devserver::ParseManifestText(Entry(r->manifest, "AssetBundleManifest"));
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].first, "facepaintbundle");
     EXPECT_EQ(listed[1].first, "otherbundle");

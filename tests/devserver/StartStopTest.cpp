@@ -12,8 +12,8 @@ TEST(DevServerLifetime, StopRightAfterStartNeverHangs) {
             o.tls = tls;
             o.keys = {devtest::RandomKey(), devtest::RandomKey(), devtest::RandomKey()};
             devserver::DevServer server(o);
-            std::string error;
-            ASSERT_TRUE(server.Start(&error)) << error;
+            auto started = server.Start();
+            ASSERT_TRUE(started.ok()) << started.error();
             server.Stop();
         }
     }

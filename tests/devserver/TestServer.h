@@ -38,8 +38,7 @@ struct TestServer {
         o.keys = keys;
         o.clock = [now = nowSeconds] { return system_clock::time_point(std::chrono::seconds(now->load())); };
         server = std::make_unique<devserver::DevServer>(o);
-        std::string error;
-        if (!server->Start(&error)) throw std::runtime_error(error);
+        if (auto started = server->Start(); !started.ok()) throw std::runtime_error(started.error());
         server->SetScheduleAnchor(anchor);
     }
 

@@ -123,3 +123,23 @@ TEST(CliDemo, ListsTheScenariosOfTheTree) {
 
 }  // namespace
 }  // namespace hosttest
+
+namespace hosttest {
+namespace {
+
+// The server commands end on their own with --for, and fail with the shared exit code.
+TEST_F(HostTest, DevserverServesForAWhileAndStops) {
+    auto r = Cli({"devserver", "--port", "0", "--no-tls", "--quiet", "--for", "0.2", "--data", (root / "srv").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("serving "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("stopped; 0 votes received"), std::string::npos) << r.out;
+
+    WriteFile(root / "empty" / ".keep", "");
+    fs::remove(root / "empty" / ".keep");
+    auto pack = Cli({"pack", (root / "empty").string(), (root / "out" / "Android").string()});
+    EXPECT_EQ(pack.code, 2);
+    EXPECT_NE(pack.err.find("qorvote pack: no files to pack"), std::string::npos) << pack.err;
+}
+
+}  // namespace
+}  // namespace hosttest

@@ -6,7 +6,7 @@
 #include "engine/device/JavaBridge.h"
 #include "module/common/Settings.h"
 #include "host/lib/HostClasses.h"
-#include "host/lib/HostRun.h"
+#include "host/lib/run/RunInputs.h"
 
 namespace hosttest {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/lib/Cli.h"
+#include "host/lib/commands/Cli.h"
 #include "tests/support/Files.h"
 
 namespace hosttest {

@@ -4,8 +4,8 @@
 
 #include <regex>
 
+#include "host/lib/run/RunInputs.h"
 #include "module/common/Settings.h"
-#include "host/lib/HostRun.h"
 
 namespace hosttest {
 namespace {

@@ -18,8 +18,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "engine/core/Clock.h"
 #include "module/common/Settings.h"
-#include "engine/time/Clock.h"
 #include "tests/support/Files.h"
 #include "tests/support/Keys.h"
 
@@ -68,8 +68,7 @@ protected:
             o.keys = keys;
         }
         server = std::make_unique<devserver::DevServer>(o);
-        std::string error;
-        if (!server->Start(&error)) ADD_FAILURE() << "devserver: " << error;
+        if (auto started = server->Start(); !started.ok()) ADD_FAILURE() << "devserver: " << started.error();
 
         const std::string base = server->BaseUrl();
         qorvote::Settings::Environment values = {{"QV_STATIC_CONTENT_HOST", base}};

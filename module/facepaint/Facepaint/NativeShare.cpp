@@ -97,7 +97,7 @@ engine::Routine NativeShare::TakeSnapshot() {
     texture = engine::TextureFromImage(shot, "screenshot");
     auto jpeg = engine::image::EncodeJpeg(shot, 100);
     if (auto written = engine::Storage::WriteFileAtomically(screenShotPath, jpeg); !written.ok())
-        engine::LogWarning("Snapshot not written: " + written.error);
+        engine::LogWarning("Snapshot not written: " + written.error());
     if (ScreenshotImage)
         if (auto* raw = ScreenshotImage->GetComponent<engine::RawImage>()) raw->texture = texture;
     if (ShareOrClose)
@@ -107,7 +107,7 @@ engine::Routine NativeShare::TakeSnapshot() {
 void NativeShare::SaveToCameraRoll() {
     if (!texture) return;  // the snapshot was dropped by a failed share: nothing to save
     auto saved = engine::Device::Share().SaveToGallery(*texture, kAlbum);
-    if (!saved.ok()) engine::LogWarning("Gallery save failed: " + saved.error);
+    if (!saved.ok()) engine::LogWarning("Gallery save failed: " + saved.error());
     StartRoutine(ShowFinished());
 }
 
@@ -136,7 +136,7 @@ void NativeShare::Share() {
 void NativeShare::ShareWithText(const std::string& text) {
     engine::Device::Clipboard().SetText(text);
     auto shared = engine::Device::Share().SharePicture(*texture, "");
-    if (!shared.ok()) engine::LogWarning("Share failed: " + shared.error);
+    if (!shared.ok()) engine::LogWarning("Share failed: " + shared.error());
 }
 
 void NativeShare::Close() {

@@ -28,8 +28,8 @@ protected:
         for (const auto& [path, bytes] : files) WriteFile(stage / path, bytes);
         fs::path out = root / "content" / "teams" / team / "Android";
         auto packed = devserver::PackFolder(stage, out);
-        EXPECT_TRUE(packed.ok()) << packed.error;
-        if (hash) *hash = packed.hash;
+        EXPECT_TRUE(packed.ok()) << packed.error();
+        if (hash) *hash = packed->hash;
         return Url("/teams/" + team + "/");
     }
 };

@@ -1,6 +1,7 @@
 // HTTP and HTTPS against cpp-httplib servers on 127.0.0.1, started by the test.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <httplib.h>
 #include <sys/socket.h>
@@ -35,7 +36,19 @@ std::string SmallPng() {
     return std::string(png.begin(), png.end());
 }
 
+// Where the TLS servers send a downgrading redirect, and how often it was reached.
+std::atomic<int> plainPort{0};
+std::atomic<int> plainLandings{0};
+
 void AddRoutes(httplib::Server& s) {
+    s.Get("/to-plain", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://127.0.0.1:" + std::to_string(plainPort.load()) + "/landing");
+    });
+    s.Get("/to-secure", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
+    s.Get("/landing", [](const httplib::Request&, httplib::Response& res) {
+        ++plainLandings;
+        res.set_content("landed", "text/plain");
+    });
     s.Get("/text", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content("hello " + req.get_header_value("Accept-Language"), "text/plain");
     });
@@ -108,6 +121,7 @@ protected:
         auto wrongName = ca->Issue("elsewhere", "DNS:elsewhere.test");
         auto strange = otherCa->Issue("strange", "IP:127.0.0.1");
         plain = new Running<httplib::Server>(std::make_unique<httplib::Server>());
+        plainPort = plain->port;
         tls = new Running<httplib::SSLServer>(
             std::make_unique<httplib::SSLServer>(good.cert.c_str(), good.key.c_str()));
         tlsWrongName = new Running<httplib::SSLServer>(
@@ -278,6 +292,28 @@ TEST_F(HttpTest, TlsIsVerified) {
     // Trusting the test CA on one request does not carry over to a request without it.
     auto again = engine::http::Send("GET", Url(tls->port, "/text", "https"), {}, nullptr, 3000, {});
     EXPECT_FALSE(again.ok());
+}
+
+// From an HTTPS address only HTTPS redirects are followed: headers never go out in clear.
+TEST_F(HttpTest, RedirectsNeverDowngradeToPlainHttp) {
+    plainLandings = 0;
+    auto downgraded = engine::http::Send("GET", Url(tls->port, "/to-plain", "https"), {{"X-Injected", "secret"}},
+                                         nullptr, 3000, Trusting());
+    EXPECT_FALSE(downgraded.ok());
+    EXPECT_EQ(downgraded.error(), "Unsupported protocol");
+    EXPECT_EQ(plainLandings.load(), 0);
+
+    engine::HttpClient client(Trusting());
+    auto polled = client.Get(Url(tls->port, "/to-plain", "https"));
+    ASSERT_TRUE(PollUntilReady(client, polled));
+    EXPECT_FALSE(polled.Result().ok());
+    EXPECT_EQ(plainLandings.load(), 0);
+
+    auto secure = engine::http::Send("GET", Url(tls->port, "/to-secure", "https"), {}, nullptr, 3000, Trusting());
+    EXPECT_EQ(secure.text(), "hello ");
+    // A plain address may still be redirected (the content hosts of a development setup).
+    auto plainHop = engine::http::Send("GET", Plain("/landing"), {}, nullptr, 3000, {});
+    EXPECT_EQ(plainHop.text(), "landed");
 }
 
 TEST_F(HttpTest, RequestsFinishInALaterPoll) {

@@ -55,7 +55,7 @@ TEST_F(DataFetcherTest, StartupReadsTheConfigurationThenAsksForTheFeedAtItsEndpo
     // The raw feed is kept on the device.
     auto stored = Storage().LoadText("targets");
     ASSERT_TRUE(stored.ok());
-    EXPECT_NE(stored.value.find("\"targets\""), std::string::npos);
+    EXPECT_NE(stored.value().find("\"targets\""), std::string::npos);
     ExpectNoSettingInLog();
 }
 
@@ -68,7 +68,7 @@ TEST_F(DataFetcherTest, FailedFeedLogsTheErrorAndLeavesTheStoredFeed) {
     ASSERT_TRUE(FramesUntil([&] { return log.ContainsSubstring("WWW Error: HTTP/1.1 503"); }));
     FramesFor(0.1);
     EXPECT_EQ(feeds, 0);
-    EXPECT_EQ(Storage().LoadText("targets").value, "earlier feed");
+    EXPECT_EQ(Storage().LoadText("targets").value(), "earlier feed");
 }
 
 TEST_F(DataFetcherTest, StartMoTMTwiceLeavesOneAnswer) {
@@ -157,7 +157,7 @@ TEST_F(DataFetcherTest, SignedRequestsAreAcceptedByTheServer) {
     EXPECT_TRUE(scene.fetcher->IsUserHistoryReceived());
     EXPECT_TRUE(log.Contains("WWW UserHistory!: Getting History data"));
     // The history is kept under the e-mail itself.
-    EXPECT_EQ(Storage().LoadText(scene.dispatcher->Email).value, history);
+    EXPECT_EQ(Storage().LoadText(scene.dispatcher->Email).value(), history);
     // No prize for a game the user did not vote in: "{}" is logged with its length and raises nothing.
     EXPECT_TRUE(log.Contains("WWW UserPrize!: {}, 2"));
     FramesFor(0.05);

@@ -6,7 +6,7 @@
 #include "devserver/server/DevServer.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
-#include "engine/formats/HtmlColor.h"
+#include "engine/core/HtmlColor.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -59,7 +59,7 @@ protected:
         fs::remove_all(stage);
         for (const auto& [path, bytes] : files) WriteFile(stage / path, bytes);
         auto packed = devserver::PackFolder(stage, root / "content" / "teams" / team / "Android");
-        EXPECT_TRUE(packed.ok()) << packed.error;
+        EXPECT_TRUE(packed.ok()) << packed.error();
         return Url("/teams/" + team + "/");
     }
     static std::string ManifestPath(const std::string& folderUrl, const std::string& base) {

@@ -1,4 +1,4 @@
-#include "engine/tween/Tween.h"
+#include "engine/core/Tween.h"
 
 #include <algorithm>
 

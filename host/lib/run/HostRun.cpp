@@ -1,0 +1,273 @@
+#include "host/lib/run/HostRun.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Workers.h"
+#include "engine/device/Device.h"
+#include "engine/device/camera/CameraSource.h"
+#include "engine/core/Clock.h"
+#include "host/lib/HostClasses.h"
+#include "host/lib/ScreenIO.h"
+#include "host/lib/StatusLine.h"
+#include "host/lib/run/HostKeys.h"
+#include "host/lib/run/RunInputs.h"
+#include "host/lib/run/RunLog.h"
+#include "host/lib/run/RunServer.h"
+#include "module/common/PrefKeys.h"
+
+namespace qorvote::host {
+
+namespace fs = std::filesystem;
+using engine::Fail;
+
+namespace {
+
+// The output folder (last run's screenshots and summary gone) and the data folder.
+engine::Status PrepareFolders(const RunOptions& o, RunSummary& sum) {
+    std::error_code ec;
+    fs::create_directories(o.outDir, ec);
+    if (ec) return Fail("cannot make the output folder " + o.outDir.string() + ": " + ec.message());
+    fs::remove_all(o.outDir / "screenshots", ec);
+    fs::remove(o.outDir / "summary.txt", ec);
+    sum.dataDir = o.dataDir.value_or(o.outDir / "data");
+    sum.dataKept = o.dataDir.has_value();
+    if (!sum.dataKept) fs::remove_all(sum.dataDir, ec);
+    fs::create_directories(sum.dataDir, ec);
+    if (ec) return Fail("cannot make the data folder " + sum.dataDir.string() + ": " + ec.message());
+    return engine::Ok();
+}
+
+std::set<fs::path> GalleryFiles(const fs::path& gallery) {
+    std::set<fs::path> files;
+    std::error_code ec;
+    if (!fs::exists(gallery, ec)) return files;
+    for (auto it = fs::recursive_directory_iterator(gallery, ec); !ec && it != fs::end(it); it.increment(ec)) {
+        if (it->is_directory() && it->path().filename() == ".shared") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file()) files.insert(it->path());
+    }
+    return files;
+}
+
+std::vector<double> ScreenshotTimes(const RunOptions& o) {
+    std::vector<double> t = o.screenshotAt;
+    if (o.screenshotEvery > 0)
+        for (int i = 1; i * o.screenshotEvery <= o.seconds + 1e-9; ++i) t.push_back(i * o.screenshotEvery);
+    std::sort(t.begin(), t.end());
+    t.erase(std::unique(t.begin(), t.end(), [](double a, double b) { return std::fabs(a - b) < 1e-9; }), t.end());
+    return t;
+}
+
+std::string ArgsText(const engine::JavaArgs& args) {
+    std::string s;
+    for (const auto& a : args) s += (s.empty() ? "" : ", ") + ValueText(a);
+    return s;
+}
+
+std::string VoteLine(const devserver::StoredVote& v) {
+    return v.kind + " vote: target \"" + v.target + "\", response \"" + v.input + "\"" +
+           (v.valid ? "" : " (signature refused)");
+}
+
+struct StderrOff {
+    StderrOff() { engine::SetLogToStderr(false); }
+    ~StderrOff() { engine::SetLogToStderr(true); }
+};
+struct DeviceReset {
+    ~DeviceReset() { engine::Device::Reset(); }
+};
+struct FrontCameraReset {
+    ~FrontCameraReset() { engine::CameraSource::SetFront(nullptr); }
+};
+
+// The frames of a run, with what it watches on the way: host calls, screenshots, the status line.
+class FrameLoop {
+public:
+    FrameLoop(const RunOptions& o, engine::Engine& engine, ScreenIO& screen, HostClasses& host, const RunLog& log,
+              std::atomic<double>& logTime, RunSummary& sum)
+        : o_(o), engine_(engine), screen_(screen), host_(host), log_(log), logTime_(logTime), sum_(sum),
+          shotTimes_(ScreenshotTimes(o)) {}
+
+    void Run(StatusLine* status) {
+        std::unique_ptr<engine::Clock> clock;
+        if (o_.realTime)
+            clock = std::make_unique<engine::RealClock>();
+        else
+            clock = std::make_unique<engine::VirtualClock>();
+        engine::FrameRunner runner(engine_, *clock, 1.0 / o_.fps);
+
+        engine_.StartScene(0);
+        CollectCalls();
+        const double end = o_.seconds - 1e-9;
+        while (engine_.time() < end) {
+            if (!o_.realTime) {
+                // Virtual time stands still while downloads are on the wire, so a run does not
+                // depend on how fast this machine is; workers get a moment to post back.
+                if (engine::Device::Http().InFlight() > 0) engine::Device::Http().Drain();
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+            runner.Frame();
+            logTime_ = engine_.time();
+            CollectCalls();
+            if (engine_.quitRequested()) host_.SetApplicationQuit();
+            while (nextShot_ < shotTimes_.size() && engine_.time() + 1e-9 >= shotTimes_[nextShot_])
+                TakeShot(shotTimes_[nextShot_++]);
+            if (status) status->Update(StatusText());
+            if (o_.stopOnExit && host_.exit() != HostExit::None) break;
+        }
+        if (status) status->Clear();
+        if (o_.screenshotAtEnd) TakeShot(engine_.time());
+    }
+
+private:
+    void TakeShot(double t) {
+        fs::path dir = o_.outDir / "screenshots";
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        char name[64];
+        std::snprintf(name, sizeof name, "shot-%02zu-at-%.2fs.png", sum_.screenshots.size() + 1, t);
+        fs::path file = dir / name;
+        if (auto saved = screen_.SavePng(file); saved.ok())
+            sum_.screenshots.push_back(file);
+        else
+            engine::LogWarning("screenshot " + file.string() + " failed: " + saved.error());
+    }
+
+    void CollectCalls() {
+        auto calls = engine::Device::Bridge().Calls();
+        for (; callsSeen_ < calls.size(); ++callsSeen_) {
+            const auto& c = calls[callsSeen_];
+            sum_.hostCalls.push_back({engine_.time(), host_.Role(c.className), c.member, ArgsText(c.args), c.ok});
+        }
+    }
+
+    std::string StatusText() const {
+        std::string scene = engine_.activeSceneIndex() < 0 ? "no scene"
+                                                           : "scene " + std::to_string(engine_.activeSceneIndex()) +
+                                                                 " " + engine_.activeSceneName();
+        return Fixed(engine_.time(), 2) + "s  " + scene + "  | log: " + log_.counts().last;
+    }
+
+    const RunOptions& o_;
+    engine::Engine& engine_;
+    ScreenIO& screen_;
+    HostClasses& host_;
+    const RunLog& log_;
+    std::atomic<double>& logTime_;
+    RunSummary& sum_;
+    std::vector<double> shotTimes_;
+    size_t nextShot_ = 0;
+    size_t callsSeen_ = 0;
+};
+
+// What the run did, read once its frames are over.
+void RecordEnd(const engine::Engine& engine, const HostClasses& host, const ScreenIO& screen, bool scripted,
+               const std::set<fs::path>& galleryBefore, const RunServer& server, const RunLog& log,
+               RunSummary& sum) {
+    sum.seconds = engine.time();
+    sum.frames = engine.frameCount();
+    sum.ending = host.exit() != HostExit::None ? ExitText(host.exit()) : "the time was up";
+    for (const auto& i : host.startedIntents()) sum.intents.push_back({i.action, i.args});
+    for (const auto& f : GalleryFiles(engine::Device::Share().GalleryFolder()))
+        if (!galleryBefore.count(f)) sum.gallery.push_back(f);
+    for (const auto& s : engine::Device::Share().SharedItems()) sum.shared.emplace_back(s.file, s.message);
+    sum.browserOpened = engine::Device::Browser().Opened();
+    if (scripted) sum.scriptEvents = screen.Played(engine.time());
+    if (auto* embedded = server.embedded()) {
+        sum.requests = embedded->RequestCounts();
+        for (const auto& v : embedded->Votes()) sum.votes.push_back(VoteLine(v));
+        for (const auto& c : embedded->Consents()) sum.consents.push_back("consent " + std::string(c.state ? "yes" : "no"));
+    }
+    auto counts = log.counts();
+    sum.logLines = counts.lines;
+    sum.logWarnings = counts.warnings;
+    sum.logErrors = counts.errors;
+    sum.lastLogLine = counts.last;
+}
+
+}  // namespace
+
+HostRun::HostRun(RunOptions options, BuildCatalog catalog)
+    : options_(std::move(options)), catalog_(std::move(catalog)) {}
+
+RunResult HostRun::Execute(StatusLine* status) try {
+    const RunOptions& o = options_;
+    auto inputs = ReadRunInputs(o, catalog_);
+    if (!inputs.ok()) return Fail(inputs.error());
+    RunInputs& in = inputs.value();
+
+    RunReport report;
+    RunSummary& sum = report.summary;
+    sum.build = in.build->name;
+    sum.realTime = o.realTime;
+    if (auto folders = PrepareFolders(o, sum); !folders.ok()) return Fail(folders.error());
+    report.outDir = o.outDir;
+
+    auto started = RunServer::Start(o, in);
+    if (!started.ok()) return Fail(started.error());
+    const RunServer& server = *started.value();
+    sum.server = server.description();
+    sum.serverKnown = server.embedded() != nullptr;
+    qorvote::Settings::SetCurrent(in.settings);
+
+    // The log, the device and the engine (the engine goes first when this scope ends).
+    std::atomic<double> logTime{0};
+    StderrOff stderrOff;
+    sum.logFile = o.outDir / "module.log";
+    auto log = RunLog::Open(sum.logFile, logTime);
+    if (!log.ok()) return Fail(log.error());
+    DeviceReset deviceReset;
+    engine::DeviceSetup setup;
+    in.settings.ApplyTo(setup);
+    setup.dataFolder = sum.dataDir;
+    engine::Device::Setup(setup);
+
+    HostClasses host(in.settings);
+    if (auto keys = WriteHostKeys(o, in.club); !keys.ok()) return Fail(keys.error());
+    auto& preferences = engine::Device::Preferences();
+    host.AlsoServe(preferences.GetString(prefs::UnityAnalyticsPackage),
+                   preferences.GetString(prefs::UnityDispatcherActivity));
+    host.Register(engine::Device::Bridge());
+    ApplyPermissions(o);
+    auto galleryBefore = GalleryFiles(engine::Device::Share().GalleryFolder());
+
+    engine::Engine engine;
+    engine::Device::Install(engine);
+    engine.SetScreenSize(o.screenWidth, o.screenHeight);
+    engine.SetScenes(in.build->scenes());
+    engine.SceneLoaded.Add([&](int index) { sum.scenes.push_back({engine.time(), index, engine.activeSceneName()}); });
+    FrontCameraReset frontCamera;
+    if (in.cameraFile) {
+        std::string error;
+        auto camera = engine::CameraSource::Load(*in.cameraFile, &error);
+        if (!camera) return Fail("camera " + in.cameraFile->string() + ": " + error);
+        engine::CameraSource::SetFront(camera);
+    }
+    ScreenIO screen(engine);
+    // The script's times count from the host's start, the first frame being at 0.
+    if (in.script) screen.Play(*in.script, 0);
+
+    FrameLoop(o, engine, screen, host, *log.value(), logTime, sum).Run(status);
+    // A post still on its way when the time is up arrives (bounded by its time-out) and counts.
+    engine::Workers::WaitAll();
+    RecordEnd(engine, host, screen, in.script.has_value(), galleryBefore, server, *log.value(), sum);
+    preferences.Save();
+    std::ofstream(report.outDir / "summary.txt") << sum.Text();
+    return report;
+} catch (const std::exception& e) {
+    return Fail(std::string("the run failed: ") + e.what());
+}
+
+}  // namespace qorvote::host

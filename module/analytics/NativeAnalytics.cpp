@@ -1,0 +1,152 @@
+#include "module/analytics/NativeAnalytics.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "module/common/Settings.h"
+#include "module/common/PrefKeys.h"
+
+namespace qorvote {
+
+namespace {
+
+const char* TrueFalse(bool on) { return on ? "true" : "false"; }
+
+// "true" / "false" in any letter case; anything else is no answer.
+std::optional<bool> ParseSwitch(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (text == "true") return true;
+    if (text == "false") return false;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void NativeAnalytics::Awake() { ClaimInstance(); }
+
+void NativeAnalytics::Start() {
+    const auto& settings = qorvote::Settings::Current();
+    AndroidNativeAnalyticsPackageName = settings.analyticsClass;
+    AndroidUnityDispatcherClass = settings.analyticsActivityClass;
+
+    auto& store = engine::Device::Preferences();
+    auto value = ParseSwitch(prefs::Get(prefs::AnalyticsDebug));
+    if (!value) {
+        // A value the host did not mean for us: keep reporting off for this bridge's life.
+        engine::LogWarning("[NativeAnalytics] analyticsDebug is neither true nor false: reports are off");
+        return;
+    }
+    debug = *value;
+    AndroidNativeAnalyticsPackageName =
+        store.GetString(std::string(prefs::UnityAnalyticsPackage), settings.analyticsClass);
+    AndroidUnityDispatcherClass =
+        store.GetString(std::string(prefs::UnityDispatcherActivity), settings.analyticsActivityClass);
+}
+
+std::string NativeAnalytics::PageStart(const std::string& resourceMajor, const std::string& resourceMinor) {
+    if (debug) return "";
+    engine::Log(std::string("[NativeAnalytics] PageStart ") + resourceMajor + ", debug: " + TrueFalse(debug));
+    if (!engine::Device::IsAndroid()) return "";
+    auto activity = GetCurrentActivity();
+    if (!activity.ok()) {
+        engine::LogWarning("[NativeAnalytics] no current activity: " + activity.error);
+        return "";
+    }
+    StartIntentFrom("getIntentForStartPageView", {activity.value, resourceMajor, resourceMinor}, 0);
+    return "";
+}
+
+void NativeAnalytics::PageEnd(const std::string& key) {
+    engine::Log("[NativeAnalytics] PageEnd " + key);
+    if (debug || !engine::Device::IsAndroid()) return;
+    auto service = engine::Device::Bridge().New(AndroidNativeAnalyticsPackageName);
+    if (!service.ok()) {
+        engine::LogWarning("[NativeAnalytics] analytics service unavailable: " + service.error);
+        return;
+    }
+    auto activity = GetCurrentActivity();
+    if (!activity.ok()) {
+        engine::LogWarning("[NativeAnalytics] no current activity: " + activity.error);
+        return;
+    }
+    engine::Log("[NativeAnalytics] Getting Intent");
+    StartIntentFrom("getIntentForEndPageView", {activity.value}, 1);
+}
+
+void NativeAnalytics::TrackCustomWithResource(const std::string& typeMajor, const std::string& typeMinor,
+                                              const std::string& resourceMajor,
+                                              const std::string& resourceMinor) {
+    engine::Log("[NativeAnalytics] TrackCustomWithResource " + typeMajor + ", " + typeMinor + ", " +
+                resourceMajor + ", " + resourceMinor);
+    if (debug || !engine::Device::IsAndroid()) return;
+    auto service = engine::Device::Bridge().New(AndroidNativeAnalyticsPackageName);
+    if (!service.ok()) {
+        engine::LogWarning("[NativeAnalytics] analytics service unavailable: " + service.error);
+        return;
+    }
+    auto activity = GetCurrentActivity();
+    if (!activity.ok()) {
+        engine::LogWarning("[NativeAnalytics] no current activity: " + activity.error);
+        return;
+    }
+    engine::Log("[NativeAnalytics] Getting Intent");
+    StartIntentFrom("getIntentForTrackCustomWithResource",
+                    {activity.value, typeMajor, typeMinor, resourceMajor, resourceMinor}, 2);
+}
+
+void NativeAnalytics::ShowPage(AnalyticsPage page, const void* owner) {
+    for (const auto& s : shown_)
+        if (s.owner == owner) return;
+    if (!shown_.empty()) PageEnd(std::string(PageViewOf(shown_.back().page).key));
+    shown_.push_back({page, owner});
+    Report(page);
+}
+
+void NativeAnalytics::HidePage(const void* owner) {
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        if (shown_[i].owner != owner) continue;
+        const bool current = i + 1 == shown_.size();
+        const AnalyticsPage page = shown_[i].page;
+        shown_.erase(shown_.begin() + static_cast<long>(i));
+        if (current) {
+            PageEnd(std::string(PageViewOf(page).key));
+            if (!shown_.empty()) Report(shown_.back().page);
+        }
+        return;
+    }
+}
+
+void NativeAnalytics::OnDestroy() {
+    if (!shown_.empty()) PageEnd(std::string(PageViewOf(shown_.back().page).key));
+    shown_.clear();
+}
+
+void NativeAnalytics::Report(AnalyticsPage page) {
+    const PageView& view = PageViewOf(page);
+    PageStart(std::string(view.resourceMajor), std::string(view.resourceMinor));
+}
+
+engine::JavaResult NativeAnalytics::GetCurrentActivity() { return engine::Device::Bridge().CurrentActivity(); }
+
+void NativeAnalytics::StartIntentFrom(const std::string& factory, engine::JavaArgs args, int startingLines) {
+    auto& bridge = engine::Device::Bridge();
+    auto intent = bridge.CallStatic(AndroidNativeAnalyticsPackageName, factory, args);
+    if (!intent.ok()) {
+        engine::LogWarning("[NativeAnalytics] " + factory + " failed: " + intent.error);
+        return;
+    }
+    for (int i = 0; i < startingLines; ++i) engine::Log("[NativeAnalytics] Staring Service");
+    auto dispatcher = bridge.New(AndroidUnityDispatcherClass);
+    if (!dispatcher.ok()) {
+        engine::LogWarning("[NativeAnalytics] host activity unavailable: " + dispatcher.error);
+        return;
+    }
+    auto started = bridge.Call(dispatcher.object(), "startIntent", {intent.value});
+    if (!started.ok()) engine::LogWarning("[NativeAnalytics] startIntent failed: " + started.error);
+}
+
+}  // namespace qorvote

@@ -1,0 +1,61 @@
+#pragma once
+// The module's reports to the host's analytics service. Each report asks a static factory of the
+// host's analytics class for an intent and hands it to a new object of the host's activity class
+// ("startIntent"); the host decides what the intent does.
+//
+// - Until Start the bridge drops every report (debug starts true). Start reads "analyticsDebug"
+//   ("true" / "false" in any letter case; any other value stops there, so nothing is ever
+//   reported) and the two class-name keys, whose defaults are the build's settings.
+// - Only on Android are Java calls made; a failing call fails that one report and is not retried.
+// - Main thread only; every Java call is synchronous.
+//
+//   if (auto* analytics = qorvote::NativeAnalytics::Instance())
+//       analytics->PageStart(AnalyticsResources::ResourceMajor::UNITY_AR_CAMERA, "");
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Instance.h"
+#include "engine/device/JavaBridge.h"
+#include "module/analytics/AnalyticsPages.h"
+
+namespace qorvote {
+
+class NativeAnalytics : public engine::Behaviour, public engine::SingleInstance<NativeAnalytics> {
+public:
+    std::string AndroidNativeAnalyticsPackageName;
+    std::string AndroidUnityDispatcherClass;
+    bool debug = true;
+
+    // Always returns the empty text.
+    std::string PageStart(const std::string& resourceMajor, const std::string& resourceMinor);
+    // `key` is only written to the log.
+    void PageEnd(const std::string& key);
+    void TrackCustomWithResource(const std::string& typeMajor, const std::string& typeMinor,
+                                 const std::string& resourceMajor, const std::string& resourceMinor);
+    engine::JavaResult GetCurrentActivity();
+
+    // The page views of AnalyticsPageView: `owner` shows `page` over whatever was shown before;
+    // the page shown last is the current one. Hiding it ends it and starts the page under it
+    // again. The current page ends with the bridge.
+    void ShowPage(AnalyticsPage page, const void* owner);
+    void HidePage(const void* owner);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    // Asks the analytics class's `factory` for an intent and has the activity class start it,
+    // writing the "Staring Service" line `startingLines` times between the two.
+    void StartIntentFrom(const std::string& factory, engine::JavaArgs args, int startingLines);
+    void Report(AnalyticsPage page);
+
+    struct ShownPage {
+        AnalyticsPage page;
+        const void* owner;
+    };
+    std::vector<ShownPage> shown_;  // in the order shown; the last is current
+};
+
+}  // namespace qorvote

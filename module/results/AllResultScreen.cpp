@@ -1,0 +1,1 @@
+#include "module/results/AllResultScreen.h"

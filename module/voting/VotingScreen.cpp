@@ -1,0 +1,10 @@
+#include "module/voting/VotingScreen.h"
+
+namespace qorvote {
+
+void VotingScreen::SetTargetName(const std::string& target) {
+    gameID = target;
+    targetName = target;
+}
+
+}  // namespace qorvote
