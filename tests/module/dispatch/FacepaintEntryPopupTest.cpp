@@ -10,7 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystems.h"
+#include "engine/systems/UiSystems.h"
 #include "module/config/ConfigDocument.h"
 #include "module/config/Popup.h"
 #include "module/dispatch/CameraPermission.h"

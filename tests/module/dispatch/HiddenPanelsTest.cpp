@@ -10,7 +10,7 @@
 #include "engine/device/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/UiSystems.h"
+#include "engine/systems/UiSystems.h"
 #include "scenes/CommonScenes.h"
 #include "scenes/Scenes.h"
 #include "scenes/TeamPickerScene.h"
