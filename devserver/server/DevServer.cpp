@@ -222,6 +222,15 @@ std::vector<StoredVote> DevServer::Votes() const { return store_.Votes(); }
 std::vector<StoredConsent> DevServer::Consents() const { return store_.Consents(); }
 void DevServer::ClearReceived() { store_.Clear(); }
 
+bool DevServer::AddEarlierVote(const std::string& deviceId, const std::string& target, const std::string& input) {
+    StoredVote vote;
+    vote.kind = "match";
+    vote.userName = vote.userEmail = vote.sessionId = deviceId;  // the module votes under the device's id
+    vote.target = target;
+    vote.input = input;
+    return store_.PutVote(vote);
+}
+
 std::string DevServer::ReceivedJson() const {
     engine::json::Writer w;
     w.BeginObject().Key("votes").BeginArray();

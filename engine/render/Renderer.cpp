@@ -351,18 +351,53 @@ void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha
     if (clip) cairo_restore(cr);
 }
 
-image::Image Renderer::ReadPixels(Rect sr) const {
-    image::Image out;
+namespace {
+// A read-back rectangle in whole screen pixels (lower-left origin), or nothing.
+struct PixelRect {
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+    bool valid = false;
+};
+
+PixelRect ToPixels(Rect sr) {
+    PixelRect r;
     // A rectangle from layout arithmetic can be anything: nothing non-finite, nothing huge.
     constexpr float kMaxSide = 16384, kMaxOffset = 1e6f;
     if (!std::isfinite(sr.x) || !std::isfinite(sr.y) || !std::isfinite(sr.width) || !std::isfinite(sr.height) ||
         std::fabs(sr.x) > kMaxOffset || std::fabs(sr.y) > kMaxOffset)
-        return out;
+        return r;
     sr.width = std::clamp(sr.width, 0.0f, kMaxSide);
     sr.height = std::clamp(sr.height, 0.0f, kMaxSide);
-    int x0 = int(std::lround(sr.x)), y0 = int(std::lround(sr.y));
-    out.width = std::max(0, int(std::lround(sr.width)));
-    out.height = std::max(0, int(std::lround(sr.height)));
+    r.x0 = int(std::lround(sr.x));
+    r.y0 = int(std::lround(sr.y));
+    r.width = std::max(0, int(std::lround(sr.width)));
+    r.height = std::max(0, int(std::lround(sr.height)));
+    r.valid = true;
+    return r;
+}
+}  // namespace
+
+std::vector<uint8_t> Renderer::EncodeJpeg(Rect sr, int quality) const {
+    const PixelRect r = ToPixels(sr);
+    const bool inside = r.valid && r.width > 0 && r.height > 0 && r.x0 >= 0 && r.y0 >= 0 &&
+                        r.x0 + r.width <= width_ && r.y0 + r.height <= height_ && surface_;
+    if (!inside) return image::EncodeJpeg(ReadPixels(sr), quality);
+    cairo_surface_flush(surface_);
+    // The picture's top row is the rectangle's top edge, counted from the framebuffer's first row.
+    const int stride = cairo_image_surface_get_stride(surface_);
+    const int firstRow = height_ - (r.y0 + r.height);
+    static_assert(std::endian::native == std::endian::little);
+    image::PixelView view{cairo_image_surface_get_data(surface_) + size_t(firstRow) * stride + size_t(r.x0) * 4,
+                          r.width, r.height, size_t(stride), image::PixelFormat::Bgrx};
+    return image::EncodeJpeg(view, quality);
+}
+
+image::Image Renderer::ReadPixels(Rect sr) const {
+    image::Image out;
+    const PixelRect r = ToPixels(sr);
+    if (!r.valid) return out;
+    const int x0 = r.x0, y0 = r.y0;
+    out.width = r.width;
+    out.height = r.height;
     const bool inside = x0 >= 0 && y0 >= 0 && x0 + out.width <= width_ && y0 + out.height <= height_ && surface_;
     out.rgba.resize(size_t(out.width) * out.height * 4);
     if (!inside) {
@@ -406,6 +441,10 @@ namespace render {
 image::Image ReadPixels(Rect r) {
     auto* rr = Renderer::Current();
     return rr ? rr->ReadPixels(r) : image::Image{};
+}
+std::vector<uint8_t> EncodeJpeg(Rect r, int quality) {
+    auto* rr = Renderer::Current();
+    return rr ? rr->EncodeJpeg(r, quality) : std::vector<uint8_t>{};
 }
 bool SaveScreenshot(const std::string& path) {
     auto* rr = Renderer::Current();

@@ -197,6 +197,22 @@ void RecordEnd(const engine::Engine& engine, const HostClasses& host, const Scre
     sum.lastLogLine = counts.last;
 }
 
+// The device's votes from before the run, stored in the embedded server under the device's id.
+engine::Result<bool> AddEarlierVotes(const RunOptions& o, const RunServer& server) {
+    if (o.earlierVotes.empty()) return true;
+    devserver::DevServer* embedded = server.embedded();
+    if (!embedded) return Fail("--earlier-vote needs the embedded server (no --server)");
+    const std::string device = engine::Device::UniqueIdentifier();
+    for (const auto& text : o.earlierVotes) {
+        const size_t eq = text.find('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == text.size())
+            return Fail("--earlier-vote takes TARGET=RESPONSE, not " + text);
+        if (!embedded->AddEarlierVote(device, text.substr(0, eq), text.substr(eq + 1)))
+            return Fail("the development server did not store the earlier vote " + text);
+    }
+    return true;
+}
+
 }  // namespace
 
 HostRun::HostRun(RunOptions options, BuildCatalog catalog)
@@ -241,6 +257,7 @@ RunResult HostRun::Execute(StatusLine* status) try {
                    preferences.GetString(prefs::UnityDispatcherActivity));
     host.Register(engine::Device::Bridge());
     ApplyPermissions(o);
+    if (auto votes = AddEarlierVotes(o, server); !votes.ok()) return Fail(votes.error());
     auto galleryBefore = GalleryFiles(engine::Device::Share().GalleryFolder());
 
     engine::Engine engine;
