@@ -27,6 +27,15 @@ std::optional<fs::path> CacheFile(const std::string& address, const Hash128& has
 
 }  // namespace
 
+HttpOptions ArchiveCache::PackageDownloadOptions() {
+    HttpOptions o = Device::HasHttp() ? Device::Http().options() : HttpOptions{};
+    // A large package on a slow link takes its time; only a transfer that stops is given up.
+    o.timeoutMs = 0;
+    o.stallMs = kPackageStallMs;
+    o.maxBodyBytes = kPackageMaxBytes;
+    return o;
+}
+
 struct ArchiveLoad::State {
     std::string address;
     Hash128 hash;
@@ -34,21 +43,20 @@ struct ArchiveLoad::State {
     bool done = false;
     ArchiveLoadResult result;
 
-    void Finish(std::vector<uint8_t> bytes) {
-        std::string error;
-        auto archive = Archive::OpenBytes(bytes, &error);
-        if (!archive) {
-            result.error = error;
-        } else {
-            result.archive = archive;
-            if (auto file = CacheFile(address, hash)) {
-                std::error_code ec;
-                fs::create_directories(file->parent_path(), ec);
-                // A copy that cannot be written only costs a download next time.
-                (void)Storage::WriteFileAtomically(*file, bytes);
-            }
+    // The downloaded bytes: checked against the manifest's hash, opened, then kept.
+    Status Finish(std::vector<uint8_t> bytes) {
+        if (hash.IsValid() && Hash128::Of(bytes) != hash)
+            return Fail("the package does not match its manifest hash");
+        auto archive = Archive::OpenBytes(bytes);
+        if (!archive.ok()) return Fail(archive.error());
+        result.archive = archive.value();
+        if (auto file = CacheFile(address, hash)) {
+            std::error_code ec;
+            fs::create_directories(file->parent_path(), ec);
+            // A copy that cannot be written only costs a download next time.
+            (void)Storage::WriteFileAtomically(*file, bytes);
         }
-        done = true;
+        return Ok();
     }
 };
 
@@ -57,13 +65,16 @@ bool ArchiveLoad::Ready() const {
     auto& s = *state_;
     if (s.done) return true;
     if (!s.request.Ready()) return false;
-    HttpResponse response = s.request.Result();
-    if (!response.ok()) {
-        s.result.error = response.error();
-        s.done = true;
-    } else {
-        auto bytes = response.bytes();
-        s.Finish(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    s.done = true;
+    try {
+        HttpResponse response = s.request.Result();
+        Status finished = response.ok() ? s.Finish(std::vector<uint8_t>(response.bytes().begin(), response.bytes().end()))
+                                        : Status(Fail(response.error()));
+        if (!finished.ok()) s.result.error = finished.error();
+    } catch (const std::exception& e) {
+        // Whatever the package does to us ends as a failed load, never as an exception in a frame.
+        s.result.archive.reset();
+        s.result.error = std::string("the package cannot be opened: ") + e.what();
     }
     return true;
 }
@@ -97,9 +108,8 @@ ArchiveLoad ArchiveCache::LoadFromCacheOrDownload(const std::string& address, co
     state->address = address;
     state->hash = hash;
     if (auto file = CacheFile(address, hash); file && fs::exists(*file)) {
-        std::string error;
-        if (auto archive = Archive::OpenFile(*file, &error)) {
-            state->result.archive = archive;
+        if (auto archive = Archive::OpenFile(*file); archive.ok()) {
+            state->result.archive = archive.value();
             state->result.fromCache = true;
             state->done = true;
             return ArchiveLoad(state);
@@ -107,7 +117,7 @@ ArchiveLoad ArchiveCache::LoadFromCacheOrDownload(const std::string& address, co
         std::error_code ec;
         fs::remove(*file, ec);  // a damaged copy is replaced by a fresh download
     }
-    state->request = http::GetBytes(address);
+    state->request = Device::Http().Get(address, {}, HttpKind::Bytes, PackageDownloadOptions());
     return ArchiveLoad(state);
 }
 

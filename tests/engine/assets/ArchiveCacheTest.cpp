@@ -59,18 +59,30 @@ TEST_F(ArchiveCacheTest, SameAddressAndHashComeFromTheCacheWithoutARequest) {
 
 TEST_F(ArchiveCacheTest, AnotherHashOrAClearedCacheDownloadsAgain) {
     ASSERT_TRUE(Load(folder_ + "Android/facepaintbundle", Hash()).archive);
-    auto other = *engine::Hash128::Parse("00000000000000000000000000000001");
-    auto changed = Load(folder_ + "Android/facepaintbundle", other);
+    const engine::Hash128 first = Hash();
+    // A new version of the package at the same address.
+    PackTeam("Tigres", {{"assets/resources/tiger.png", PngOf(2, 2, 7, 7, 7)}}, &hash_);
+    ASSERT_NE(Hash(), first);
+    auto changed = Load(folder_ + "Android/facepaintbundle", Hash());
+    EXPECT_TRUE(changed.archive) << changed.error;
     EXPECT_FALSE(changed.fromCache);
     EXPECT_EQ(server->RequestCount(PackagePath()), 2);
     EXPECT_EQ(engine::ArchiveCache::CachedVersionCount(), 2);
 
     EXPECT_TRUE(engine::ArchiveCache::ClearCache());
     EXPECT_EQ(engine::ArchiveCache::CachedVersionCount(), 0);
-    EXPECT_FALSE(engine::ArchiveCache::IsVersionCached(folder_ + "Android/facepaintbundle", Hash()));
+    EXPECT_FALSE(engine::ArchiveCache::IsVersionCached(folder_ + "Android/facepaintbundle", first));
     auto again = Load(folder_ + "Android/facepaintbundle", Hash());
     EXPECT_FALSE(again.fromCache);
     EXPECT_EQ(server->RequestCount(PackagePath()), 3);
+}
+
+TEST_F(ArchiveCacheTest, ADownloadThatDiffersFromItsManifestHashIsRefusedAndNotKept) {
+    auto other = *engine::Hash128::Parse("00000000000000000000000000000001");
+    auto refused = Load(folder_ + "Android/facepaintbundle", other);
+    EXPECT_EQ(refused.error, "the package does not match its manifest hash");
+    EXPECT_FALSE(refused.archive);
+    EXPECT_EQ(engine::ArchiveCache::CachedVersionCount(), 0);
 }
 
 TEST_F(ArchiveCacheTest, ZeroHashIsNeverCached) {
