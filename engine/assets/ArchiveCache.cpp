@@ -41,7 +41,8 @@ struct ArchiveLoad::State {
     Hash128 hash;
     HttpRequest request;
     bool done = false;
-    ArchiveLoadResult result;
+    LoadedArchive loaded;
+    std::string error;  // empty once loaded
 
     // The downloaded bytes: checked against the manifest's hash, opened, then kept.
     Status Finish(std::vector<uint8_t> bytes) {
@@ -49,7 +50,7 @@ struct ArchiveLoad::State {
             return Fail("the package does not match its manifest hash");
         auto archive = Archive::OpenBytes(bytes);
         if (!archive.ok()) return Fail(archive.error());
-        result.archive = archive.value();
+        loaded.archive = archive.value();
         if (auto file = CacheFile(address, hash)) {
             std::error_code ec;
             fs::create_directories(file->parent_path(), ec);
@@ -70,18 +71,20 @@ bool ArchiveLoad::Ready() const {
         HttpResponse response = s.request.Result();
         Status finished = response.ok() ? s.Finish(std::vector<uint8_t>(response.bytes().begin(), response.bytes().end()))
                                         : Status(Fail(response.error()));
-        if (!finished.ok()) s.result.error = finished.error();
+        if (!finished.ok()) s.error = finished.error();
     } catch (const std::exception& e) {
         // Whatever the package does to us ends as a failed load, never as an exception in a frame.
-        s.result.archive.reset();
-        s.result.error = std::string("the package cannot be opened: ") + e.what();
+        s.loaded.archive.reset();
+        s.error = std::string("the package cannot be opened: ") + e.what();
     }
     return true;
 }
 
 ArchiveLoadResult ArchiveLoad::Result() const {
-    if (!state_) return ArchiveLoadResult{"no load", nullptr, false};
-    return state_->result;
+    if (!state_) return Fail("no load");
+    if (!state_->done) return Fail("not finished");
+    if (!state_->error.empty()) return Fail(state_->error);
+    return state_->loaded;
 }
 
 bool ArchiveCache::ready() {
@@ -109,8 +112,8 @@ ArchiveLoad ArchiveCache::LoadFromCacheOrDownload(const std::string& address, co
     state->hash = hash;
     if (auto file = CacheFile(address, hash); file && fs::exists(*file)) {
         if (auto archive = Archive::OpenFile(*file); archive.ok()) {
-            state->result.archive = archive.value();
-            state->result.fromCache = true;
+            state->loaded.archive = archive.value();
+            state->loaded.fromCache = true;
             state->done = true;
             return ArchiveLoad(state);
         }

@@ -13,15 +13,15 @@
 // - A package download has no total time limit: it fails when no byte arrives for
 //   kPackageStallMs, or past kPackageMaxBytes. Whatever fails on the way (the request, the hash,
 //   an archive that does not open within its limits, even an exception) is the operation's error.
-// - The operation's result carries an error text (empty on success: the HTTP client's text for a
-//   failed request, or why the bytes are not an archive) and the archive.
+// - The operation's result is the archive (and whether it came from the cache), or the error: the
+//   HTTP client's text for a failed request, or why the bytes were refused.
 // - ClearCache() removes every cached copy; archives already open are not affected.
 // - Main thread only.
 //
 // Usage:
 //   while (!engine::ArchiveCache::ready()) co_await engine::NextFrame{};
 //   auto result = co_await engine::ArchiveCache::LoadFromCacheOrDownload(url, hash);
-//   if (result.error.empty()) bundle = result.archive;
+//   if (result.ok()) bundle = result->archive;
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,11 +32,11 @@
 
 namespace engine {
 
-struct ArchiveLoadResult {
-    std::string error;  // empty on success
+struct LoadedArchive {
     ArchivePtr archive;
     bool fromCache = false;
 };
+using ArchiveLoadResult = engine::Result<LoadedArchive>;
 
 class ArchiveLoad {
 public:
