@@ -100,7 +100,10 @@ TEST_F(ArchiveCacheTest, FailuresComeBackAsErrorTexts) {
     WriteContent("teams/Broken/Android/facepaintbundle", "these bytes are no archive");
     auto broken = Load(Url("/teams/Broken/Android/facepaintbundle"), Hash());
     EXPECT_FALSE(broken.ok());
-    EXPECT_NE(broken.error().find("not a readable archive"), std::string::npos) << broken.error();
+    // Bytes that are not the manifest's package are refused before they are even opened.
+    EXPECT_EQ(broken.error(), "the package does not match its manifest hash");
+    auto unlisted = Load(Url("/teams/Broken/Android/facepaintbundle"), {});
+    EXPECT_NE(unlisted.error().find("not a readable archive"), std::string::npos) << unlisted.error();
     EXPECT_EQ(engine::ArchiveCache::CachedVersionCount(), 0);
 }
 
