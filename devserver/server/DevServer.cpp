@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "devserver/server/TlsCertificates.h"
+#include "engine/formats/Ascii.h"
 #include "engine/formats/JsonWriter.h"
 
 #ifndef QV_DEVSERVER_CONTENT_DIR
@@ -27,11 +28,6 @@ namespace devserver {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 constexpr const char* kControlPrefix = "/devserver/";
 
@@ -201,7 +197,7 @@ std::string DevServer::LastRequestHeader(const std::string& path, const std::str
     std::lock_guard lock(countsMutex_);
     auto it = lastHeaders_.find(path);
     if (it == lastHeaders_.end()) return {};
-    auto header = it->second.find(Lower(name));
+    auto header = it->second.find(engine::AsciiLower(name));
     return header == it->second.end() ? std::string() : header->second;
 }
 
@@ -225,6 +221,15 @@ std::chrono::system_clock::time_point DevServer::ScheduleAnchor() const {
 std::vector<StoredVote> DevServer::Votes() const { return store_.Votes(); }
 std::vector<StoredConsent> DevServer::Consents() const { return store_.Consents(); }
 void DevServer::ClearReceived() { store_.Clear(); }
+
+bool DevServer::AddEarlierVote(const std::string& deviceId, const std::string& target, const std::string& input) {
+    StoredVote vote;
+    vote.kind = "match";
+    vote.userName = vote.userEmail = vote.sessionId = deviceId;  // the module votes under the device's id
+    vote.target = target;
+    vote.input = input;
+    return store_.PutVote(vote);
+}
 
 std::string DevServer::ReceivedJson() const {
     engine::json::Writer w;
@@ -304,7 +309,7 @@ void DevServer::Handle(const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(countsMutex_);
         auto& headers = lastHeaders_[req.path];
         headers.clear();
-        for (const auto& [name, value] : req.headers) headers[Lower(name)] = value;
+        for (const auto& [name, value] : req.headers) headers[engine::AsciiLower(name)] = value;
     }
     std::optional<Fault> fault = faults_.Take(req.path);
     if (fault) {

@@ -87,6 +87,9 @@ public:
     std::vector<StoredVote> Votes() const;
     std::vector<StoredConsent> Consents() const;
     void ClearReceived();
+    // Stores a match vote as if it had arrived before the game ended (a device's earlier vote, for
+    // demos and tests of finished games); false when the store refuses it.
+    bool AddEarlierVote(const std::string& deviceId, const std::string& target, const std::string& input);
 
     int RequestCount(const std::string& path) const;
     std::map<std::string, int> RequestCounts() const;
