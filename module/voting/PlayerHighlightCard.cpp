@@ -5,7 +5,7 @@
 #include "engine/ui/UiTweens.h"
 #include "module/config/Config.h"
 #include "module/config/LanguageManager.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 #include "module/voting/Carousel.h"
 #include "module/voting/PlayerCarouselCardView.h"
 

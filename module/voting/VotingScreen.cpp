@@ -6,11 +6,11 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "engine/ui/UiTweens.h"
 #include "module/config/Config.h"
 #include "module/config/LanguageManager.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 #include "module/data/DataDispatcher.h"
 #include "module/data/GameState.h"
 #include "module/voting/Carousel.h"
@@ -300,7 +300,7 @@ void VotingScreen::PostDataToServer(const std::string& votedResponse, const std:
     vote.targetName = target;
 
     const std::string body = VoteRequest::Body(vote);
-    const RequestStamp stamp = VoteRequest::Sign(vote, engine::Settings::Current().voteSigningKey);
+    const RequestStamp stamp = VoteRequest::Sign(vote, qorvote::Settings::Current().voteSigningKey);
     prefs::Set(prefs::StringKey{prefs::VoteKeyName(target), ""}, votedResponse);
     engine::Log("Setting " + target + " to " + votedResponse);
     const auto* config = Config::Instance();

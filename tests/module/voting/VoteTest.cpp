@@ -2,7 +2,7 @@
 // signature as the server's own check accepts them, the completion on the main thread, and what a
 // failed request leaves behind.
 #include "VotingFixture.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiSystems.h"
+#include "engine/systems/UiSystems.h"
 #include "module/config/Config.h"
 #include "module/config/ConfigDocument.h"
 #include "module/config/LanguageManager.h"

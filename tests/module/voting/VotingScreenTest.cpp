@@ -1,7 +1,7 @@
 // The voting screen's application of the feed: which player each card shows, the percentages,
 // the vote state from the preferences and the clock, and the cards that follow their players.
 #include "VotingFixture.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 
 namespace {
 
