@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "module/data/DataDispatcher.h"
+#include "module/data/DataFetcher.h"
 #include "module/data/GameState.h"
 #include "module/results/MatchCardDataTrigger.h"
 #include "module/results/MatchCardRules.h"
@@ -46,6 +47,7 @@ void AllResultScreen::BindToDispatcher() {
 }
 
 void AllResultScreen::OnTargetDataModelReceived(const TargetsDataModel& model) {
+    AskForHistoryOnce();
     MatchCardData.clear();
     targetDataModel = model;
     const int32_t now = NowSeconds();
@@ -63,6 +65,14 @@ void AllResultScreen::OnTargetDataModelReceived(const TargetsDataModel& model) {
         EndlessLayout();
     else
         FixedLayout();
+}
+
+void AllResultScreen::AskForHistoryOnce() {
+    // Nothing else asks for the user's history, and the cards need it for the answers the server
+    // holds: ask once, when the first feed shows what there is to answer for.
+    if (historyAsked_) return;
+    historyAsked_ = true;
+    if (auto* fetcher = DataFetcher::Instance()) fetcher->GetUserHistory();
 }
 
 void AllResultScreen::EndlessLayout() {

@@ -10,7 +10,8 @@
 //   or fewer. More: the wheel is endless; the first such application deals games to the cards in
 //   turn, later ones keep each card on its game, and the load zone deals the next game to each
 //   card that passes it. The first endless layout leaves the wheel's lock and angle as they were.
-// - The server history gives the user's answers; the first answer stored for a game stays.
+// - The server history gives the user's answers; the first answer stored for a game stays. The
+//   screen asks the data service for that history once, with the first feed it applies.
 // - A card's vote-now control raises CardClick with its game; its tied-winners control opens the
 //   popup.
 //
@@ -64,11 +65,13 @@ public:
 
 private:
     void BindToDispatcher();
+    void AskForHistoryOnce();
     void EndlessLayout();
     void FixedLayout();
 
     bool enabledOnce_ = false;
     bool dispatcherBound_ = false;
+    bool historyAsked_ = false;
 };
 
 }  // namespace qorvote

@@ -1,4 +1,5 @@
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/ui/RectMask2D.h"
 #include "module/results/AllResultScreen.h"
 #include "module/results/MatchCardDataTrigger.h"
 #include "module/results/MatchCardView.h"
@@ -16,6 +17,7 @@ void BuildResultsPanel(const MatchVotePanelContext& context, AllResultScreen& sc
     // sets the wheel's height.
     auto& area = Area(context.panel, "ResultsWheelArea", context.content);
     AddPicture(area, {.color = engine::Color::Clear(), .catchesTouches = true});  // drags start anywhere
+    area.AddComponent<engine::RectMask2D>();  // cards turning out of the content stay under the bar
     auto& carousel = area.AddComponent<AllResultCarousel>();
     auto& wheel = engine::GameObject::Create("ResultsWheel", &area);
     wheel.transform().sizeDelta = {0, 0};

@@ -78,7 +78,7 @@ std::string ArgsText(const engine::JavaArgs& args) {
 
 std::string VoteLine(const devserver::StoredVote& v) {
     return v.kind + " vote: target \"" + v.target + "\", response \"" + v.input + "\"" +
-           (v.valid ? "" : " (signature refused)");
+           (v.valid ? " (shared on leaderboards)" : "");  // valid is the sharing consent sent with the vote
 }
 
 struct StderrOff {
