@@ -7,24 +7,13 @@
 
 namespace qorvote {
 
-namespace {
-bool SpinningClockwise() {
+MatchCardView* MatchCardDataTrigger::CardOn(engine::Collider2D& other) const {
+    return other.gameObject().GetComponent<MatchCardView>();
+}
+
+bool MatchCardDataTrigger::SpinningClockwise() const {
     auto* wheel = AllResultCarousel::Instance();
     return wheel && wheel->SpinningClockwise;
-}
-}  // namespace
-
-void MatchCardDataTrigger::OnTriggerEnter2D(engine::Collider2D& other) {
-    auto* card = other.GetComponent<MatchCardView>();
-    if (!card) return;
-    spinningState = SpinningClockwise();
-    LoadDataTrigger.Raise(*card);
-}
-
-void MatchCardDataTrigger::OnTriggerExit2D(engine::Collider2D& other) {
-    auto* card = other.GetComponent<MatchCardView>();
-    if (!card) return;
-    if (SpinningClockwise() != spinningState) LoadDataTrigger.Raise(*card);
 }
 
 }  // namespace qorvote

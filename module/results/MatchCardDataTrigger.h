@@ -1,23 +1,18 @@
 #pragma once
-// The results wheel's load zone, where cards pass out of sight: each card that enters it is
-// handed on to receive the next game, and handed on again when the wheel reverses while the card
-// is inside (it then leaves on the side it came in).
+// The results wheel's load zone: the rule of every wheel's zone (WheelLoadZone) for results
+// cards, reading the results wheel's direction.
 //
 //   zone.LoadDataTrigger.Add(*this, [this](MatchCardView& card) { OnMatchCardDataTrigger(card); });
-#include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
+#include "module/common/WheelLoadZone.h"
 
 namespace qorvote {
 
 class MatchCardView;
 
-class MatchCardDataTrigger : public engine::Behaviour {
-public:
-    engine::Event<MatchCardView&> LoadDataTrigger;
-    bool spinningState = false;  // the wheel's direction when the last card entered
-
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
-    void OnTriggerExit2D(engine::Collider2D& other) override;
+class MatchCardDataTrigger : public WheelLoadZone<MatchCardView> {
+protected:
+    MatchCardView* CardOn(engine::Collider2D& other) const override;
+    bool SpinningClockwise() const override;
 };
 
 }  // namespace qorvote
