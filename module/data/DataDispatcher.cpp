@@ -164,26 +164,30 @@ void DataDispatcher::BringCacheInLine() {
 
 // --- Feeds -----------------------------------------------------------------------------------------
 
-void DataDispatcher::OnMessageReceived(const std::string& message) {
-    auto parsed = engine::json::Parse<TargetsDataModel>(message);
-    if (!parsed.ok()) {
+bool DataDispatcher::TakeFeed(const std::string& message) {
+    if (!engine::json::ParseInto(message, spareFeed_).ok()) {
         response.reset();
+        return false;
+    }
+    if (!response) response.emplace();
+    std::swap(*response, spareFeed_);
+    return true;
+}
+
+void DataDispatcher::OnMessageReceived(const std::string& message) {
+    if (!TakeFeed(message)) {
         TargetDataModelReceived.Raise(TargetsDataModel{});
         return;
     }
-    response = std::move(parsed.value);
     StartImageDownloads(*response, false);
     TargetDataModelReceived.Raise(*response);
 }
 
 void DataDispatcher::OnPotsMessageReceived(const std::string& message) {
-    auto parsed = engine::json::Parse<TargetsDataModel>(message);
-    if (!parsed.ok()) {
-        response.reset();
+    if (!TakeFeed(message)) {
         PotsDataModelReceived.Raise(TargetsDataModel{});
         return;
     }
-    response = std::move(parsed.value);
     StartImageDownloads(*response, true);
     PotsDataModelReceived.Raise(*response);
 }

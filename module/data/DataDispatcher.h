@@ -91,11 +91,15 @@ private:
     void FixIdentity();
     void StartImageDownloads(const TargetsDataModel& feed, bool seasonFeed);
     void BringCacheInLine();
+    // Reads a feed into the spare records and swaps them in, so each refresh reuses the storage
+    // of the feed before last. false (and no feed kept) for a text that is not a feed.
+    bool TakeFeed(const std::string& message);
 
     bool bound_ = false;
     bool enabledOnce_ = false;
 
     std::optional<TargetsDataModel> response;  // the last feed parsed, match or season
+    TargetsDataModel spareFeed_;
     UserModel userModel;
     UserHistory::UserHistoryModel historyModel;
     LeaderboardModel leaderboardModel;
