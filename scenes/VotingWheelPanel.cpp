@@ -194,7 +194,7 @@ VotingWheelPanel BuildVotingWheelPanel(GameObject& panel, Box content, float loa
     auto& badge = Picture(carrier, "YourVote", At(markerAt + Vec2{wheel::HexX, frame / 2 + 22}, {250, 52}, {1, 0.5f}),
                           {.color = kGold})
                       .gameObject();
-    Label(badge, "Text", Box::Full(), "", {.size = 30, .color = kInk, .style = Style::Bold});
+    Label(badge, "Text", Box::Full(), "Your vote", {.size = 30, .color = kInk, .style = Style::Bold});
     badge.SetActive(false);
     marker.yourVote = &badge;
 
@@ -211,17 +211,19 @@ VotingWheelPanel BuildVotingWheelPanel(GameObject& panel, Box content, float loa
     bar.type = engine::Image::Type::Filled;
     bar.fillMethod = engine::Image::FillMethod::Horizontal;
     marker.votingBg = &bar;
+    // The scene's own texts stand until the language's arrive (a scene whose configuration
+    // request is cut short keeps them).
     auto vote = Button(area, "VoteButton", box::VoteButton,
-                       {.color = kInk, .text = "", .label = {.size = 44, .color = kGold, .style = Style::Bold}});
+                       {.color = kInk, .text = "VOTE", .label = {.size = 44, .color = kGold, .style = Style::Bold}});
     marker.voteButton = &vote.object.transform();
 
     // The confirmation window over everything; hidden, it lets every touch through.
     auto& window = Panel(panel, "ConfirmationWindow", Box::Full(), {.hidden = true, .background = kVeil});
     auto& dialog = Picture(window.gameObject(), "Dialog", box::Dialog, {.color = kInk, .catchesTouches = true}).gameObject();
     auto& question = Label(dialog, "Question", box::Question, "", {.size = 44});
-    auto cancel = Button(dialog, "Cancel", box::Cancel, {.color = kCancel, .text = "", .label = {.size = 38}});
+    auto cancel = Button(dialog, "Cancel", box::Cancel, {.color = kCancel, .text = "CANCEL", .label = {.size = 38}});
     auto confirm = Button(dialog, "Confirm", box::Confirm,
-                          {.color = kGold, .text = "", .label = {.size = 38, .color = kInk, .style = Style::Bold}});
+                          {.color = kGold, .text = "CONFIRM", .label = {.size = 38, .color = kInk, .style = Style::Bold}});
 
     // References.
     marker.confirmationWindow = &window;

@@ -1,6 +1,5 @@
 #include "scenes/season/SeasonVotingPanel.h"
 
-#include "engine/ui/RawImage.h"
 #include "module/voting/VotingScreenPots.h"
 #include "scenes/VotingWheelPanel.h"
 
@@ -8,7 +7,7 @@ namespace qorvote::scenes {
 
 namespace {
 namespace box {
-constexpr Box Sponsor{{0.25f, 0.9f}, {0.75f, 0.99f}};  // of the content, above the wheel
+constexpr Box Sponsor{{0.25f, 0.92f}, {0.75f, 0.98f}};  // of the content, above the wheel
 }
 constexpr float kLoadZoneAngle = -15;  // between cards 6 and 7 at rest
 }  // namespace
@@ -16,9 +15,9 @@ constexpr float kLoadZoneAngle = -15;  // between cards 6 and 7 at rest
 void BuildSeasonVotingPanelContent(engine::GameObject& panel, VotingScreenPots& screen, Box content,
                                    std::string sponsorUrl) {
     const VotingWheelPanel parts = BuildVotingWheelPanel(panel, content, kLoadZoneAngle);
-    auto sponsor = Button(parts.area, "Sponsor", box::Sponsor, {.color = engine::Color::Clear()});
-    auto& picture = Area(sponsor.object, "Picture").AddComponent<engine::RawImage>();
-    picture.raycastTarget = false;
+    // The sponsor's link; the content host serves no sponsor picture for the season vote.
+    auto sponsor = Button(parts.area, "Sponsor", box::Sponsor,
+                          {.color = engine::Color(0, 0, 0, 0.6f), .text = "Season sponsor  >", .label = {.size = 34}});
     parts.snackBarText.SetText("Thank you for voting!");  // the season vote's one message
 
     screen.wheel = &parts.wheel;
