@@ -173,7 +173,7 @@ PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScr
     for (int i = 0; i < LeaderboardScreen::kPlayerRows; ++i) PlayerRow(playerRows, i, standIn);
 
     // User scores: a recycling list under the cover, hidden until its tab is chosen.
-    auto& users = Panel(content, "UserscoresTable", box::Table, {.hidden = true});
+    auto& users = Panel(content, "UserscoresTable", box::Table, {.hidden = true, .background = std::nullopt});
     auto& userScroll = ScrollView(users.gameObject());
     auto& list = userScroll.gameObject().AddComponent<engine::RecyclingListView>();
     list.scrollRect = &userScroll;
@@ -190,12 +190,12 @@ PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScr
     auto& loading = Label(content, "Loading", box::Table, "Loading...", {.size = 44});
 
     // The cog shows with the user tab only.
-    auto settings = Button(content, "SettingsButton", box::Settings, {.color = Color(1, 1, 1, 0)});
+    auto settings = Button(content, "SettingsButton", box::Settings, {.color = Color(1, 1, 1, 0), .text = std::nullopt});
     settings.image.sprite = Cog();
     settings.image.preserveAspect = true;
     settings.button.SetInteractable(false);
 
-    auto& snackbar = Panel(content, "Snackbar", box::Snackbar, {.hidden = true});
+    auto& snackbar = Panel(content, "Snackbar", box::Snackbar, {.hidden = true, .background = std::nullopt});
     AddPicture(snackbar.gameObject(), {.color = Color(0.9f, 0.9f, 0.9f, 1)});
     Label(snackbar.gameObject(), "Text", Box::Full(), "Your sharing choice is saved", {.color = kPanel});
 
