@@ -9,7 +9,8 @@
 // Sprite rects are in texture pixels counted from the texture's lower-left corner.
 //
 // Read-back: ReadPixels(rect) copies what the last drawn frame holds, with rect in screen pixels
-// from the lower-left (y up); the result has its top row first, like every engine picture. Call it
+// from the lower-left (y up); the result has its top row first, like every engine picture.
+// EncodeJpeg(rect, quality) gives the JPEG of that picture without the copy. Call them
 // from a routine after `co_await engine::EndOfFrame{}` to get this frame's picture. Pixels outside
 // the screen read as black.
 //
@@ -69,7 +70,19 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // The last drawn frame as it is held: 32-bit pixels 0x00RRGGBB in the machine's byte order,
+    // rows from the top (what a window shows without converting). Empty before the first frame;
+    // valid until the next Draw or a change of screen size.
+    struct PixelView {
+        const uint8_t* data = nullptr;
+        int width = 0, height = 0, stride = 0;
+    };
+    PixelView Pixels() const;
+
     image::Image ReadPixels(Rect screenRect) const;
+    // JPEG of what ReadPixels(screenRect) would give, byte for byte, encoded straight from the
+    // framebuffer's rows when the rectangle lies on the screen (no copy, no conversion).
+    std::vector<uint8_t> EncodeJpeg(Rect screenRect, int quality) const;
     image::Image Framebuffer() const;
     std::vector<uint8_t> EncodePng() const;
     bool SavePng(const std::string& path) const;
@@ -108,6 +121,7 @@ private:
 namespace render {
 // The current renderer's read-back and screenshot (an empty picture / false without one).
 image::Image ReadPixels(Rect screenRect);
+std::vector<uint8_t> EncodeJpeg(Rect screenRect, int quality);  // empty without a renderer
 bool SaveScreenshot(const std::string& path);
 }  // namespace render
 

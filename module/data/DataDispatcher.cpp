@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/TextureImages.h"
+#include "engine/formats/Ascii.h"
 #include "engine/formats/Json.h"
 #include "module/common/Settings.h"
 #include "module/config/Config.h"
@@ -25,13 +26,8 @@ constexpr const char* kSeasonMultipleWinnersPath =
 constexpr const char* kHeadshotsFolder = "headshots";
 constexpr const char* kCrcEntry = "crc";
 
-std::string Lower(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string LogoUrl(const std::string& code, std::string_view shade) {
-    return Settings::Current().logoHost + "/qor/shared/logos/esp_" + Lower(code) + "_" +
+std::string LogoUrl(std::string_view code, std::string_view shade) {
+    return Settings::Current().logoHost + "/qor/shared/logos/esp_" + engine::AsciiLower(code) + "_" +
            std::string(shade) + ".png";
 }
 
@@ -168,26 +164,30 @@ void DataDispatcher::BringCacheInLine() {
 
 // --- Feeds -----------------------------------------------------------------------------------------
 
-void DataDispatcher::OnMessageReceived(const std::string& message) {
-    auto parsed = engine::json::Parse<TargetsDataModel>(message);
-    if (!parsed.ok()) {
+bool DataDispatcher::TakeFeed(const std::string& message) {
+    if (!engine::json::ParseInto(message, spareFeed_).ok()) {
         response.reset();
+        return false;
+    }
+    if (!response) response.emplace();
+    std::swap(*response, spareFeed_);
+    return true;
+}
+
+void DataDispatcher::OnMessageReceived(const std::string& message) {
+    if (!TakeFeed(message)) {
         TargetDataModelReceived.Raise(TargetsDataModel{});
         return;
     }
-    response = std::move(parsed.value);
     StartImageDownloads(*response, false);
     TargetDataModelReceived.Raise(*response);
 }
 
 void DataDispatcher::OnPotsMessageReceived(const std::string& message) {
-    auto parsed = engine::json::Parse<TargetsDataModel>(message);
-    if (!parsed.ok()) {
-        response.reset();
+    if (!TakeFeed(message)) {
         PotsDataModelReceived.Raise(TargetsDataModel{});
         return;
     }
-    response = std::move(parsed.value);
     StartImageDownloads(*response, true);
     PotsDataModelReceived.Raise(*response);
 }
@@ -200,8 +200,8 @@ void DataDispatcher::StartImageDownloads(const TargetsDataModel& feed, bool seas
         const auto& away = game.metaData.awayTeam;
         const auto& home = game.metaData.homeTeam;
         if (!seasonFeed) {
-            StartRoutine(GetTexture2DFromURL(LogoUrl(away, "dark")));
-            StartRoutine(GetTexture2DFromURL(LogoUrl(home, "dark")));
+            StartRoutine(GetTexture2DFromURL(MatchLogoUrl(away)));
+            StartRoutine(GetTexture2DFromURL(MatchLogoUrl(home)));
         } else if (!away.empty() || !home.empty()) {
             std::string awayUrl = LogoUrl(away, "white");
             engine::Log(AddressForLog(awayUrl));
@@ -217,6 +217,8 @@ void DataDispatcher::StartImageDownloads(const TargetsDataModel& feed, bool seas
                                          kSeasonMultipleWinnersPath));
     }
 }
+
+std::string DataDispatcher::MatchLogoUrl(std::string_view code) { return LogoUrl(code, "dark"); }
 
 // --- User records ----------------------------------------------------------------------------------
 

@@ -7,10 +7,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
-#include "module/config/Config.h"
 #include "module/common/HostActivity.h"
-#include "module/config/ImageDownloader.h"
 #include "module/common/PrefKeys.h"
+#include "module/common/SceneIndices.h"
+#include "module/config/Config.h"
+#include "module/config/ImageDownloader.h"
 #include "module/config/ServerLoadImage.h"
 #include "module/data/DataDispatcher.h"
 #include "module/leaderboard/LeaderboardScreen.h"
@@ -282,8 +283,8 @@ void CanvasController::OnClickBack() {
 }
 
 void CanvasController::OnMenuItemClick(int index) {
-    if (index == 0) engine::SceneManager::LoadScene(kSeasonVoteScene);
-    if (index == 1) engine::SceneManager::LoadScene(kThirdFeatureScene);
+    if (index == 0) engine::SceneManager::LoadScene(SceneIndex::SeasonVote);
+    if (index == 1) engine::SceneManager::LoadScene(SceneIndex::ThirdFeature);
 }
 
 void CanvasController::QuitUnityAndroid() { HostActivity::QuitUnityAndroid(); }

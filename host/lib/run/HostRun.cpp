@@ -12,9 +12,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 #include "engine/device/Device.h"
 #include "engine/device/camera/CameraSource.h"
 #include "engine/core/Clock.h"
+#include "engine/device/camera/CaptureCamera.h"
+#include "host/lib/DesktopWindow.h"
 #include "host/lib/HostClasses.h"
 #include "host/lib/ScreenIO.h"
 #include "host/lib/StatusLine.h"
@@ -91,17 +94,29 @@ struct FrontCameraReset {
     ~FrontCameraReset() { engine::CameraSource::SetFront(nullptr); }
 };
 
+// A description file (.txt) gives its pictures with their faces; anything else is a real camera.
+engine::Result<std::shared_ptr<engine::CameraSource>> OpenCamera(const fs::path& camera) {
+    std::string error;
+    auto source = camera.extension() == ".txt" ? engine::CameraSource::Load(camera, &error)
+                                               : engine::CaptureCamera::Open(camera.string(), &error);
+    if (!source) return Fail("camera " + camera.string() + ": " + error);
+    return source;
+}
+
 // The frames of a run, with what it watches on the way: host calls, screenshots, the status line.
 class FrameLoop {
 public:
     FrameLoop(const RunOptions& o, engine::Engine& engine, ScreenIO& screen, HostClasses& host, const RunLog& log,
-              std::atomic<double>& logTime, RunSummary& sum)
+              std::atomic<double>& logTime, RunSummary& sum, DesktopWindow* window)
         : o_(o), engine_(engine), screen_(screen), host_(host), log_(log), logTime_(logTime), sum_(sum),
-          shotTimes_(ScreenshotTimes(o)) {}
+          window_(window), shotTimes_(ScreenshotTimes(o)) {}
+
+    bool windowClosed() const { return windowClosed_; }
 
     void Run(StatusLine* status) {
         std::unique_ptr<engine::Clock> clock;
-        if (o_.realTime)
+        const bool realTime = o_.realTime || window_;
+        if (realTime)
             clock = std::make_unique<engine::RealClock>();
         else
             clock = std::make_unique<engine::VirtualClock>();
@@ -111,13 +126,18 @@ public:
         CollectCalls();
         const double end = o_.seconds - 1e-9;
         while (engine_.time() < end) {
-            if (!o_.realTime) {
+            if (window_ && !window_->Poll(screen_.input())) {
+                windowClosed_ = true;
+                break;
+            }
+            if (!realTime) {
                 // Virtual time stands still while downloads are on the wire, so a run does not
                 // depend on how fast this machine is; workers get a moment to post back.
                 if (engine::Device::Http().InFlight() > 0) engine::Device::Http().Drain();
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
             }
             runner.Frame();
+            if (window_) window_->Show(screen_.renderer());
             logTime_ = engine_.time();
             CollectCalls();
             if (engine_.quitRequested()) host_.SetApplicationQuit();
@@ -166,6 +186,8 @@ private:
     const RunLog& log_;
     std::atomic<double>& logTime_;
     RunSummary& sum_;
+    DesktopWindow* window_;
+    bool windowClosed_ = false;
     std::vector<double> shotTimes_;
     size_t nextShot_ = 0;
     size_t callsSeen_ = 0;
@@ -173,11 +195,13 @@ private:
 
 // What the run did, read once its frames are over.
 void RecordEnd(const engine::Engine& engine, const HostClasses& host, const ScreenIO& screen, bool scripted,
-               const std::set<fs::path>& galleryBefore, const RunServer& server, const RunLog& log,
-               RunSummary& sum) {
+               bool windowClosed, const std::set<fs::path>& galleryBefore, const RunServer& server,
+               const RunLog& log, RunSummary& sum) {
     sum.seconds = engine.time();
     sum.frames = engine.frameCount();
-    sum.ending = host.exit() != HostExit::None ? ExitText(host.exit()) : "the time was up";
+    sum.ending = host.exit() != HostExit::None ? ExitText(host.exit())
+                 : windowClosed                ? "the window was closed"
+                                               : "the time was up";
     for (const auto& i : host.startedIntents()) sum.intents.push_back({i.action, i.args});
     for (const auto& f : GalleryFiles(engine::Device::Share().GalleryFolder()))
         if (!galleryBefore.count(f)) sum.gallery.push_back(f);
@@ -196,6 +220,22 @@ void RecordEnd(const engine::Engine& engine, const HostClasses& host, const Scre
     sum.lastLogLine = counts.last;
 }
 
+// The device's votes from before the run, stored in the embedded server under the device's id.
+engine::Result<bool> AddEarlierVotes(const RunOptions& o, const RunServer& server) {
+    if (o.earlierVotes.empty()) return true;
+    devserver::DevServer* embedded = server.embedded();
+    if (!embedded) return Fail("--earlier-vote needs the embedded server (no --server)");
+    const std::string device = engine::Device::UniqueIdentifier();
+    for (const auto& text : o.earlierVotes) {
+        const size_t eq = text.find('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == text.size())
+            return Fail("--earlier-vote takes TARGET=RESPONSE, not " + text);
+        if (!embedded->AddEarlierVote(device, text.substr(0, eq), text.substr(eq + 1)))
+            return Fail("the development server did not store the earlier vote " + text);
+    }
+    return true;
+}
+
 }  // namespace
 
 HostRun::HostRun(RunOptions options, BuildCatalog catalog)
@@ -210,7 +250,7 @@ RunResult HostRun::Execute(StatusLine* status) try {
     RunReport report;
     RunSummary& sum = report.summary;
     sum.build = in.build->name;
-    sum.realTime = o.realTime;
+    sum.realTime = o.realTime || o.window;
     if (auto folders = PrepareFolders(o, sum); !folders.ok()) return Fail(folders.error());
     report.outDir = o.outDir;
 
@@ -240,6 +280,7 @@ RunResult HostRun::Execute(StatusLine* status) try {
                    preferences.GetString(prefs::UnityDispatcherActivity));
     host.Register(engine::Device::Bridge());
     ApplyPermissions(o);
+    if (auto votes = AddEarlierVotes(o, server); !votes.ok()) return Fail(votes.error());
     auto galleryBefore = GalleryFiles(engine::Device::Share().GalleryFolder());
 
     engine::Engine engine;
@@ -249,17 +290,26 @@ RunResult HostRun::Execute(StatusLine* status) try {
     engine.SceneLoaded.Add([&](int index) { sum.scenes.push_back({engine.time(), index, engine.activeSceneName()}); });
     FrontCameraReset frontCamera;
     if (in.cameraFile) {
-        std::string error;
-        auto camera = engine::CameraSource::Load(*in.cameraFile, &error);
-        if (!camera) return Fail("camera " + in.cameraFile->string() + ": " + error);
-        engine::CameraSource::SetFront(camera);
+        auto camera = OpenCamera(*in.cameraFile);
+        if (!camera.ok()) return Fail(camera.error());
+        engine::CameraSource::SetFront(camera.value());
     }
     ScreenIO screen(engine);
     // The script's times count from the host's start, the first frame being at 0.
     if (in.script) screen.Play(*in.script, 0);
+    std::unique_ptr<DesktopWindow> window;
+    if (o.window) {
+        auto opened = DesktopWindow::Open("qorvote " + sum.build, o.screenWidth, o.screenHeight, o.windowScale);
+        if (!opened.ok()) return Fail(opened.error());
+        window = std::move(opened).value();
+    }
 
-    FrameLoop(o, engine, screen, host, *log.value(), logTime, sum).Run(status);
-    RecordEnd(engine, host, screen, in.script.has_value(), galleryBefore, server, *log.value(), sum);
+    FrameLoop loop(o, engine, screen, host, *log.value(), logTime, sum, window.get());
+    loop.Run(status);
+    // A post still on its way when the time is up arrives (bounded by its time-out) and counts.
+    engine::Workers::WaitAll();
+    RecordEnd(engine, host, screen, in.script.has_value(), loop.windowClosed(), galleryBefore, server, *log.value(),
+              sum);
     preferences.Save();
     std::ofstream(report.outDir / "summary.txt") << sum.Text();
     return report;

@@ -61,7 +61,7 @@ void NativeShare::ShareScreenshotWithText(const std::string&) {
     if (backButton) backButton->SetEnabled(false);
     if (shareScreenCG) {
         shareScreenCG->SetAlpha(1);
-        engine::tween::Fade(*shareScreenCG, 1.0f, 0.1f).OnComplete([this] { ShowPreview(); });
+        engine::tween::Fade(*shareScreenCG, 1.0f, 0.1f).OnComplete(*this, [this] { ShowPreview(); });
     }
     if (shareScreenOrClose) {
         shareScreenOrClose->SetInteractable(true);
@@ -95,7 +95,9 @@ engine::Routine NativeShare::TakeSnapshot() {
     }
     for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;  // an RGB picture
     texture = engine::TextureFromImage(shot, "screenshot");
-    auto jpeg = engine::image::EncodeJpeg(shot, 100);
+    // Straight from the frame's rows when there is a frame: the same bytes as encoding the shot.
+    auto jpeg = engine::render::EncodeJpeg({float(area.x), float(area.y), float(area.width), float(area.height)}, 100);
+    if (jpeg.empty()) jpeg = engine::image::EncodeJpeg(shot, 100);
     if (auto written = engine::Storage::WriteFileAtomically(screenShotPath, jpeg); !written.ok())
         engine::LogWarning("Snapshot not written: " + written.error());
     if (ScreenshotImage)
@@ -121,7 +123,7 @@ engine::Routine NativeShare::ShowFinished() {
 
 void NativeShare::Share() {
     if (SnapshotFileExists() && texture) {
-        auto* manager = GameManager::instance.get();
+        auto* manager = GameManager::Instance();
         ShareWithText(manager ? manager->HashTagText : std::string());
         FreeAssets();
     } else {
@@ -164,7 +166,7 @@ void NativeShare::Update() {
         engine::Application::Quit();
 }
 
-void NativeShare::Back() { GameManager::LeaveFeature(GameManager::instance.get()); }
+void NativeShare::Back() { GameManager::LeaveFeature(GameManager::Instance()); }
 
 void NativeShare::Quit() {
     FreeAssets();

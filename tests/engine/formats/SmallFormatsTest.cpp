@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <span>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "engine/formats/Sha512.h"
 #include "engine/formats/Timestamp.h"
@@ -17,6 +21,25 @@ TEST(Sha512, KnownVectors) {
         {"P\xc3\xa9rez \xc3\xb1", "c45a7fb68ff91d78c417cd5f028c8426552b6eff3af1f9c00ac243891b9a1ac4ec12305a0fa418a233b01b9dcc864ae08e793c4d33c608bc74b6e4e0714b18b6"},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::Sha512Hex(c.text), c.hex) << c.text;
+}
+
+// Parts are hashed as the one text they make, on any thread (each has its own context).
+TEST(Sha512, PartsHashAsTheirConcatenation) {
+    const std::vector<std::vector<std::string_view>> cases = {
+        {}, {"abc"}, {"a", "", "bc"}, {"", ""}, {"fan@example.org", "K3y", "1700000000"},
+        {"P\xc3", "\xa9rez"}, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+    };
+    auto check = [&] {
+        for (const auto& parts : cases) {
+            std::string joined;
+            for (auto p : parts) joined += p;
+            EXPECT_EQ(engine::Sha512Hex(std::span<const std::string_view>(parts)), engine::Sha512Hex(joined)) << joined;
+        }
+        EXPECT_EQ(engine::Sha512Hex({"a", "b", "c"}), engine::Sha512Hex("abc"));
+    };
+    std::thread other(check);
+    check();
+    other.join();
 }
 
 TEST(Timestamp, WholeSecondsCutTowardZero) {
@@ -45,6 +68,15 @@ TEST(UrlEncode, QueryValues) {
         EXPECT_EQ(engine::UrlDecode(engine::UrlEncode(c.in)), c.in) << c.in;
     }
     EXPECT_EQ(engine::UrlDecode("a+b%2"), "a b%2");
+}
+
+TEST(UrlEncode, PathSegmentsAreNeverDotSegments) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {".", "%2E"}, {"..", "%2E%2E"}, {"...", "..."}, {"../x", "..%2Fx"}, {"Veza Zaviz", "Veza%20Zaviz"}, {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::UrlPathSegment(c.in), c.out) << c.in;
 }
 
 }  // namespace
