@@ -87,7 +87,7 @@ void BuildFacepaintEntryScene() {
     manager.WarningPanel = &warning.gameObject();
     // The live manager, which may be one kept from an earlier visit.
     back.button.onClick.Add(back.button, [] {
-        if (auto* live = GameManager::instance.get()) live->Back();
+        if (auto* live = GameManager::Instance()) live->Back();
     });
 
     if (!Config::Instance()) GameObject::Create("Config").AddComponent<Config>();
@@ -102,11 +102,11 @@ void BuildFacepaintEntryScene() {
     popup.yes = yes.label;
     popup.yesButton = &yes.image;
     popup.contentManager.showPopUp = []() -> engine::Event<>* {
-        GameManager* live = GameManager::instance.get();
+        GameManager* live = GameManager::Instance();
         return live ? &live->ShowPopUp : nullptr;
     };
     popup.contentManager.hideSplashCanvas = [] {
-        if (GameManager* live = GameManager::instance.get()) live->HideSplashCanvas();
+        if (GameManager* live = GameManager::Instance()) live->HideSplashCanvas();
     };
     yes.button.onClick.Add(popup, [&popup] { popup.GDPR(true); });
     no.button.onClick.Add(popup, [&popup] { popup.GDPR(false); });

@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "devserver/server/TlsCertificates.h"
+#include "engine/formats/Ascii.h"
 #include "engine/formats/JsonWriter.h"
 
 #ifndef QV_DEVSERVER_CONTENT_DIR
@@ -28,11 +29,6 @@ namespace devserver {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 constexpr const char* kControlPrefix = "/devserver/";
 
@@ -133,6 +129,7 @@ engine::Status DevServer::Start() {
     data_ = std::move(data).value();
     if (auto opened = store_.Open(options_.dataDir / "devserver.sqlite"); !opened.ok()) return fail(opened.error());
     game_ = std::make_unique<GameServer>(data_, store_, options_.keys, options_.clock);
+    game_->SetTsWindow(options_.limits.tsWindow);
     static_ = std::make_unique<StaticContent>(options_.contentDir);
 
     if (options_.tls) {
@@ -231,7 +228,7 @@ void DevServer::Keep(const httplib::Request& req) {
     for (const auto& [name, value] : req.headers) {
         bytes += name.size() + value.size();
         if (bytes > options_.limits.maxKeptHeaderBytes) break;
-        headers[Lower(name)] = value;
+        headers[engine::AsciiLower(name)] = value;
     }
 }
 
@@ -256,7 +253,7 @@ std::string DevServer::LastRequestHeader(const std::string& path, const std::str
     std::lock_guard lock(countsMutex_);
     auto it = lastHeaders_.find(path);
     if (it == lastHeaders_.end()) return {};
-    auto header = it->second.find(Lower(name));
+    auto header = it->second.find(engine::AsciiLower(name));
     return header == it->second.end() ? std::string() : header->second;
 }
 
@@ -280,6 +277,15 @@ std::chrono::system_clock::time_point DevServer::ScheduleAnchor() const {
 std::vector<StoredVote> DevServer::Votes() const { return store_.Votes(); }
 std::vector<StoredConsent> DevServer::Consents() const { return store_.Consents(); }
 void DevServer::ClearReceived() { store_.Clear(); }
+
+bool DevServer::AddEarlierVote(const std::string& deviceId, const std::string& target, const std::string& input) {
+    StoredVote vote;
+    vote.kind = "match";
+    vote.userName = vote.userEmail = vote.sessionId = deviceId;  // the module votes under the device's id
+    vote.target = target;
+    vote.input = input;
+    return store_.PutVote(vote) == PutResult::Stored;
+}
 
 std::string DevServer::ReceivedJson() const {
     engine::json::Writer w;

@@ -72,6 +72,7 @@ struct ServerLimits {
     size_t maxKeptHeaderBytes = 8192;  // a path's kept headers, names and values together
     size_t maxFaults = 256;
     std::chrono::milliseconds maxFaultDelay{60000};
+    std::chrono::seconds tsWindow = kTsWindow;  // votes and consents, around the server clock
 };
 
 struct Options {
@@ -108,6 +109,9 @@ public:
     std::vector<StoredVote> Votes() const;
     std::vector<StoredConsent> Consents() const;
     void ClearReceived();
+    // Stores a match vote as if it had arrived before the game ended (a device's earlier vote, for
+    // demos and tests of finished games); false when the store refuses it.
+    bool AddEarlierVote(const std::string& deviceId, const std::string& target, const std::string& input);
 
     int RequestCount(const std::string& path) const;
     std::map<std::string, int> RequestCounts() const;

@@ -9,8 +9,9 @@
 // - Signed requests are checked against the signature rule (lower-case hex SHA-512 of the values,
 //   key and ts concatenated); a missing value is 400, a wrong signature or an unset key is 403.
 // - A match vote is accepted until its game's end by the server clock (409 after it); an input
-//   that is not a named candidate of the target, or an unknown target, is 400.
-// - Votes and consents: a ts outside kTsWindow of the server clock or a field over its length is
+//   that is not a named candidate of the target, or an unknown target, is 400. A vote's "score"
+//   sits inside its "user"; a body with "score" beside "user" is 400.
+// - Votes and consents: a ts outside the ts window (kTsWindow) of the server clock or a field over its length is
 //   400; one older by ts than what is stored for the same user (and game) is 409 (VoteStore).
 // - Thread-safe: the sample data is read-only and the store locks itself.
 #include <chrono>
@@ -72,6 +73,8 @@ public:
     std::optional<Answer> Handle(const Ask& ask, const std::string& base);
 
     void SetClock(Clock clock);
+    // How far a write's ts may be from the server clock (kTsWindow unless set).
+    void SetTsWindow(std::chrono::seconds window) { tsWindow_ = window; }
     void SetAnchor(std::chrono::system_clock::time_point anchor);
     std::chrono::system_clock::time_point Anchor() const;
     std::chrono::system_clock::time_point Now() const;
@@ -103,6 +106,7 @@ private:
     mutable std::mutex clockMutex_;
     Clock clock_;
     std::chrono::system_clock::time_point anchor_;
+    std::chrono::seconds tsWindow_ = kTsWindow;
 };
 
 // True when sign is the lower-case hex SHA-512 of signedText; compared in constant time.

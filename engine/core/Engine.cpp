@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Workers.h"
 
 namespace engine {
 namespace {
@@ -28,6 +29,9 @@ Engine::~Engine() {
     routines_.clear();
     invokes_.clear();
     tweens_.Clear();
+    // A post still in flight when a run ends arrives (bounded by its own time-out) before the
+    // process can move on to static destruction.
+    Workers::WaitAll();
     MainThread::DropPending();  // posts for this engine's objects must not run in a later one
     if (current == this) current = nullptr;
 }

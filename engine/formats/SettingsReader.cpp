@@ -77,6 +77,12 @@ std::string Check(SettingKind kind, std::string& value) {
             if (!ok) return "must be a Java class name such as com.example.Main";
             return {};
         }
+        case SettingKind::Code: {
+            bool ok = !value.empty() && value.size() <= 8;
+            for (char c : value) ok = ok && IsAlnum(c);
+            if (!ok) return "must be 1 to 8 letters and digits";
+            return {};
+        }
         case SettingKind::File: {
             std::error_code ec;
             if (!std::filesystem::is_regular_file(value, ec)) return "names no readable file";

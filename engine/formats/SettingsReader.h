@@ -32,6 +32,7 @@ enum class SettingKind {
     Address,    // a full http:// or https:// address
     Key,        // 40 letters and digits
     JavaClass,  // a Java class name ("com.example.app.MainActivity")
+    Code,       // a short code: 1 to 8 letters and digits ("RVL")
     File,       // a readable file
     Platform,   // "android" or "desktop"
 };

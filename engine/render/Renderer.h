@@ -14,6 +14,9 @@
 // from a routine after `co_await engine::EndOfFrame{}` to get this frame's picture. Pixels outside
 // the screen read as black.
 //
+// Off-screen: after the screen, each enabled Camera with a target texture draws its part of the
+// scene into that texture (see Camera.h).
+//
 // Drawing can be switched off (SetEnabled(false)); the framebuffer then keeps the last frame.
 //
 // Textures are converted for cairo once per change, not once per draw (TextureSurfaceCache, keyed
@@ -33,14 +36,15 @@
 #include "engine/formats/Image.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/TextureSurfaceCache.h"
+#include "engine/ui/UiGeometry.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace engine {
 
+class Camera;
 class Engine;
 class RectTransform;
-struct WorldMatrix;
 
 class Renderer {
 public:
@@ -77,6 +81,16 @@ public:
 private:
     void EnsureSurface();
     void DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha);
+    void DrawCamera(Camera& camera);
+
+    // Where DrawTree draws: the screen, or a camera's target with the screen-to-target map.
+    struct Pass {
+        cairo_t* cr = nullptr;
+        int height = 0;
+        bool hasView = false;
+        Affine2D view;
+    };
+    Pass pass_;
 
     Engine& engine_;
     int systemId_ = 0;

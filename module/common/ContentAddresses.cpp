@@ -7,18 +7,6 @@ namespace qorvote::ContentAddresses {
 
 namespace {
 std::string Host() { return Settings::Current().staticContentHost; }
-
-// The club code comes from the host or a control: it stays one path segment, never "." or "..",
-// so it cannot point the address at another folder of the content host.
-std::string PathSegment(std::string_view text) {
-    std::string segment = engine::UrlEncode(text);
-    if (segment == "." || segment == "..") {
-        std::string dots;
-        for (size_t i = 0; i < segment.size(); ++i) dots += "%2E";
-        return dots;
-    }
-    return segment;
-}
 }  // namespace
 
 std::string DefaultConfigUrl() { return Host() + "/qor/shared/Unity/Motm/config.json"; }
@@ -26,7 +14,18 @@ std::string DefaultConfigUrl() { return Host() + "/qor/shared/Unity/Motm/config.
 std::string DefaultLanguageUrl() { return Host() + "/qor/shared/Unity/LanguageFacePaint.xml"; }
 
 std::string FacepaintContentUrl(std::string_view tricode) {
-    return Host() + "/qor/shared/Unity/" + PathSegment(tricode) + "/UnityAssetBundles/";
+    // The club code comes from the host or a control: it stays one path segment.
+    return Host() + "/qor/shared/Unity/" + engine::UrlPathSegment(tricode) + "/UnityAssetBundles/";
+}
+
+std::string DivisionFolder(int division) {
+    if (division == 0) return Host() + "/gld/Unity/Primora/PrimoraCobalt";
+    if (division == 1) return Host() + "/gld/Unity/Primora/Primora123";
+    return {};
+}
+
+std::string TeamContentUrl(std::string_view teamName) {
+    return Host() + "/gld/Unity/Primora/UnityAssetBundles/" + engine::UrlPathSegment(teamName) + "/";
 }
 
 std::string ConfigUrlFromPrefs() {

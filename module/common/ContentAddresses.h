@@ -17,6 +17,12 @@ std::string DefaultLanguageUrl();
 // The folder of a club's content packages ("tricode" is the club code, percent-encoded as one
 // path segment), ending in "/".
 std::string FacepaintContentUrl(std::string_view tricode);
+// The team picker's division folder (0 Cobalt, 1 the 123 division; "" for others), holding the
+// team list and the logos.
+std::string DivisionFolder(int division);
+// The content folder of a team of the picker (the name percent-encoded as one path segment),
+// ending in "/".
+std::string TeamContentUrl(std::string_view teamName);
 
 // "unity_config" with the default above.
 std::string ConfigUrlFromPrefs();

@@ -30,6 +30,7 @@ const Entry kEntries[] = {
     {{"analytics_class", SettingKind::JavaClass}, &Settings::analyticsClass},
     {{"analytics_activity_class", SettingKind::JavaClass}, &Settings::analyticsActivityClass},
     {{"player_class", SettingKind::JavaClass}, &Settings::playerClass},
+    {{"club_code", SettingKind::Code, true}, &Settings::clubCode},
     {{"extra_ca_bundle", SettingKind::File, true}, &Settings::extraCaBundle},
     {{"platform", SettingKind::Platform, true}, nullptr},
 };

@@ -8,6 +8,8 @@
 //   data_signing_key, vote_signing_key, season_vote_signing_key   40 letters and digits each
 //   host_activity_class, common_activity_class, analytics_class, analytics_activity_class,
 //   player_class                 Java class names ("com.example.app.MainActivity")
+//   club_code                    optional: the club's own code in the feeds, 1 to 8 letters and
+//                                digits (default "STG"): its home games read "vs", others "at"
 //   extra_ca_bundle              optional: a PEM file of extra trusted certificates
 //   platform                     optional: "android" or "desktop" (default "desktop")
 // Every key but the optional ones must be present and well-formed, or Load() throws
@@ -45,6 +47,7 @@ struct Settings {
     std::string analyticsActivityClass;
     std::string playerClass;
 
+    std::string clubCode = "STG";
     std::string extraCaBundle;  // empty: system bundle only
     bool isAndroid = false;
 

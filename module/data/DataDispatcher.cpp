@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/TextureImages.h"
+#include "engine/formats/Ascii.h"
 #include "engine/formats/Json.h"
 #include "module/common/Settings.h"
 #include "module/config/Config.h"
@@ -25,13 +26,8 @@ constexpr const char* kSeasonMultipleWinnersPath =
 constexpr const char* kHeadshotsFolder = "headshots";
 constexpr const char* kCrcEntry = "crc";
 
-std::string Lower(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string LogoUrl(const std::string& code, std::string_view shade) {
-    return Settings::Current().logoHost + "/qor/shared/logos/esp_" + Lower(code) + "_" +
+std::string LogoUrl(std::string_view code, std::string_view shade) {
+    return Settings::Current().logoHost + "/qor/shared/logos/esp_" + engine::AsciiLower(code) + "_" +
            std::string(shade) + ".png";
 }
 
@@ -204,8 +200,8 @@ void DataDispatcher::StartImageDownloads(const TargetsDataModel& feed, bool seas
         const auto& away = game.metaData.awayTeam;
         const auto& home = game.metaData.homeTeam;
         if (!seasonFeed) {
-            StartRoutine(GetTexture2DFromURL(LogoUrl(away, "dark")));
-            StartRoutine(GetTexture2DFromURL(LogoUrl(home, "dark")));
+            StartRoutine(GetTexture2DFromURL(MatchLogoUrl(away)));
+            StartRoutine(GetTexture2DFromURL(MatchLogoUrl(home)));
         } else if (!away.empty() || !home.empty()) {
             std::string awayUrl = LogoUrl(away, "white");
             engine::Log(AddressForLog(awayUrl));
@@ -221,6 +217,8 @@ void DataDispatcher::StartImageDownloads(const TargetsDataModel& feed, bool seas
                                          kSeasonMultipleWinnersPath));
     }
 }
+
+std::string DataDispatcher::MatchLogoUrl(std::string_view code) { return LogoUrl(code, "dark"); }
 
 // --- User records ----------------------------------------------------------------------------------
 

@@ -80,6 +80,9 @@ public:
     // Games won per player over the last feed, most first; ties in the order of the first win.
     std::vector<LeaderboardPlayerDetails> OnPlayerLeaderBoard();
 
+    // The match feed's logo of a side, under which the cache keeps it.
+    static std::string MatchLogoUrl(std::string_view code);
+
     // Device entry of a cached image.
     static std::string HeadshotEntry(std::string_view url) { return "headshots/" + std::string(url); }
 

@@ -32,8 +32,7 @@ std::string FloatText(float value) {
 }  // namespace
 
 void GameManager::Awake() {
-    if (!instance) {
-        instance = this;
+    if (ClaimInstance()) {
         engine::DontDestroyOnLoad(gameObject());
         if (CheckAssetsExistsAtPath(prefs::Get(prefs::FacepaintUrl)))
             LoadAssetBundleURL();

@@ -7,13 +7,15 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
-#include "module/config/Config.h"
 #include "module/common/HostActivity.h"
-#include "module/config/ImageDownloader.h"
 #include "module/common/PrefKeys.h"
+#include "module/common/SceneIndices.h"
+#include "module/config/Config.h"
+#include "module/config/ImageDownloader.h"
 #include "module/config/ServerLoadImage.h"
 #include "module/data/DataDispatcher.h"
 #include "module/leaderboard/LeaderboardScreen.h"
+#include "module/leaderboard/PrefrencesPopUpScreen.h"
 #include "module/results/AllResultScreen.h"
 #include "module/results/RewardsScreen.h"
 #include "module/shell/HeadlineArea.h"
@@ -55,6 +57,12 @@ void CanvasController::OnEnable() {
         images->AllImagesDownloaded.Add(*this, [this] { OnAllImagesDownloaded(); });
     gameMode = prefs::Get(prefs::GameMode);
     Invoke("CheckLoading", loadingTimeout, [this] { CheckLoading(); });
+}
+
+void CanvasController::Start() {
+    // By now the scene's sharing popup has taken its place; it answers for the consent key.
+    if (PrefrencesPopUpScreen* popup = PrefrencesPopUpScreen::Instance())
+        popup->Init(std::string(prefs::ShareData.name));
 }
 
 void CanvasController::ApplyFont() {
@@ -275,8 +283,8 @@ void CanvasController::OnClickBack() {
 }
 
 void CanvasController::OnMenuItemClick(int index) {
-    if (index == 0) engine::SceneManager::LoadScene(kSeasonVoteScene);
-    if (index == 1) engine::SceneManager::LoadScene(kThirdFeatureScene);
+    if (index == 0) engine::SceneManager::LoadScene(SceneIndex::SeasonVote);
+    if (index == 1) engine::SceneManager::LoadScene(SceneIndex::ThirdFeature);
 }
 
 void CanvasController::QuitUnityAndroid() { HostActivity::QuitUnityAndroid(); }

@@ -41,8 +41,6 @@ class VotingScreen;
 class CanvasController : public engine::Behaviour, public engine::SingleInstance<CanvasController> {
 public:
     static constexpr float kCoverFadeSeconds = 0.25f;
-    static constexpr int kSeasonVoteScene = 4;
-    static constexpr int kThirdFeatureScene = 5;
 
     engine::Ref<HeadlineArea> headlineArea;
     engine::Ref<AllResultScreen> allresultScreen;
@@ -64,6 +62,7 @@ public:
 
     void Awake() override { ClaimInstance(); }
     void OnEnable() override;
+    void Start() override;
     void Update() override;
     void FixedUpdate() override;
 

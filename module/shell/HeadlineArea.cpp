@@ -10,11 +10,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "module/common/AspectRatio.h"
+#include "module/common/PrefKeys.h"
 #include "module/config/Config.h"
 #include "module/config/ImageDownloader.h"
-#include "module/common/PrefKeys.h"
 #include "module/config/ServerLoadImage.h"
-#include "module/common/AspectRatio.h"
 
 namespace qorvote {
 

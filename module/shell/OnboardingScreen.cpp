@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiTweens.h"
-#include "module/config/Config.h"
 #include "module/common/PrefKeys.h"
+#include "module/config/Config.h"
 #include "module/config/ServerLoadImage.h"
 
 namespace qorvote {

@@ -63,12 +63,12 @@ constexpr Box RightTab = ButtonRow.Inside({{0.91f, 0.05f}, {0.99f, 0.95f}});
 // The drop-down menu hangs below the bar's right end.
 constexpr Box Menu{{0.52f, -0.62f}, {0.99f, 0.68f}};
 }  // namespace bar
-// Inside the instruction screen.
+// Inside the instruction screen: full screen under the bar, its content below it.
 namespace how {
-constexpr Box Title{{0.08f, 0.8f}, {0.92f, 0.9f}};
-constexpr Box Steps{{0.1f, 0.36f}, {0.9f, 0.78f}};
-constexpr Box Sponsor{{0.3f, 0.22f}, {0.7f, 0.3f}};
-constexpr Box Exit{{0.25f, 0.07f}, {0.75f, 0.15f}};
+constexpr Box Title = Content.Inside({{0.08f, 0.8f}, {0.92f, 0.9f}});
+constexpr Box Steps = Content.Inside({{0.1f, 0.36f}, {0.9f, 0.78f}});
+constexpr Box Sponsor = Box::Pinned({0.5f, 0.2f}, {300, 90});
+constexpr Box Exit = Content.Inside({{0.25f, 0.1f}, {0.75f, 0.18f}});  // clear of the background sponsor
 }  // namespace how
 // Inside the onboarding screen.
 namespace onboarding {
@@ -116,8 +116,8 @@ void BuildMatchVoteScene() {
     auto& leaderboard = ScreenPanel<LeaderboardScreen>(canvas, "LeaderboardScreen", false);
     auto& rewards = ScreenPanel<RewardsScreen>(canvas, "RewardsScreen", false);
 
-    // The instructions lie over the voting and rewards screens, below the bar.
-    auto& instructionGroup = Panel(canvas, "InstructionScreen", box::Content, {.hidden = true, .background = kVeil});
+    // The instructions lie over the voting and rewards screens, under the bar.
+    auto& instructionGroup = Panel(canvas, "InstructionScreen", Box::Full(), {.hidden = true, .background = kVeil});
     auto& instruction = instructionGroup.gameObject().AddComponent<InstructionScreen>();
     auto& how = instructionGroup.gameObject();
     Label(how, "Title", box::how::Title, "HOW TO VOTE", {.size = 64, .style = engine::Text::FontStyle::Bold});

@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 #include "engine/device/Device.h"
 #include "engine/device/camera/CameraSource.h"
 #include "engine/core/Clock.h"
@@ -196,6 +197,22 @@ void RecordEnd(const engine::Engine& engine, const HostClasses& host, const Scre
     sum.lastLogLine = counts.last;
 }
 
+// The device's votes from before the run, stored in the embedded server under the device's id.
+engine::Result<bool> AddEarlierVotes(const RunOptions& o, const RunServer& server) {
+    if (o.earlierVotes.empty()) return true;
+    devserver::DevServer* embedded = server.embedded();
+    if (!embedded) return Fail("--earlier-vote needs the embedded server (no --server)");
+    const std::string device = engine::Device::UniqueIdentifier();
+    for (const auto& text : o.earlierVotes) {
+        const size_t eq = text.find('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == text.size())
+            return Fail("--earlier-vote takes TARGET=RESPONSE, not " + text);
+        if (!embedded->AddEarlierVote(device, text.substr(0, eq), text.substr(eq + 1)))
+            return Fail("the development server did not store the earlier vote " + text);
+    }
+    return true;
+}
+
 }  // namespace
 
 HostRun::HostRun(RunOptions options, BuildCatalog catalog)
@@ -240,6 +257,7 @@ RunResult HostRun::Execute(StatusLine* status) try {
                    preferences.GetString(prefs::UnityDispatcherActivity));
     host.Register(engine::Device::Bridge());
     ApplyPermissions(o);
+    if (auto votes = AddEarlierVotes(o, server); !votes.ok()) return Fail(votes.error());
     auto galleryBefore = GalleryFiles(engine::Device::Share().GalleryFolder());
 
     engine::Engine engine;
@@ -259,6 +277,8 @@ RunResult HostRun::Execute(StatusLine* status) try {
     if (in.script) screen.Play(*in.script, 0);
 
     FrameLoop(o, engine, screen, host, *log.value(), logTime, sum).Run(status);
+    // A post still on its way when the time is up arrives (bounded by its time-out) and counts.
+    engine::Workers::WaitAll();
     RecordEnd(engine, host, screen, in.script.has_value(), galleryBefore, server, *log.value(), sum);
     preferences.Save();
     std::ofstream(report.outDir / "summary.txt") << sum.Text();

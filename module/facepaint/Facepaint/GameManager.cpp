@@ -24,8 +24,7 @@ void GameManager::Awake() {
     aspectRatio = std::to_string(static_cast<long long>(std::trunc(ratio.x))) + ":" +
                   std::to_string(static_cast<long long>(std::trunc(ratio.y)));
     engine::Log(aspectRatio);
-    if (!instance) {
-        instance = this;
+    if (ClaimInstance()) {
         engine::DontDestroyOnLoad(gameObject());
         WarningPanel = engine::GameObject::Find("WarningPanel");
         AlertText = engine::GameObject::Find("AlertText");

@@ -123,7 +123,7 @@ engine::Routine NativeShare::ShowFinished() {
 
 void NativeShare::Share() {
     if (SnapshotFileExists() && texture) {
-        auto* manager = GameManager::instance.get();
+        auto* manager = GameManager::Instance();
         ShareWithText(manager ? manager->HashTagText : std::string());
         FreeAssets();
     } else {
@@ -166,7 +166,7 @@ void NativeShare::Update() {
         engine::Application::Quit();
 }
 
-void NativeShare::Back() { GameManager::LeaveFeature(GameManager::instance.get()); }
+void NativeShare::Back() { GameManager::LeaveFeature(GameManager::Instance()); }
 
 void NativeShare::Quit() {
     FreeAssets();

@@ -70,4 +70,13 @@ TEST(UrlEncode, QueryValues) {
     EXPECT_EQ(engine::UrlDecode("a+b%2"), "a b%2");
 }
 
+TEST(UrlEncode, PathSegmentsAreNeverDotSegments) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {".", "%2E"}, {"..", "%2E%2E"}, {"...", "..."}, {"../x", "..%2Fx"}, {"Veza Zaviz", "Veza%20Zaviz"}, {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::UrlPathSegment(c.in), c.out) << c.in;
+}
+
 }  // namespace

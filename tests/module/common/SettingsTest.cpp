@@ -53,6 +53,8 @@ TEST(Settings, ReadsFileAndEnvironmentOverrides) {
     EXPECT_TRUE(s.extraCaBundle.empty());
     EXPECT_FALSE(s.isAndroid);
     EXPECT_TRUE(qorvote::Settings::FromText(ValidText()).isAndroid);
+    EXPECT_EQ(s.clubCode, "STG");  // the default when the file names no club
+    EXPECT_EQ(qorvote::Settings::FromText(ValidText() + "club_code = RVL\n").clubCode, "RVL");
 }
 
 TEST(Settings, ErrorsNameTheSettingAndNeverShowValues) {
@@ -77,6 +79,7 @@ TEST(Settings, ErrorsNameTheSettingAndNeverShowValues) {
          "setting player_class must be a Java class name", "com..bad"},
         {"no such CA file", ValidText() + "extra_ca_bundle = /no/such/file.pem\n",
          "setting extra_ca_bundle names no readable file", "/no/such/file.pem"},
+        {"club code with a slash", ValidText() + "club_code = R/L\n", "setting club_code must be", "R/L"},
         {"bad platform", Replace(ValidText(), "platform", "platform = ios"), "setting platform must be", "ios"},
         {"line without =", ValidText() + kVoteKey + "\n", "line 18: expected key = value", kVoteKey},
         {"unknown key", ValidText() + "game_sever = x\n", "line 18: unknown setting game_sever", "= x"},

@@ -73,7 +73,7 @@ protected:
         engine::Device::Preferences().SetString("facepaint_url", folder);
         engine.StartScene(qorvote::SceneIndex::FacepaintEntry);
     }
-    qorvote::GameManager* Manager() const { return qorvote::GameManager::instance.get(); }
+    qorvote::GameManager* Manager() const { return qorvote::GameManager::Instance(); }
     bool PackageLoaded() const { return Manager() && Manager()->asset_bundle; }
     bool Done() { return PackageLoaded() || PanelShown(); }
 

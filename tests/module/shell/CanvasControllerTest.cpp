@@ -180,11 +180,14 @@ TEST_F(CanvasControllerTest, AFeedMovesToTheResultsOnlyFromTheVotingScreenWithAG
         voting->TargetDataModelReceived.Add([&](const qorvote::TargetsDataModel&) { ++toVoting; });
         results->TargetDataModelReceived.Add([&](const qorvote::TargetsDataModel&) { ++toResults; });
         qorvote::DataDispatcher::Instance()->TargetDataModelReceived.Raise(Feed());
+        // What the controller hands on in that frame (the voting screen later re-applies the
+        // latest feed to itself once a frame).
+        EXPECT_EQ(toVoting, c.toVoting);
+        const int toResultsAtOnce = toResults;
         Seconds(0.6);
         EXPECT_EQ(controller->CurrentScreen, c.after);
         EXPECT_EQ(headline->currentScreen, c.after);
-        EXPECT_EQ(toVoting, c.toVoting);
-        EXPECT_EQ(toResults, c.toResults);
+        EXPECT_EQ(toResults, c.toResults) << "at once: " << toResultsAtOnce;
         // The stored feed goes to the voting screen when it is opened for a game.
         toVoting = 0;
         results->CardClick.Raise("Matchday 2");

@@ -86,7 +86,7 @@ protected:
         qorvote::DataDispatcher::CurrentlyDownloading.clear();
         engine::SceneRegistry scenes;
         qorvote::scenes::AddMatchVoteScene(scenes);
-        for (int i : {4, 5}) scenes.Add(i, "feature" + std::to_string(i), [] {});
+        for (int i : {qorvote::SceneIndex::SeasonVote, qorvote::SceneIndex::ThirdFeature}) scenes.Add(i, "feature" + std::to_string(i), [] {});
         engine.SetScenes(std::move(scenes));
         AnswerHostQuit();
         WriteConfig({});
@@ -101,7 +101,7 @@ protected:
     // Opens the scene on a screen of that size; the first frame runs every start.
     void Open(int width = 1080, int height = 1920) {
         engine.SetScreenSize(width, height);
-        engine.StartScene(qorvote::scenes::kMatchVoteSceneIndex);
+        engine.StartScene(qorvote::SceneIndex::MatchVote);
         controller = engine::GameObject::FindObjectOfType<qorvote::CanvasController>();
         ASSERT_TRUE(controller);
         headline = controller->headlineArea.get();
