@@ -90,12 +90,18 @@ std::optional<std::vector<uint8_t>> Archive::ReadBytes(std::string_view path) co
     zip_stat_init(&st);
     if (zip_stat(zip_->handle, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         return std::nullopt;
+    // The size is what the archive claims: a lying one must not decide how much memory is taken.
+    if (st.size > kMaxEntryBytes) return std::nullopt;
     zip_file_t* f = zip_fopen(zip_->handle, name.c_str(), 0);
     if (!f) return std::nullopt;
     std::vector<uint8_t> out(st.size);
     zip_int64_t got = st.size ? zip_fread(f, out.data(), st.size) : 0;
+    // Reading on to the end must find nothing more: that also checks the entry's CRC, so an
+    // entry that holds more than it states, or other bytes, is not taken short or corrupt.
+    uint8_t more = 0;
+    const zip_int64_t beyond = got >= 0 ? zip_fread(f, &more, 1) : -1;
     zip_fclose(f);
-    if (got < 0 || zip_uint64_t(got) != st.size) return std::nullopt;
+    if (got < 0 || zip_uint64_t(got) != st.size || beyond != 0) return std::nullopt;
     return out;
 }
 
