@@ -66,6 +66,13 @@ private:
     std::string display_, previous_;
 };
 
+// The display of this test process: started on first use, it stays until the process ends, as
+// SDL's video, once started, stays connected to it.
+inline XvfbDisplay& SharedXvfb() {
+    static XvfbDisplay display;
+    return display;
+}
+
 class XScreen {
 public:
     explicit XScreen(const std::string& display);
