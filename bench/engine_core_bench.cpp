@@ -5,13 +5,16 @@
 //  - TweensAndTimedCalls: one frame with 1,000 running tweens and 1,000 pending timed calls.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include <vector>
 
+#include "bench/GoalRatios.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Tween.h"
 
 namespace {
 
@@ -57,7 +60,14 @@ void TweensAndTimedCalls(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Frame)->Arg(100)->Arg(1000);
-BENCHMARK(PlainVirtualLoop)->Arg(100)->Arg(1000);
+BENCHMARK(Frame)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(PlainVirtualLoop)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(TweensAndTimedCalls);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    std::vector<benchbase::Goal> goals;
+    for (const char* n : {"100", "1000", "10000"})
+        goals.push_back({std::string("frame dispatch / plain virtual loop, ") + n + " behaviours",
+                         std::string("Frame/") + n, std::string("PlainVirtualLoop/") + n, 1.5});
+    return benchbase::RunWithGoals(argc, argv, goals);
+}

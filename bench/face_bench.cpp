@@ -19,14 +19,14 @@
 #include "engine/render/face/FaceTracking.h"
 #include "engine/render/face/MeshRenderer.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiSystems.h"
+#include "engine/systems/UiSystems.h"
 
 namespace {
 
 const cv::Mat& Portrait() {
     static const cv::Mat rgba = [] {
         auto bytes = engine::Storage::ReadFile(std::string(QV_SOURCE_DIR) + "/tests/fixtures/faces/astronaut.png");
-        auto img = engine::image::Decode(std::span<const uint8_t>(bytes.value));
+        auto img = engine::image::Decode(std::span<const uint8_t>(bytes.value()));
         return img ? cv::Mat(img->height, img->width, CV_8UC4, img->rgba.data()).clone() : cv::Mat();
     }();
     return rgba;

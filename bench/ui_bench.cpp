@@ -1,12 +1,13 @@
 // The UI's hot paths: hit-testing and one trigger step over 200 colliders, drawing a full
 // 1080 x 1920 frame (alone, and over the camera scene's picture and face mask), and the snapshot's
-// JPEG path against libjpeg-turbo called directly.
+// JPEG path against libjpeg-turbo called directly (goal 1.02x).
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
 #include <cmath>
 #include <string>
 
+#include "bench/GoalRatios.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,7 +17,7 @@
 #include "engine/render/face/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystems.h"
+#include "engine/systems/UiSystems.h"
 
 namespace {
 
@@ -156,8 +157,7 @@ void BM_JpegOurPath(benchmark::State& state) {
     s.ui.renderer.Draw();
     size_t bytes = 0;
     for (auto _ : state) {
-        auto img = s.ui.renderer.ReadPixels({0, 480, 1080, 960});
-        auto jpeg = engine::image::EncodeJpeg(img, 100);
+        auto jpeg = s.ui.renderer.EncodeJpeg({0, 480, 1080, 960}, 100);
         bytes = jpeg.size();
         benchmark::DoNotOptimize(jpeg.data());
     }
@@ -207,4 +207,8 @@ void BM_ReadPixels1080x960(benchmark::State& state) {
 BENCHMARK(BM_ReadPixels1080x960)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchbase::RunWithGoals(
+        argc, argv, {{"snapshot JPEG with read-back / libjpeg-turbo on the same pixels", "BM_JpegOurPath",
+                      "BM_JpegTurboDirect", 1.02}});
+}

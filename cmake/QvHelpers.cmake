@@ -1,8 +1,9 @@
 # Small helpers so that every area declares itself in a few lines.
 #
-#   qv_library(<name> DIRS <dir>... [DEPS <target>...])
-#     a static library of every .cpp under the given directories (relative to the caller),
-#     include root = the repository root, so headers are included as "engine/core/Ref.h".
+#   qv_library(<name> DIRS <dir>... [FILES <file>...] [EXCLUDE <file>...] [DEPS <target>...])
+#     a static library of every .cpp under the given directories (relative to the caller) and of
+#     the listed files, less the excluded ones; include root = the repository root, so headers
+#     are included as "engine/core/Ref.h".
 #   qv_test(<name> DIRS <dir>... [DEPS <target>...] [LABELS tsan])
 #     a GoogleTest binary registered with CTest through gtest_discover_tests; label tsan marks the
 #     binaries whose threads scripts/test also runs under ThreadSanitizer.
@@ -14,11 +15,17 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
 endif()
 
 function(qv_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;FILES;EXCLUDE;DEPS" ${ARGN})
   set(srcs)
   foreach(d IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
     list(APPEND srcs ${found})
+  endforeach()
+  foreach(f IN LISTS ARG_FILES)
+    list(APPEND srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
+  foreach(f IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
   endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})

@@ -9,7 +9,6 @@
 
 namespace qorvote::scenes {
 
-inline constexpr int kDispatcherSceneIndex = 0;
 // The label's own text, kept for locales other than English and Spanish.
 inline const std::string kDispatcherSceneLabel = "Please wait";
 

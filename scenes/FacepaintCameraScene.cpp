@@ -2,27 +2,76 @@
 
 #include "engine/render/face/FaceTracker.h"
 #include "engine/render/face/MeshRenderer.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
+#include "module/common/SceneIndices.h"
+#include "module/dispatch/CameraPermission.h"
 #include "module/facepaint/Facepaint/NativeShare.h"
 #include "module/facepaint/LoadAssetBundle.h"
 #include "module/facepaint/MaskIconButton.h"
-#include "scenes/FacepaintOverlays.h"
 #include "scenes/ChildGrid.h"
-#include "scenes/FacepaintSceneKit.h"
+#include "scenes/Layout.h"
 
 namespace qorvote::scenes {
 
+namespace {
+
+using engine::Color;
 using engine::GameObject;
-using namespace kit;
+
+// The screen, top to bottom.
+namespace box {
+constexpr Box Headline{{0, 0.88f}, {1, 1}};
+constexpr Box Back{{0.02f, 0.9f}, {0.14f, 0.98f}};
+constexpr Box Title{{0.2f, 0.9f}, {0.8f, 0.98f}};
+constexpr Box Sponsor{{0, 0.8f}, {1, 0.88f}};
+// The camera picture between the bars: the team frame and the capture area.
+constexpr Box Frame{{0, 0.25f}, {1, 0.75f}};
+// The four corner logos, 0.2 x 0.08 of the screen each, by their lower-left corners.
+constexpr Box Corner(engine::Vec2 min) { return {min, min + engine::Vec2{0.2f, 0.08f}}; }
+constexpr Box TopLeftCorner = Corner({0.02f, 0.66f});
+constexpr Box TopRightCorner = Corner({0.78f, 0.66f});
+constexpr Box BottomLeftCorner = Corner({0.02f, 0.26f});
+constexpr Box BottomRightCorner = Corner({0.78f, 0.26f});
+constexpr Box MaskList{{0, 0.11f}, {1, 0.23f}};
+constexpr Box BottomBar{{0, 0}, {1, 0.1f}};
+constexpr Box TeamBottom{{0.02f, 0.01f}, {0.22f, 0.09f}};
+constexpr Box Camera{{0.4f, 0.005f}, {0.6f, 0.095f}};
+// The preview with its actions.
+constexpr Box Close{{0.84f, 0.9f}, {0.98f, 0.98f}};
+constexpr Box Preview{{0.05f, 0.3f}, {0.95f, 0.72f}};
+constexpr Box Notice{{0.1f, 0.24f}, {0.9f, 0.29f}};
+constexpr Box Actions{{0.06f, 0.14f}, {0.94f, 0.22f}};  // share, save, delete
+constexpr float ActionGap = 0.02f / 0.88f;                // 0.02 of the screen's width
+// The permission warning's text.
+constexpr Box PermissionText{{0.08f, 0.4f}, {0.92f, 0.6f}};
+}  // namespace box
+
+// The mask list: a horizontal scroll view whose content lays its buttons out in one row.
+GameObject& MaskList(GameObject& canvas) {
+    auto& list = Area(canvas, "MaskScrollView", box::MaskList);
+    auto& scroll = list.AddComponent<engine::ScrollRect>();
+    AddPicture(list, {.color = Color(0, 0, 0, 0.25f), .catchesTouches = true});  // drags start anywhere on it
+    // The content grows to the right from the list's left edge.
+    auto& content = Area(list, "IconScrollPanel", {.min = {0, 0}, .max = {0, 1}, .size = {1200, 0}, .pivot = {0, 0.5f}});
+    scroll.content = &content.transform();
+    scroll.vertical = false;
+    auto& row = content.AddComponent<ChildGrid>();
+    row.columns = 100;
+    row.anchor = {0, 0.5f};
+    row.padding = {20, 0};
+    row.cell = {215, 0};
+    return content;
+}
+
+}  // namespace
 
 void RegisterMaskButtonTemplate(engine::Engine& engine) {
     engine.RegisterTemplate("Prefab/MaskButtonIcon", [](GameObject* parent) -> GameObject& {
         auto& root = GameObject::Create("MaskButtonIcon", parent);
         root.transform().sizeDelta = {150, 150};
-        auto& button = ButtonIn(root);
-        auto& icon = Area("Icon", &root, {0.12f, 0.12f}, {0.88f, 0.88f});
-        ImageIn(icon).preserveAspect = true;
-        icon.GetComponent<engine::Image>()->raycastTarget = false;
+        auto& button = AddButton(root);
+        Picture(root, "Icon", {{0.12f, 0.12f}, {0.88f, 0.88f}}, {.preserveAspect = true});
         auto& mask = root.AddComponent<MaskIconButton>();
         button.onClick.Add(mask, [&mask] { mask.Button_Click(); });
         return root;
@@ -37,131 +86,103 @@ void BuildFacepaintCameraScene() {
     faceLayer.AddComponent<engine::MeshRenderer>();
     faceLayer.SetActive(false);  // shown by the first mask tap
 
-    auto& canvas = Area("Canvas", nullptr, {0, 0}, {1, 1});
+    auto& canvas = Canvas();
     auto& tracker = canvas.AddComponent<engine::FaceTracker>();
-    tracker.faceLayer = &faceLayer;
 
-    auto& frame = Area("TeamFrame", &canvas, {0, 0.25f}, {1, 0.75f});
-    ImageIn(frame, engine::Color(1, 1, 1, 1)).raycastTarget = false;
-    frame.GetComponent<engine::Image>()->color = engine::Color(1, 1, 1, 1);
-    auto& border = ImageIn(Area("BorderFrame", &canvas, {0, 0.25f}, {1, 0.75f}));
-    border.raycastTarget = false;
-    engine::Image* corners[4];
-    const engine::Vec2 cornerMin[4] = {{0.02f, 0.66f}, {0.02f, 0.26f}, {0.78f, 0.26f}, {0.78f, 0.66f}};
-    const char* cornerNames[4] = {"TopLeftCornerLogo", "BottomLeftCornerLogo", "BottomRightCornerLogo",
-                                  "TopRightCornerLogo"};
-    for (int i = 0; i < 4; ++i) {
-        corners[i] = &ImageIn(Area(cornerNames[i], &canvas, cornerMin[i], cornerMin[i] + engine::Vec2{0.2f, 0.08f}));
-        corners[i]->raycastTarget = false;
-        // The scene's own corner picture is empty: a team without sponsor corners shows none.
-        corners[i]->sprite = engine::Sprite::Create(engine::Texture::Create(1, 1), "no corner");
-    }
+    auto& frame = Picture(canvas, "TeamFrame", box::Frame);
+    auto& border = Picture(canvas, "BorderFrame", box::Frame);
+    auto& topLeft = Picture(canvas, "TopLeftCornerLogo", box::TopLeftCorner);
+    auto& bottomLeft = Picture(canvas, "BottomLeftCornerLogo", box::BottomLeftCorner);
+    auto& bottomRight = Picture(canvas, "BottomRightCornerLogo", box::BottomRightCorner);
+    auto& topRight = Picture(canvas, "TopRightCornerLogo", box::TopRightCorner);
+    // The scene's own corner picture is empty: a team without sponsor corners shows none.
+    for (auto* corner : {&topLeft, &bottomLeft, &bottomRight, &topRight})
+        corner->sprite = engine::Sprite::Create(engine::Texture::Create(1, 1), "no corner");
 
-    auto& headline = Area("HeadLineLogo", &canvas, {0, 0.88f}, {1, 1});
-    ImageIn(headline);
-    auto& sponsor = Area("HeadLineLogoImageSponsor", &canvas, {0, 0.8f}, {1, 0.88f});
-    ImageIn(sponsor);
-    auto& title = Label("TopFeatureText", &Area("TitleArea", &canvas, {0.2f, 0.9f}, {0.8f, 0.98f}), "", 44);
+    auto& headline = Picture(canvas, "HeadLineLogo", box::Headline);
+    auto& sponsor = Picture(canvas, "HeadLineLogoImageSponsor", box::Sponsor);
+    auto& title = Label(canvas, "TopFeatureText", box::Title, "", {.size = 44});
 
-    auto& bottom1 = Area("BottomPanel1", &canvas, {0, 0}, {0.5f, 0.1f});
-    ImageIn(bottom1);
-    auto& bottom2 = Area("BottomPanel2", &canvas, {0.5f, 0}, {1, 0.1f});
-    ImageIn(bottom2);
-    auto& teamBottom = ImageIn(Area("TeamBottomImage", &canvas, {0.02f, 0.01f}, {0.22f, 0.09f}));
-    teamBottom.preserveAspect = true;
-
-    // The mask list between the frame and the bottom bar.
-    auto& list = Area("MaskScrollView", &canvas, {0, 0.11f}, {1, 0.23f});
-    auto& scroll = list.AddComponent<engine::ScrollRect>();
-    ImageIn(list, engine::Color(0, 0, 0, 0.25f));
-    auto& content = Area("IconScrollPanel", &list, {0, 0}, {0, 1});
-    content.transform().pivot = {0, 0.5f};
-    content.transform().sizeDelta = {1200, 0};
-    scroll.content = &content.transform();
-    scroll.vertical = false;
-    auto& row = content.AddComponent<ChildGrid>();
-    row.columns = 100;
-    row.anchor = {0, 0.5f};
-    row.padding = {20, 0};
-    row.cell = {215, 0};
-
-    auto& click = Area("ClickButton", &canvas, {0.4f, 0.005f}, {0.6f, 0.095f});
-    auto& clickButton = ButtonIn(click);
-    click.GetComponent<engine::Image>()->preserveAspect = true;
-    auto& back = Area("BackButton", &canvas, {0.02f, 0.9f}, {0.14f, 0.98f});
-    auto& backButton = ButtonIn(back);
+    auto& bottom1 = Picture(canvas, "BottomPanel1", box::BottomBar.Across(0, 2));
+    auto& bottom2 = Picture(canvas, "BottomPanel2", box::BottomBar.Across(1, 2));
+    auto& teamBottom = Picture(canvas, "TeamBottomImage", box::TeamBottom, {.preserveAspect = true});
+    auto& maskButtons = MaskList(canvas);
+    auto camera = Button(canvas, "ClickButton", box::Camera);
+    camera.image.preserveAspect = true;
+    auto back = Button(canvas, "BackButton", box::Back);
 
     // The share screen: nothing opaque of its own, so the capture holds the camera scene.
-    auto& shareScreen = Area("ShareScreen", &canvas, {0, 0}, {1, 1});
-    auto& shareScreenGroup = Hidden(shareScreen);
-    Area("SharePanel", &shareScreen, {0, 0.25f}, {1, 0.75f});
-    // The preview actions sit beside the share screen, not inside it: the share screen lets
-    // touches through while the preview must catch them.
-    auto& actions = Area("ShareOrClose", &canvas, {0, 0}, {1, 1});
-    auto& actionsGroup = Hidden(actions);
-    ImageIn(actions, engine::Color(0, 0, 0, 0.85f));
-    auto& preview = Area("ScreenshotImage", &actions, {0.05f, 0.3f}, {0.95f, 0.72f});
-    preview.AddComponent<engine::RawImage>().raycastTarget = false;
-    auto& share = Area("ShareButton", &actions, {0.06f, 0.14f}, {0.34f, 0.22f});
-    auto& shareButton = ButtonIn(share, engine::Color(0.2f, 0.6f, 0.9f, 1));
-    Label("Text", &share, "Share", 36);
-    auto& save = Area("SaveButton", &actions, {0.36f, 0.14f}, {0.64f, 0.22f});
-    auto& saveButton = ButtonIn(save, engine::Color(0.2f, 0.7f, 0.4f, 1));
-    Label("Text", &save, "Save", 36);
-    auto& del = Area("DeleteButton", &actions, {0.66f, 0.14f}, {0.94f, 0.22f});
-    auto& deleteButton = ButtonIn(del, engine::Color(0.8f, 0.3f, 0.3f, 1));
-    Label("Text", &del, "Delete", 36);
-    auto& close = Area("CloseButton", &actions, {0.84f, 0.9f}, {0.98f, 0.98f});
-    auto& closeButton = ButtonIn(close);
-    auto& notice = Label("MediaSaveText", &Area("NoticeArea", &actions, {0.1f, 0.24f}, {0.9f, 0.29f}), "", 36);
+    auto& shareScreen = Panel(canvas, "ShareScreen", Box::Full(), {.hidden = true});
+    Area(shareScreen.gameObject(), "SharePanel", box::Frame);
+    // The preview and its actions sit beside the share screen, not inside it: the share screen
+    // lets touches through while the preview must catch them.
+    auto& actions = Panel(canvas, "ShareOrClose", Box::Full(), {.hidden = true, .background = Color(0, 0, 0, 0.85f)});
+    auto& preview = Area(actions.gameObject(), "ScreenshotImage", box::Preview).AddComponent<engine::RawImage>();
+    preview.raycastTarget = false;
+    auto share = Button(actions.gameObject(), "ShareButton", box::Actions.Across(0, 3, box::ActionGap),
+                        {.color = Color(0.2f, 0.6f, 0.9f, 1), .text = "Share", .label = {.size = 36}});
+    auto save = Button(actions.gameObject(), "SaveButton", box::Actions.Across(1, 3, box::ActionGap),
+                       {.color = Color(0.2f, 0.7f, 0.4f, 1), .text = "Save", .label = {.size = 36}});
+    auto del = Button(actions.gameObject(), "DeleteButton", box::Actions.Across(2, 3, box::ActionGap),
+                      {.color = Color(0.8f, 0.3f, 0.3f, 1), .text = "Delete", .label = {.size = 36}});
+    auto close = Button(actions.gameObject(), "CloseButton", box::Close);
+    auto& notice = Label(actions.gameObject(), "MediaSaveText", box::Notice, "", {.size = 36});
     notice.gameObject().SetActive(false);
 
-    auto& cover = Area("BackGroundImage", &canvas, {0, 0}, {1, 1});
-    cover.AddComponent<engine::CanvasGroup>();
-    ImageIn(cover, engine::Color(0.05f, 0.05f, 0.08f, 1));
-    Label("Text", &cover, "", 48);
+    // The loading cover, until the catalogue is built.
+    auto& cover = Panel(canvas, "BackGroundImage", Box::Full(), {.background = Color(0.05f, 0.05f, 0.08f, 1)});
+    Label(cover.gameObject(), "Text", Box::Full(), "", {.size = 48});
 
-    auto& shareObject = GameObject::Create("NativeShare");
-    auto& nativeShare = shareObject.AddComponent<Facepaint::NativeShare>();
-    nativeShare.shareScreenCG = &shareScreenGroup;
-    nativeShare.clickButton = &clickButton;
-    nativeShare.backButton = &backButton;
-    nativeShare.shareScreenOrClose = &actionsGroup;
+    // Over everything: shown while neither the storage nor the camera permission is granted.
+    auto& permission = Panel(canvas, "CameraPermission", Box::Full(), {.hidden = true});  // the first physics step decides
+    AddPicture(permission.gameObject(), {.color = Color(0, 0, 0, 0.8f)});
+    auto& permissionText = Label(permission.gameObject(), "CameraPermissionText", box::PermissionText, "");
+
+    // References and bindings.
+    tracker.faceLayer = &faceLayer;
+    auto& nativeShare = GameObject::Create("NativeShare").AddComponent<Facepaint::NativeShare>();
+    nativeShare.shareScreenCG = &shareScreen;
+    nativeShare.clickButton = &camera.button;
+    nativeShare.backButton = &back.button;
+    nativeShare.shareScreenOrClose = &actions;
     nativeShare.MediaSaveText = &notice;
-    clickButton.onClick.Add(nativeShare, [&nativeShare] { nativeShare.ShareScreenshotWithText(""); });
-    shareButton.onClick.Add(nativeShare, [&nativeShare] { nativeShare.Share(); });
-    saveButton.onClick.Add(nativeShare, [&nativeShare] { nativeShare.SaveToCameraRoll(); });
-    deleteButton.onClick.Add(nativeShare, [&nativeShare] { nativeShare.Close(); });
-    closeButton.onClick.Add(nativeShare, [&nativeShare] { nativeShare.Close(); });
-    backButton.onClick.Add(nativeShare, [&nativeShare] { nativeShare.Back(); });
+    camera.button.onClick.Add(nativeShare, [&nativeShare] { nativeShare.ShareScreenshotWithText(""); });
+    share.button.onClick.Add(nativeShare, [&nativeShare] { nativeShare.Share(); });
+    save.button.onClick.Add(nativeShare, [&nativeShare] { nativeShare.SaveToCameraRoll(); });
+    del.button.onClick.Add(nativeShare, [&nativeShare] { nativeShare.Close(); });
+    close.button.onClick.Add(nativeShare, [&nativeShare] { nativeShare.Close(); });
+    back.button.onClick.Add(nativeShare, [&nativeShare] { nativeShare.Back(); });
 
     auto& catalogue = GameObject::Create("LoadAssetBundle").AddComponent<LoadAssetBundle>();
-    catalogue.BackGroundImage = &cover;
-    catalogue.IconScrollPanel = &content;
-    catalogue.HeadLineLogo = &headline;
-    catalogue.HeadLineLogoImageSponsor = &sponsor;
-    catalogue.TeamFrame = &frame;
+    catalogue.BackGroundImage = &cover.gameObject();
+    catalogue.IconScrollPanel = &maskButtons;
+    catalogue.HeadLineLogo = &headline.gameObject();
+    catalogue.HeadLineLogoImageSponsor = &sponsor.gameObject();
+    catalogue.TeamFrame = &frame.gameObject();
     catalogue.BorderFrame = &border;
-    catalogue.TopLeftCornerLogo = corners[0];
-    catalogue.BottomLeftCornerLogo = corners[1];
-    catalogue.BottomRightCornerLogo = corners[2];
-    catalogue.TopRightCornerLogo = corners[3];
-    catalogue.ClickButton = &click;
-    catalogue.BottomPanel1 = &bottom1;
-    catalogue.BottomPanel2 = &bottom2;
+    catalogue.TopLeftCornerLogo = &topLeft;
+    catalogue.BottomLeftCornerLogo = &bottomLeft;
+    catalogue.BottomRightCornerLogo = &bottomRight;
+    catalogue.TopRightCornerLogo = &topRight;
+    catalogue.ClickButton = &camera.object;
+    catalogue.BottomPanel1 = &bottom1.gameObject();
+    catalogue.BottomPanel2 = &bottom2.gameObject();
     catalogue.TeamBottomImage = &teamBottom;
-    catalogue.ShareButton = &share;
-    catalogue.SaveButton = &save;
-    catalogue.DeleteButton = &del;
-    catalogue.BackButton = &back;
-    catalogue.CloseButton = &close;
+    catalogue.ShareButton = &share.object;
+    catalogue.SaveButton = &save.object;
+    catalogue.DeleteButton = &del.object;
+    catalogue.BackButton = &back.object;
+    catalogue.CloseButton = &close.object;
     catalogue.TopFeatureText = &title;
     catalogue.FaceLayer = &faceLayer;
-    AddCameraSceneOverlays(canvas);
+
+    auto& warning = permission.gameObject().AddComponent<CameraPermission>();
+    warning.cg = &permission;
+    warning.cameraPermission = &permissionText;
 }
 
-void AddFacepaintCameraScene(engine::SceneRegistry& registry, int buildIndex) {
-    registry.Add(buildIndex, "FacepaintCamera", BuildFacepaintCameraScene);
+void AddFacepaintCameraScene(engine::SceneRegistry& registry) {
+    registry.Add(SceneIndex::FacepaintCamera, "FacepaintCamera", BuildFacepaintCameraScene);
 }
 
 }  // namespace qorvote::scenes

@@ -9,12 +9,10 @@
 
 namespace qorvote::scenes {
 
-inline constexpr int kFacepaintCameraSceneIndex = 2;
-
 // The mask button template: a button whose target image is its first image, a second image for
 // the icon, and a MaskIconButton bound to the click.
 void RegisterMaskButtonTemplate(engine::Engine& engine);
 void BuildFacepaintCameraScene();
-void AddFacepaintCameraScene(engine::SceneRegistry& registry, int buildIndex = kFacepaintCameraSceneIndex);
+void AddFacepaintCameraScene(engine::SceneRegistry& registry);
 
 }  // namespace qorvote::scenes

@@ -1,5 +1,6 @@
 #include "scenes/FacepaintEntryScene.h"
 
+#include "module/common/SceneIndices.h"
 #include "module/config/Config.h"
 #include "module/config/LanguageManager.h"
 #include "module/config/Popup.h"
@@ -7,6 +8,7 @@
 #include "module/dispatch/NextSceneLoader.h"
 #include "module/facepaint/GameManager.h"
 #include "scenes/Layout.h"
+#include "scenes/WarningPanel.h"
 
 namespace qorvote::scenes {
 
@@ -32,9 +34,6 @@ constexpr Box Privacy{{0.5f, 0.03f}, {0.9f, 0.12f}};
 // The error panel's two lines.
 constexpr Box ErrorCamera{{0.05f, 0.5f}, {0.95f, 0.62f}};
 constexpr Box ErrorText{{0.05f, 0.38f}, {0.95f, 0.5f}};
-// The warning panel's line and its back button.
-constexpr Box WarningText{{0.05f, 0.45f}, {0.95f, 0.6f}};
-constexpr Box WarningBack{{0.3f, 0.3f}, {0.7f, 0.37f}};
 }  // namespace box
 
 }  // namespace
@@ -48,8 +47,7 @@ void BuildFacepaintEntryScene() {
     splashText.gameObject().tag = "splash";
 
     // The consent popup: hidden until the content manager asks for it.
-    auto& popUpGroup = Panel(canvas, "PopUp", box::PopUp, {.background = engine::Color::White()});
-    popUpGroup.SetAlpha(0);
+    auto& popUpGroup = Panel(canvas, "PopUp", box::PopUp, {.hidden = true, .background = engine::Color::White()});
     auto& popUp = popUpGroup.gameObject();
     auto& title = Label(popUp, "Title", box::Title, "", {.size = 48, .color = kDark});
     auto& subHeader = Label(popUp, "SubHeader", box::SubHeader, "", {.size = 34, .color = kDark});
@@ -75,18 +73,15 @@ void BuildFacepaintEntryScene() {
     auto& errorText = Label(errorPanel.gameObject(), "ErrorText", box::ErrorText, "", {.size = 34});
 
     // Drawn last so that it covers everything once shown.
-    auto& warning = Panel(canvas, "WarningPanel", Box::Full(), {.hidden = true, .background = kCover});
-    warning.gameObject().tag = "warning";
-    Label(warning.gameObject(), "ErrorText", box::WarningText, "", {.size = 44});
-    auto back = Button(warning.gameObject(), "BackButton", box::WarningBack,
-                       {.color = engine::Color(0.9f, 0.9f, 0.9f, 1), .text = "Back", .label = {.color = kDark}});
+    WarningPanel warning = BuildWarningPanel(canvas);
+    warning.group.gameObject().tag = "warning";
 
     // References and bindings.
     auto& manager = GameObject::Create("GameManager").AddComponent<GameManager>();
-    manager.WarningPanel = &warning.gameObject();
+    manager.WarningPanel = &warning.group.gameObject();
     // The live manager, which may be one kept from an earlier visit.
-    back.button.onClick.Add(back.button, [] {
-        if (auto* live = GameManager::instance.get()) live->Back();
+    warning.back.button.onClick.Add(warning.back.button, [] {
+        if (auto* live = GameManager::Instance()) live->Back();
     });
 
     if (!Config::Instance()) GameObject::Create("Config").AddComponent<Config>();
@@ -101,11 +96,11 @@ void BuildFacepaintEntryScene() {
     popup.yes = yes.label;
     popup.yesButton = &yes.image;
     popup.contentManager.showPopUp = []() -> engine::Event<>* {
-        GameManager* live = GameManager::instance.get();
+        GameManager* live = GameManager::Instance();
         return live ? &live->ShowPopUp : nullptr;
     };
     popup.contentManager.hideSplashCanvas = [] {
-        if (GameManager* live = GameManager::instance.get()) live->HideSplashCanvas();
+        if (GameManager* live = GameManager::Instance()) live->HideSplashCanvas();
     };
     yes.button.onClick.Add(popup, [&popup] { popup.GDPR(true); });
     no.button.onClick.Add(popup, [&popup] { popup.GDPR(false); });
@@ -121,8 +116,8 @@ void BuildFacepaintEntryScene() {
     (void)splash;
 }
 
-void AddFacepaintEntryScene(engine::SceneRegistry& registry, int buildIndex) {
-    registry.Add(buildIndex, "FacepaintEntry", BuildFacepaintEntryScene);
+void AddFacepaintEntryScene(engine::SceneRegistry& registry) {
+    registry.Add(SceneIndex::FacepaintEntry, "FacepaintEntry", BuildFacepaintEntryScene);
 }
 
 }  // namespace qorvote::scenes

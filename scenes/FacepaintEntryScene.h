@@ -10,14 +10,12 @@
 
 namespace qorvote::scenes {
 
-inline constexpr int kFacepaintEntrySceneIndex = 1;
-
 // The loading overlay's own texts (kept for languages without built-in texts until the
 // configuration's texts arrive).
 inline constexpr const char* kLoadingSceneText = "Loading...";
 inline constexpr const char* kInternetWarningSceneText = "Slow or no internet connection.";
 
 void BuildFacepaintEntryScene();
-void AddFacepaintEntryScene(engine::SceneRegistry& registry, int buildIndex = kFacepaintEntrySceneIndex);
+void AddFacepaintEntryScene(engine::SceneRegistry& registry);
 
 }  // namespace qorvote::scenes

@@ -105,13 +105,13 @@ struct PictureStyle {
 
 struct ButtonStyle {
     engine::Color color = engine::Color::White();  // the button's image
-    std::optional<std::string> text;                // a child label "Text" when set
+    std::optional<std::string> text{};              // a child label "Text" when set
     TextStyle label{};
 };
 
 struct PanelStyle {
     bool hidden = false;
-    std::optional<engine::Color> background;  // an image of this colour that catches touches
+    std::optional<engine::Color> background{};  // an image of this colour that catches touches
 };
 
 struct ButtonParts {

@@ -3,6 +3,8 @@
 #include "scenes/DispatcherScene.h"
 #include "scenes/FacepaintCameraScene.h"
 #include "scenes/FacepaintEntryScene.h"
+#include "scenes/ThirdFeatureScene.h"
+#include "scenes/match/MatchVoteScene.h"
 
 namespace qorvote::scenes {
 
@@ -10,6 +12,8 @@ void AddScenes(engine::SceneRegistry& registry) {
     AddDispatcherScene(registry);
     AddFacepaintEntryScene(registry);
     AddFacepaintCameraScene(registry);
+    AddMatchVoteScene(registry);
+    AddThirdFeatureScene(registry);
 }
 
 }  // namespace qorvote::scenes

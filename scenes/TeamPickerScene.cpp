@@ -1,18 +1,64 @@
 #include "scenes/TeamPickerScene.h"
 
+#include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
+#include "module/common/SceneIndices.h"
 #include "module/facepaint/DivisionSelector.h"
 #include "module/facepaint/TeamLogoButton.h"
 #include "module/facepaint/TeamSelector.h"
+#include "scenes/ChildGrid.h"
 #include "scenes/FacepaintCameraScene.h"
 #include "scenes/FacepaintEntryScene.h"
-#include "scenes/ChildGrid.h"
-#include "scenes/FacepaintSceneKit.h"
+#include "scenes/Layout.h"
 
 namespace qorvote::scenes {
 
+namespace {
+
+using engine::Color;
 using engine::GameObject;
-using namespace kit;
+
+const Color kPage(0.95f, 0.95f, 0.97f, 1);
+const Color kBlue(0.1f, 0.4f, 0.8f, 1);
+
+// The screen, top to bottom.
+namespace box {
+constexpr Box Exit{{0.02f, 0.92f}, {0.16f, 0.98f}};
+constexpr Box Cobalt{{0.1f, 0.6f}, {0.9f, 0.75f}};
+constexpr Box Division123{{0.1f, 0.4f}, {0.9f, 0.55f}};
+constexpr Box DivisionContinue{{0.25f, 0.1f}, {0.75f, 0.17f}};
+// A team panel: its list of logos and its continue button.
+constexpr Box TeamList{{0.05f, 0.15f}, {0.95f, 0.85f}};
+constexpr Box TeamContinue{{0.25f, 0.04f}, {0.75f, 0.11f}};
+}  // namespace box
+
+struct TeamPanel {
+    engine::CanvasGroup& panel;
+    engine::ScrollRect& list;
+    GameObject& content;
+    engine::Button& next;
+};
+
+// A team panel (hidden until its division is chosen): a vertical list of logos, three a row.
+TeamPanel MakeTeamPanel(GameObject& canvas, const std::string& name) {
+    auto& panel = Panel(canvas, name, Box::Full(), {.hidden = true, .background = kPage});
+    auto& view = Area(panel.gameObject(), "ScrollView", box::TeamList);
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    AddPicture(view, {.color = Color(1, 1, 1, 0), .catchesTouches = true});  // drags start anywhere on it
+    // The content grows down from the list's top edge.
+    auto& content = Area(view, "Content", {.min = {0, 1}, .max = {1, 1}, .size = {0, 1200}, .pivot = {0.5f, 1}});
+    scroll.content = &content.transform();
+    scroll.horizontal = false;
+    auto& grid = content.AddComponent<ChildGrid>();
+    grid.columns = 3;
+    grid.anchor = {0, 1};
+    grid.padding = {40, -20};
+    grid.cell = {300, 300};
+    auto next = Button(panel.gameObject(), "TeamContinue", box::TeamContinue, {.color = kBlue, .text = "Continue"});
+    return {panel, scroll, content, next.button};
+}
+
+}  // namespace
 
 void RegisterTeamLogoTemplate(engine::Engine& engine) {
     engine.RegisterTemplate("Prefab/TeamLogoButton", [](GameObject* parent) -> GameObject& {
@@ -21,114 +67,64 @@ void RegisterTeamLogoTemplate(engine::Engine& engine) {
         auto& logo = root.AddComponent<engine::RawImage>();
         auto& button = root.AddComponent<engine::Button>();
         button.transition = engine::Button::Transition::None;
-        auto& mark = Area("Selected", &root, {0.7f, 0.7f}, {0.95f, 0.95f});
-        ImageIn(mark, engine::Color(0.1f, 0.8f, 0.3f, 1)).raycastTarget = false;
-        mark.SetActive(false);
+        auto& mark = Picture(root, "Selected", {{0.7f, 0.7f}, {0.95f, 0.95f}}, {.color = Color(0.1f, 0.8f, 0.3f, 1)});
+        mark.gameObject().SetActive(false);
         auto& team = root.AddComponent<TeamLogoButton>();
         team.TeamButton = &logo;
-        team.TeamSelectedIcon = &mark;
+        team.TeamSelectedIcon = &mark.gameObject();
         button.onClick.Add(team, [&team] { team.ButtonClicked(); });
         return root;
     });
 }
 
-namespace {
-
-struct TeamPanel {
-    GameObject* panel;
-    GameObject* content;
-    GameObject* view;
-    engine::Button* next;
-};
-
-TeamPanel MakeTeamPanel(const std::string& name, GameObject& canvas) {
-    auto& panel = Area(name, &canvas, {0, 0}, {1, 1});
-    Hidden(panel);
-    ImageIn(panel, engine::Color(0.95f, 0.95f, 0.97f, 1));
-    auto& view = Area("ScrollView", &panel, {0.05f, 0.15f}, {0.95f, 0.85f});
-    auto& scroll = view.AddComponent<engine::ScrollRect>();
-    ImageIn(view, engine::Color(1, 1, 1, 0));
-    auto& content = Area("Content", &view, {0, 1}, {1, 1});
-    content.transform().pivot = {0.5f, 1};
-    content.transform().sizeDelta = {0, 1200};
-    scroll.content = &content.transform();
-    scroll.horizontal = false;
-    auto& grid = content.AddComponent<ChildGrid>();
-    grid.columns = 3;
-    grid.anchor = {0, 1};
-    grid.padding = {40, -20};
-    grid.cell = {300, 300};
-    auto& next = Area("TeamContinue", &panel, {0.25f, 0.04f}, {0.75f, 0.11f});
-    auto& nextButton = ButtonIn(next, engine::Color(0.1f, 0.4f, 0.8f, 1));
-    Label("Text", &next, "Continue", 40);
-    return {&panel, &content, &view, &nextButton};
-}
-
-}  // namespace
-
 void BuildTeamPickerScene() {
     RegisterTeamLogoTemplate(engine::Engine::Current());
-    auto& canvas = Area("Canvas", nullptr, {0, 0}, {1, 1});
+    auto& canvas = Canvas();
 
-    auto& divisions = Area("DivisionPanel", &canvas, {0, 0}, {1, 1});
-    divisions.AddComponent<engine::CanvasGroup>();
-    ImageIn(divisions, engine::Color(0.95f, 0.95f, 0.97f, 1));
-    auto& cobalt = Area("PrimoraCobaltDivision", &divisions, {0.1f, 0.6f}, {0.9f, 0.75f});
-    auto& cobaltButton = ButtonIn(cobalt, engine::Color(0.15f, 0.3f, 0.7f, 1));
-    Label("Text", &cobalt, "Primora Cobalt", 44);
-    auto& d123 = Area("Primora123Division", &divisions, {0.1f, 0.4f}, {0.9f, 0.55f});
-    auto& d123Button = ButtonIn(d123, engine::Color(0.7f, 0.3f, 0.15f, 1));
-    Label("Text", &d123, "Primora 123", 44);
-    auto& go = Area("DivisionContinue", &divisions, {0.25f, 0.1f}, {0.75f, 0.17f});
-    auto& goButton = ButtonIn(go, engine::Color(0.1f, 0.4f, 0.8f, 1));
-    Label("Text", &go, "Continue", 40);
-    auto& exit = Area("ExitButton", &divisions, {0.02f, 0.92f}, {0.16f, 0.98f});
-    auto& exitButton = ButtonIn(exit, engine::Color(0.3f, 0.3f, 0.3f, 1));
+    auto& divisions = Panel(canvas, "DivisionPanel", Box::Full(), {.background = kPage});
+    auto exit = Button(divisions.gameObject(), "ExitButton", box::Exit, {.color = Color(0.3f, 0.3f, 0.3f, 1)});
+    auto cobalt = Button(divisions.gameObject(), "PrimoraCobaltDivision", box::Cobalt,
+                         {.color = Color(0.15f, 0.3f, 0.7f, 1), .text = "Primora Cobalt", .label = {.size = 44}});
+    auto d123 = Button(divisions.gameObject(), "Primora123Division", box::Division123,
+                       {.color = Color(0.7f, 0.3f, 0.15f, 1), .text = "Primora 123", .label = {.size = 44}});
+    auto go = Button(divisions.gameObject(), "DivisionContinue", box::DivisionContinue, {.color = kBlue, .text = "Continue"});
 
-    TeamPanel cobaltTeams = MakeTeamPanel("PrimoraCobaltTeamSelector", canvas);
-    TeamPanel teams123 = MakeTeamPanel("Primora123TeamSelector", canvas);
+    TeamPanel cobaltTeams = MakeTeamPanel(canvas, "PrimoraCobaltTeamSelector");
+    TeamPanel teams123 = MakeTeamPanel(canvas, "Primora123TeamSelector");
 
-    auto& loading = Area("LoadingPanel", &canvas, {0, 0}, {1, 1});
-    auto& loadingGroup = Hidden(loading);
-    ImageIn(loading, engine::Color(0, 0, 0, 0.6f));
-    Label("Text", &loading, "LOADING...", 44);
+    auto& loading = Panel(canvas, "LoadingPanel", Box::Full(), {.hidden = true, .background = Color(0, 0, 0, 0.6f)});
+    Label(loading.gameObject(), "Text", Box::Full(), "LOADING...", {.size = 44});
 
-    auto& picker = divisions.AddComponent<DivisionSelector>();
-    picker.PrimoraCobaltDivision = &cobalt;
-    picker.Primora123Division = &d123;
-    picker.PrimoraCobaltTeamSelector = cobaltTeams.panel;
-    picker.Primora123TeamSelector = teams123.panel;
-    picker.PrimoraCobaltScrollContent = cobaltTeams.content;
-    picker.Primora123ScrollContent = teams123.content;
-    picker.ScrollViewCobalt = cobaltTeams.view;
-    picker.ScrollView123 = teams123.view;
-    picker.LoadingPanel = &loading;
+    // References and bindings.
+    auto& picker = divisions.gameObject().AddComponent<DivisionSelector>();
+    picker.PrimoraCobaltDivision = &cobalt.object;
+    picker.Primora123Division = &d123.object;
+    picker.PrimoraCobaltTeamSelector = &cobaltTeams.panel.gameObject();
+    picker.Primora123TeamSelector = &teams123.panel.gameObject();
+    picker.PrimoraCobaltScrollContent = &cobaltTeams.content;
+    picker.Primora123ScrollContent = &teams123.content;
+    picker.ScrollViewCobalt = &cobaltTeams.list.gameObject();
+    picker.ScrollView123 = &teams123.list.gameObject();
+    picker.LoadingPanel = &loading.gameObject();
 
     auto& selector = canvas.AddComponent<TeamSelector>();
-    selector.PrimoraCobaltTeamSelector = cobaltTeams.panel;
-    selector.Primora123TeamSelector = teams123.panel;
+    selector.PrimoraCobaltTeamSelector = &cobaltTeams.panel.gameObject();
+    selector.Primora123TeamSelector = &teams123.panel.gameObject();
 
-    cobaltButton.onClick.Add(picker, [&picker] { picker.ClickPrimoraCobaltButton(); });
-    d123Button.onClick.Add(picker, [&picker] { picker.ClickPrimora123Button(); });
-    goButton.onClick.Add(picker, [&picker, &loadingGroup] {
-        if (picker.selectID == 0 || picker.selectID == 1) {
-            loadingGroup.SetAlpha(1);
-            loadingGroup.SetBlocksRaycasts(true);
-        }
-        picker.ClickDivisionContinue();
-    });
-    exitButton.onClick.Add(picker, [&picker] { picker.ExitFeature(); });
+    cobalt.button.onClick.Add(picker, [&picker] { picker.ClickPrimoraCobaltButton(); });
+    d123.button.onClick.Add(picker, [&picker] { picker.ClickPrimora123Button(); });
+    go.button.onClick.Add(picker, [&picker] { picker.ClickDivisionContinue(); });
+    exit.button.onClick.Add(picker, [&picker] { picker.ExitFeature(); });
     for (TeamPanel* p : {&cobaltTeams, &teams123}) {
-        p->next->onClick.Add(picker, [&picker] { picker.ClickTeamContinueButton(); });
-        p->view->GetComponent<engine::ScrollRect>()->onValueChanged.Add(picker,
-                                                                        [&picker](engine::Vec2) { picker.OnScrollChange(); });
+        p->next.onClick.Add(picker, [&picker] { picker.ClickTeamContinueButton(); });
+        p->list.onValueChanged.Add(picker, [&picker](engine::Vec2) { picker.OnScrollChange(); });
     }
 }
 
 void AddPickerBuild(engine::SceneRegistry& registry) {
-    registry.Add(kTeamPickerSceneIndex, "TeamPicker", BuildTeamPickerScene);
-    AddFacepaintEntryScene(registry, 1);
-    AddFacepaintCameraScene(registry, 2);
+    registry.Add(SceneIndex::TeamPicker, "TeamPicker", BuildTeamPickerScene);
+    AddFacepaintEntryScene(registry);
+    AddFacepaintCameraScene(registry);
 }
 
 }  // namespace qorvote::scenes

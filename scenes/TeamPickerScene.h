@@ -8,8 +8,6 @@
 
 namespace qorvote::scenes {
 
-inline constexpr int kTeamPickerSceneIndex = 0;
-
 void RegisterTeamLogoTemplate(engine::Engine& engine);
 void BuildTeamPickerScene();
 // Adds the picker at 0 and the two facepaint scenes at 1 and 2.

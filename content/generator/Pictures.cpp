@@ -292,6 +292,15 @@ bool Banner(const SampleClub& club, const std::string& text, int w, int h, const
     return k.SavePng(out);
 }
 
+bool SponsorStrip(const SampleClub& club, int w, int h, const fs::path& out) {
+    Colours col(club);
+    Canvas k(w, h);
+    k.VerticalGradient(col.primary, col.primary.Mix(col.accent, 0.55));
+    k.Rect(0, 0, w, h * 0.04, col.secondary, 0.6);
+    k.Rect(0, h * 0.96, w, h * 0.04, col.secondary, 0.6);
+    return k.SavePng(out);
+}
+
 bool MultipleWinners(const SampleClub& club, const fs::path& out) {
     Colours col(club);
     Canvas k(128, 128);

@@ -31,6 +31,8 @@ bool SplashPicture(const SampleClub& club, int width, int height, const std::str
 bool SetPage(const SampleClub& club, const std::string& kind, const std::string& title,
              const std::string& body, int width, int height, const fs::path& out);
 bool Banner(const SampleClub& club, const std::string& text, int width, int height, const fs::path& out);
+// The headline's sponsor strip: club colours without text (the logos lie on it).
+bool SponsorStrip(const SampleClub& club, int width, int height, const fs::path& out);
 bool MultipleWinners(const SampleClub& club, const fs::path& out);
 bool LoadingPicture(const std::string& caption, int width, int height, const fs::path& out);
 bool PrizePicture(const SampleClub& club, const std::string& title, const std::string& line,

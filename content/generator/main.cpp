@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     ImageSets(*home, motm / "images");
     Check(Banner(*home, "NORVIA", 400, 120, motm / "sponsor.png"), "sponsor");
     Check(Banner(*home, "NORVIA", 300, 90, motm / "sponsor_instructions.png"), "sponsor");
-    Check(Banner(*home, home->name + "  ·  NORVIA", 1080, 140, motm / "sponsorbar.png"), "sponsorbar");
+    Check(SponsorStrip(*home, 1080, 140, motm / "sponsorbar.png"), "sponsorbar");
     Check(Banner(*home, home->code, 240, 120, motm / "sponsorbar_logo.png"), "sponsorbar logo");
     Check(MultipleWinners(*home, motm / "multiple_winners.png"), "multiple winners");
     Check(PrizePicture(*home, "Prize", "A signed club scarf", false, motm / "prizes/regular_prize.png"), "prize");

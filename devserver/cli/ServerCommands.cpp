@@ -9,7 +9,7 @@
 
 #include "devserver/packer/ContentPacker.h"
 #include "devserver/server/DevServer.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 
 namespace devserver {
 
@@ -38,7 +38,7 @@ int Serve(const ServeArgs& a, std::ostream& out, std::ostream& err, const std::s
     options.tls = a.tls;
     options.port = a.port;
     try {
-        engine::Settings s = engine::Settings::Load(a.settingsFile.empty() ? DefaultSettingsFile() : a.settingsFile);
+        qorvote::Settings s = qorvote::Settings::Load(a.settingsFile.empty() ? DefaultSettingsFile() : a.settingsFile);
         options.keys = {s.dataSigningKey, s.voteSigningKey, s.seasonVoteSigningKey};
     } catch (const engine::SettingsError& e) {
         err << program << ": settings: " << e.what() << "\n";

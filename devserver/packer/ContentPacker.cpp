@@ -10,6 +10,8 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/formats/Ascii.h"
+
 namespace devserver {
 
 namespace fs = std::filesystem;
@@ -27,12 +29,6 @@ engine::Result<std::string> ReadAll(const fs::path& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return std::move(s).str();
-}
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return s;
 }
 
 bool NameIsPlain(std::string_view name) {
@@ -144,7 +140,7 @@ engine::Result<PackedFolder> PackFolder(const fs::path& folder, const fs::path& 
     for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::end(it);
          it.increment(ec)) {
         if (!it->is_regular_file()) continue;
-        std::string name = Lower(it->path().lexically_relative(folder).generic_string());
+        std::string name = engine::AsciiLower(it->path().lexically_relative(folder).generic_string());
         if (!NameIsPlain(name)) return Fail("file name not allowed in a package: " + name);
         auto bytes = ReadAll(it->path());
         if (!bytes.ok()) return Fail(bytes.error());

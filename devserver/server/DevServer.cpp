@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "devserver/server/TlsCertificates.h"
+#include "engine/formats/Ascii.h"
 #include "engine/formats/JsonWriter.h"
 
 #ifndef QV_DEVSERVER_CONTENT_DIR
@@ -27,11 +28,6 @@ namespace devserver {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 constexpr const char* kControlPrefix = "/devserver/";
 
@@ -194,15 +190,22 @@ std::map<std::string, int> DevServer::RequestCounts() const {
 void DevServer::ResetRequestCounts() {
     std::lock_guard lock(countsMutex_);
     counts_.clear();
-    lastHeaders_.clear();
+    lastRequests_.clear();
 }
 
 std::string DevServer::LastRequestHeader(const std::string& path, const std::string& name) const {
     std::lock_guard lock(countsMutex_);
-    auto it = lastHeaders_.find(path);
-    if (it == lastHeaders_.end()) return {};
-    auto header = it->second.find(Lower(name));
-    return header == it->second.end() ? std::string() : header->second;
+    auto it = lastRequests_.find(path);
+    if (it == lastRequests_.end()) return {};
+    auto header = it->second.headers.find(engine::AsciiLower(name));
+    return header == it->second.headers.end() ? std::string() : header->second;
+}
+
+std::optional<DevServer::SeenRequest> DevServer::LastRequest(const std::string& path) const {
+    std::lock_guard lock(countsMutex_);
+    auto it = lastRequests_.find(path);
+    if (it == lastRequests_.end()) return std::nullopt;
+    return it->second;
 }
 
 void DevServer::SetFault(const std::string& path, const Fault& fault) { faults_.Set(path, fault); }
@@ -225,6 +228,15 @@ std::chrono::system_clock::time_point DevServer::ScheduleAnchor() const {
 std::vector<StoredVote> DevServer::Votes() const { return store_.Votes(); }
 std::vector<StoredConsent> DevServer::Consents() const { return store_.Consents(); }
 void DevServer::ClearReceived() { store_.Clear(); }
+
+bool DevServer::AddEarlierVote(const std::string& deviceId, const std::string& target, const std::string& input) {
+    StoredVote vote;
+    vote.kind = "match";
+    vote.userName = vote.userEmail = vote.sessionId = deviceId;  // the module votes under the device's id
+    vote.target = target;
+    vote.input = input;
+    return store_.PutVote(vote);
+}
 
 std::string DevServer::ReceivedJson() const {
     engine::json::Writer w;
@@ -302,9 +314,9 @@ void DevServer::Handle(const httplib::Request& req, httplib::Response& res) {
     Count(req.path);
     {
         std::lock_guard lock(countsMutex_);
-        auto& headers = lastHeaders_[req.path];
-        headers.clear();
-        for (const auto& [name, value] : req.headers) headers[Lower(name)] = value;
+        auto& seen = lastRequests_[req.path];
+        seen = {req.method, req.target, req.body, {}};
+        for (const auto& [name, value] : req.headers) seen.headers[engine::AsciiLower(name)] = value;
     }
     std::optional<Fault> fault = faults_.Take(req.path);
     if (fault) {

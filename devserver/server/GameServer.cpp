@@ -21,16 +21,7 @@ constexpr const char* kOverall = "Overall";
 constexpr int kPointsPerVote = 1;
 constexpr int kPointsPerWinner = 10;
 
-// The body the module posts with a vote.
-struct VoteUser {
-    std::string userName, userEmail, sessionId;
-    static constexpr auto Fields() {
-        using engine::json::Field;
-        return std::tuple{Field("userName", &VoteUser::userName),
-                          Field("userEmail", &VoteUser::userEmail),
-                          Field("sessionId", &VoteUser::sessionId)};
-    }
-};
+// The body the module posts with a vote: the score sits inside the user.
 struct VoteScore {
     std::string input, targetName;
     bool valid = false;
@@ -41,13 +32,36 @@ struct VoteScore {
                           Field("valid", &VoteScore::valid)};
     }
 };
-struct VoteBody {
-    VoteUser user;
+struct VoteUser {
+    std::string userName, userEmail, sessionId;
     VoteScore score;
     static constexpr auto Fields() {
         using engine::json::Field;
-        return std::tuple{Field("user", &VoteBody::user), Field("score", &VoteBody::score)};
+        return std::tuple{Field("userName", &VoteUser::userName),
+                          Field("userEmail", &VoteUser::userEmail),
+                          Field("sessionId", &VoteUser::sessionId),
+                          Field("score", &VoteUser::score)};
     }
+};
+struct VoteBody {
+    VoteUser user;
+    static constexpr auto Fields() {
+        using engine::json::Field;
+        return std::tuple{Field("user", &VoteBody::user)};
+    }
+};
+// A "score" beside "user" (the shape of older clients) shows in either of these changing.
+constexpr const char* kAbsent = "\x01";
+struct ScoreBesideUser {
+    struct Probe {
+        std::string input = kAbsent, targetName = kAbsent;
+        static constexpr auto Fields() {
+            using engine::json::Field;
+            return std::tuple{Field("input", &Probe::input), Field("targetName", &Probe::targetName)};
+        }
+    } score;
+    static constexpr auto Fields() { return std::tuple{engine::json::Field("score", &ScoreBesideUser::score)}; }
+    bool present() const { return score.input != kAbsent || score.targetName != kAbsent; }
 };
 
 Answer Error(int status, const std::string& message) {
@@ -397,10 +411,12 @@ Answer GameServer::Vote(const Ask& ask, bool season) {
     if (!ParseTs(*ts, tsValue)) return Error(400, "ts is whole seconds");
     auto body = engine::json::Parse<VoteBody>(ask.body);
     if (!body.ok()) return Error(400, "the body is not a vote");
-    const VoteBody& b = body.value;
+    if (engine::json::Parse<ScoreBesideUser>(ask.body).value.present())
+        return Error(400, "\"score\" belongs inside \"user\"");
+    const VoteUser& b = body.value.user;
     const std::string& key = season ? keys_.seasonVote : keys_.matchVote;
-    std::string signedText = b.user.userName + b.user.userEmail + b.user.sessionId + b.score.input +
-                             b.score.targetName + key + *ts;
+    std::string signedText =
+        b.userName + b.userEmail + b.sessionId + b.score.input + b.score.targetName + key + *ts;
     if (key.empty() || !SignatureMatches(signedText, *sign)) return Error(403, "bad signature");
 
     const SampleGame* g = season ? (data_.games.season.targetName == b.score.targetName
@@ -412,10 +428,10 @@ Answer GameServer::Vote(const Ask& ask, bool season) {
                  std::any_of(g->responses.begin(), g->responses.end(),
                              [&](const SampleResponse& r) { return r.player == b.score.input; });
     if (!known) return Error(400, "input is not a candidate of the target");
-    if (b.user.userEmail.empty()) return Error(400, "userEmail is required");
+    if (b.userEmail.empty()) return Error(400, "userEmail is required");
     if (!season && IsOver(*g)) return Error(409, "voting is over");
 
-    StoredVote v{season ? "season" : "match", b.user.userName, b.user.userEmail, b.user.sessionId,
+    StoredVote v{season ? "season" : "match", b.userName, b.userEmail, b.sessionId,
                  b.score.targetName, b.score.input, b.score.valid, tsValue, Millis(Now())};
     if (!store_.PutVote(v)) return Error(500, "the vote could not be stored");
     Writer w;

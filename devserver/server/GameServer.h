@@ -9,7 +9,8 @@
 // - Signed requests are checked against the signature rule (lower-case hex SHA-512 of the values,
 //   key and ts concatenated); a missing value is 400, a wrong signature or an unset key is 403.
 // - A match vote is accepted until its game's end by the server clock (409 after it); an input
-//   that is not a named candidate of the target, or an unknown target, is 400.
+//   that is not a named candidate of the target, or an unknown target, is 400. A vote's "score"
+//   sits inside its "user"; a body with "score" beside "user" is 400.
 // - Thread-safe: the sample data is read-only and the store locks itself.
 #include <chrono>
 #include <functional>

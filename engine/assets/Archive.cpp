@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "engine/device/TextureImages.h"
+#include "engine/formats/Ascii.h"
 #include "engine/formats/Image.h"
 
 namespace engine {
@@ -15,12 +16,6 @@ struct Archive::Zip {
 };
 
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // The asset name of an entry: its file name without the extension.
 std::string StemOf(std::string_view path) {
@@ -56,7 +51,7 @@ std::shared_ptr<Archive> Archive::OpenBytes(std::vector<uint8_t> bytes, std::str
         if (!name) continue;
         std::string n = name;
         if (!n.empty() && n.back() == '/') continue;  // folder entries are not assets
-        archive->byLowerName_.emplace(Lower(n), archive->names_.size());
+        archive->byLowerName_.emplace(engine::AsciiLower(n), archive->names_.size());
         archive->names_.push_back(std::move(n));
     }
     return archive;
@@ -82,7 +77,7 @@ std::shared_ptr<Archive> Archive::OpenFile(const std::filesystem::path& file, st
 
 std::optional<size_t> Archive::Find(std::string_view path) const {
     if (!zip_) return std::nullopt;
-    auto it = byLowerName_.find(Lower(path));
+    auto it = byLowerName_.find(engine::AsciiLower(path));
     if (it == byLowerName_.end()) return std::nullopt;
     return it->second;
 }

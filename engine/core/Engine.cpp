@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Workers.h"
 
 namespace engine {
 namespace {
@@ -28,6 +29,9 @@ Engine::~Engine() {
     routines_.clear();
     invokes_.clear();
     tweens_.Clear();
+    // A post still in flight when a run ends arrives (bounded by its own time-out) before the
+    // process can move on to static destruction.
+    Workers::WaitAll();
     MainThread::DropPending();  // posts for this engine's objects must not run in a later one
     if (current == this) current = nullptr;
 }
@@ -279,10 +283,15 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
 
 void Engine::StartScene(int buildIndex) { LoadSceneNow(buildIndex); }
 
+void Engine::ReportMissingScene(int buildIndex) {
+    if (!reportedMissingScenes_.insert(buildIndex).second) return;
+    LogError("Scene with build index " + std::to_string(buildIndex) +
+             " couldn't be loaded because it has not been added to the build settings");
+}
+
 void Engine::LoadScene(int buildIndex) {
     if (!scenes_.Get(buildIndex)) {
-        LogError("Scene with build index " + std::to_string(buildIndex) +
-                 " couldn't be loaded because it has not been added to the build settings");
+        ReportMissingScene(buildIndex);
         return;
     }
     pendingScene_ = buildIndex;
@@ -291,8 +300,7 @@ void Engine::LoadScene(int buildIndex) {
 void Engine::LoadSceneNow(int buildIndex) {
     const auto* entry = scenes_.Get(buildIndex);
     if (!entry) {
-        LogError("Scene with build index " + std::to_string(buildIndex) +
-                 " couldn't be loaded because it has not been added to the build settings");
+        ReportMissingScene(buildIndex);
         return;
     }
     std::vector<GameObject*> leaving;

@@ -5,10 +5,10 @@
 // gone already): take the owner's Token() on the main thread and post with that. What is still
 // queued when the engine ends is dropped with it, so it never runs in a later engine.
 //
-//   std::thread([this, life = Token()] {
+//   engine::Workers::Start(limit, [this, life = Token()] {
 //       auto result = Post(...);                       // off the main thread
 //       engine::MainThread::Post(life, [this, result] { OnVoted(result); });
-//   }).detach();
+//   });
 #include <functional>
 
 #include "engine/core/Object.h"

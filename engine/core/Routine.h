@@ -13,7 +13,9 @@
 // A routine runs at once up to its first wait. It belongs to the behaviour that started it and
 // ends when that behaviour is destroyed or its object deactivated, or on StopRoutine /
 // StopAllRoutines; a stopped routine is never resumed again. An exception escaping a routine is
-// logged as an error and ends that routine.
+// logged as an error and ends that routine. A routine that ends while it waits on something it
+// can cancel (an HTTP request: anything with Cancel()) cancels it, whatever ends the routine, so
+// no transfer outlives the routine that wanted it and its answer is never reported.
 #include <concepts>
 #include <coroutine>
 #include <functional>
@@ -41,6 +43,8 @@ concept Pollable = requires(T& t) {
     { t.Ready() } -> std::convertible_to<bool>;
     t.Result();
 };
+template <class T>
+concept Cancellable = requires(T& t) { t.Cancel(); };
 
 struct RoutineWait {
     enum class Kind { None, Frame, Time, EndOfFrame, Until } kind = Kind::None;
@@ -168,13 +172,25 @@ struct Routine::promise_type {
     struct PollAwaiter {
         promise_type* self;
         P pending;
+        bool suspended = false;
+        PollAwaiter(promise_type* s, P p) : self(s), pending(std::move(p)) {}
+        PollAwaiter(const PollAwaiter&) = delete;
+        // Destroyed while still suspended: the routine ended before the answer came.
+        ~PollAwaiter() {
+            if constexpr (Cancellable<P>)
+                if (suspended && !pending.Ready()) pending.Cancel();
+        }
         bool await_ready() { return pending.Ready(); }
         void await_suspend(std::coroutine_handle<>) {
+            suspended = true;
             auto w = detail::MakeWait(RoutineWait::Kind::Until);
             w.predicate = [this] { return pending.Ready(); };
             self->task->wait = std::move(w);
         }
-        decltype(auto) await_resume() { return pending.Result(); }
+        decltype(auto) await_resume() {
+            suspended = false;
+            return pending.Result();
+        }
     };
     template <Pollable P>
     PollAwaiter<std::remove_cvref_t<P>> await_transform(P&& p) {

@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/device/DeviceIdentity.h"
-#include "engine/formats/Settings.h"
 
 namespace engine {
 
@@ -37,12 +36,6 @@ T& Need(const std::shared_ptr<T>& p, const char* what) {
 }
 
 }  // namespace
-
-void DeviceSetup::ApplySettings(const Settings& settings) {
-    isAndroid = settings.isAndroid;
-    http.extraCaBundle = settings.extraCaBundle;
-    playerClass = settings.playerClass;
-}
 
 void Device::Setup(const DeviceSetup& setup) {
     Reset();

@@ -29,7 +29,6 @@
 namespace engine {
 
 class Engine;
-struct Settings;
 
 struct DeviceSetup {
     std::filesystem::path dataFolder;       // the app's persistent data folder
@@ -38,9 +37,6 @@ struct DeviceSetup {
     bool isAndroid = false;
     HttpOptions http;
     std::string playerClass;                // the Java class whose static field is the activity
-
-    // isAndroid, the extra CA bundle and the player class from the settings.
-    void ApplySettings(const Settings& settings);
 };
 
 class Device {

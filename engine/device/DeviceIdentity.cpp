@@ -21,7 +21,7 @@ std::string DeviceIdentity::Get(const std::filesystem::path& dataFolder) {
     auto file = dataFolder / "device_id";
     auto existing = Storage::ReadFile(file);
     if (existing.ok()) {
-        std::string id(existing.value.begin(), existing.value.end());
+        std::string id(existing.value().begin(), existing.value().end());
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
         if (Valid(id)) return id;
     }

@@ -5,6 +5,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -133,7 +135,10 @@ struct Transfer {
         maxBody = options.maxBodyBytes;
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // Never downgrade: a redirect from HTTPS to plain HTTP would resend headers and body in clear.
+        const bool secure = url.size() >= 8 && std::equal(url.begin(), url.begin() + 8, "https://",
+                                                          [](char a, char b) { return std::tolower(a) == b; });
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);

@@ -4,8 +4,9 @@
 // Two ways to send:
 // - Requests a routine waits on (Get, GetText, GetBytes, GetImage): started at once, driven by
 //   HttpClient::Poll() once a frame (the engine's poll stage), Ready() in a later frame.
-//   `co_await request` yields the HttpResponse. Cancel() drops a request: it never becomes Ready
-//   and reports nothing. Main thread only.
+//   `co_await request` yields the HttpResponse; a routine that ends while it waits (stopped, its
+//   behaviour destroyed or deactivated) cancels the request. Cancel() drops a request: it never
+//   becomes Ready and reports nothing. Main thread only.
 // - Blocking calls (GetBlocking, HeadBlocking, PostBlocking): each on its own connection, safe
 //   from any thread, each with its own time-out.
 //
@@ -14,7 +15,7 @@
 // a body over the size limit or too many redirects give curl's description of it. Error texts
 // never contain the address. TLS always checks the peer's certificate and host name, against the
 // system's CA bundle plus the settings' extra bundle. Only http and https addresses (also for
-// redirects). An image request always carries a texture: the picture, or the placeholder when
+// redirects; from an https address only https redirects). An image request always carries a texture: the picture, or the placeholder when
 // the body is not a readable image or the request failed.
 //
 // Usage:

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <climits>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -14,54 +15,94 @@ namespace engine {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
     Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        error = message ? message : sqlite3_errmsg(db);
-        sqlite3_free(message);
-        return false;
+bool IsCorrupt(int code) { return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB; }
+bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+long long NowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// "<file>.corrupt-<seconds>", or with "-2", "-3"... when a copy of that second is already there.
+fs::path AsideName(const fs::path& file) {
+    fs::path base = file;
+    base += ".corrupt-" + std::to_string(NowSeconds());
+    fs::path aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n) {
+        aside = base;
+        aside += "-" + std::to_string(n);
     }
-    return true;
+    return aside;
 }
 
 }  // namespace
 
+engine::Status PreferencesStore::Exec(const char* sql) {
+    char* message = nullptr;
+    lastCode_ = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+    if (lastCode_ == SQLITE_OK) return Ok();
+    std::string error = message ? message : sqlite3_errmsg(db_);
+    sqlite3_free(message);
+    return Fail(error);
+}
+
 std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::path& file) {
     std::unique_ptr<PreferencesStore> store(new PreferencesStore(file));
-    std::string error;
-    if (store->OpenFile(error) && store->LoadAll(error)) return store;
-    store->Close();
-
-    // Keep the unreadable file for inspection and carry on with an empty store.
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
-    std::filesystem::path aside = file;
-    aside += ".corrupt-" + std::to_string(seconds);
     std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
+    if (fs::is_directory(file, ec)) {
+        store->status_ = Fail("preferences store " + file.string() + " is a folder, not a file");
+        LogError("Preferences store " + file.string() + " is a folder, not a store file; values live in memory only");
+        return store;
+    }
+    auto opened = store->OpenFile();
+    if (opened.ok()) opened = store->LoadAll();
+    if (opened.ok()) return store;
+
+    if (IsBusy(store->lastCode_)) {
+        // Another process holds the store: nothing is lost by waiting, so keep it and read it
+        // again at each Refresh until it is free.
+        store->loadPending_ = true;
+        LogWarning("Preferences store " + file.string() + " is busy (" + opened.error() +
+                   "); it is read again at the next frames");
+        return store;
+    }
+    if (!IsCorrupt(store->lastCode_)) {
+        store->Close();
+        store->status_ = Fail("preferences store " + file.string() + ": " + opened.error());
+        LogError("Preferences store " + file.string() + " cannot be used (" + opened.error() +
+                 "); values live in memory only");
+        return store;
+    }
+
+    // Only a file SQLite itself calls corrupt or not a database is moved aside, kept for inspection.
+    store->Close();
+    fs::path aside = AsideName(file);
+    fs::rename(file, aside, ec);
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        std::filesystem::path side = file;
+        fs::path side = file, sideAside = aside;
         side += suffix;
-        std::filesystem::path sideAside = aside;
         sideAside += suffix;
         std::error_code ignored;
-        if (std::filesystem::exists(side, ignored)) std::filesystem::rename(side, sideAside, ignored);
+        if (fs::exists(side, ignored)) fs::rename(side, sideAside, ignored);
     }
-    LogError("Preferences store " + file.string() + " could not be read (" + error + "); " +
-             (ec ? "it could not be moved aside" : "kept as " + aside.string()) +
-             ", starting with an empty store");
-    std::string again;
-    if (!store->OpenFile(again) || !store->LoadAll(again)) {
-        LogError("Preferences store " + file.string() + " cannot be created (" + again +
-                 "); values live in memory only");
+    LogError("Preferences store " + file.string() + " could not be read (" + opened.error() + "); " +
+             (ec ? "it could not be moved aside" : "kept as " + aside.string()) + ", starting with an empty store");
+    auto again = store->OpenFile();
+    if (again.ok()) again = store->LoadAll();
+    if (!again.ok()) {
         store->Close();
+        store->status_ = Fail("preferences store " + file.string() + " cannot be created: " + again.error());
+        LogError("Preferences store " + file.string() + " cannot be created (" + again.error() +
+                 "); values live in memory only");
     }
     return store;
 }
@@ -73,32 +114,39 @@ void PreferencesStore::Close() {
     db_ = nullptr;
 }
 
-bool PreferencesStore::OpenFile(std::string& error) {
+Status PreferencesStore::OpenFile() {
     std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        error = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        return false;
-    }
-    sqlite3_busy_timeout(db_, 2000);  // the host may be writing at the same moment
-    return Exec(db_, "PRAGMA journal_mode=WAL", error) &&
-           Exec(db_, "PRAGMA synchronous=FULL", error) &&
-           Exec(db_,
-                "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) "
-                "WITHOUT ROWID",
-                error);
+    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+    lastCode_ = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (lastCode_ != SQLITE_OK) return Fail(db_ ? sqlite3_errmsg(db_) : "out of memory");
+    sqlite3_busy_timeout(db_, kBusyWaitMs);  // the host may be writing at the same moment
+    return Configure();
 }
 
-bool PreferencesStore::LoadAll(std::string& error) {
-    if (!db_) return false;
+Status PreferencesStore::Configure() {
+    auto status = Exec("PRAGMA journal_mode=WAL");
+    if (status.ok()) status = Exec("PRAGMA synchronous=FULL");
+    if (status.ok()) status = CreateTable();
+    configured_ = status.ok();
+    return status;
+}
+
+Status PreferencesStore::CreateTable() {
+    return Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+}
+
+Status PreferencesStore::LoadAll() {
+    if (!db_) return Fail("no store file");
     // The version is taken before the read: a commit in between makes the next Refresh read
     // again instead of going unseen.
     long long version = DataVersion();
     Statement select(db_, "SELECT key, value FROM prefs");
     if (!select.stmt) {
-        error = sqlite3_errmsg(db_);
-        return false;
+        lastCode_ = sqlite3_errcode(db_);
+        std::string error = sqlite3_errmsg(db_);
+        // Someone dropped the table (or made the file without it): it is made again, empty.
+        if (error.starts_with("no such table") && CreateTable().ok()) return LoadAll();
+        return Fail(error);
     }
     std::unordered_map<std::string, Value, Hash, std::equal_to<>> loaded;
     int rc;
@@ -113,20 +161,27 @@ bool PreferencesStore::LoadAll(std::string& error) {
             }
             case SQLITE_TEXT: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 1));
-                loaded.emplace(std::move(key),
-                               std::string(text, size_t(sqlite3_column_bytes(select.stmt, 1))));
+                loaded.emplace(std::move(key), std::string(text, size_t(sqlite3_column_bytes(select.stmt, 1))));
                 break;
             }
             default: break;  // values of other types are not ours; they read as missing
         }
     }
     if (rc != SQLITE_DONE) {
-        error = sqlite3_errmsg(db_);
-        return false;
+        lastCode_ = rc;
+        return Fail(sqlite3_errmsg(db_));
     }
+    lastCode_ = SQLITE_OK;
     values_ = std::move(loaded);
+    // What we wrote while the store was busy stays ours until it reaches the file.
+    for (const auto& [key, value] : pendingWrites_) {
+        if (value)
+            values_.insert_or_assign(key, *value);
+        else if (auto it = values_.find(key); it != values_.end())
+            values_.erase(it);
+    }
     dataVersion_ = version;
-    return true;
+    return Ok();
 }
 
 long long PreferencesStore::DataVersion() const {
@@ -138,14 +193,26 @@ long long PreferencesStore::DataVersion() const {
 
 bool PreferencesStore::Refresh() {
     if (!db_) return false;
-    long long version = DataVersion();
-    if (version == dataVersion_) return false;
-    std::string error;
-    if (!LoadAll(error)) {
-        LogError("Preferences store " + file_.string() + " could not be re-read: " + error);
-        return false;
+    // A busy store is looked at without waiting, once a frame, until it is free.
+    const bool retrying = loadPending_ || !pendingWrites_.empty();
+    if (retrying) sqlite3_busy_timeout(db_, 0);
+    FlushPendingWrites();
+    bool reloaded = false;
+    if (loadPending_ || DataVersion() != dataVersion_) {
+        Status loaded = configured_ ? Ok() : Configure();
+        if (loaded.ok()) loaded = LoadAll();
+        if (loaded.ok()) {
+            if (loadPending_) Log("Preferences store " + file_.string() + " is readable again");
+            loadPending_ = false;
+            reloaded = true;
+        } else if (IsBusy(lastCode_)) {
+            loadPending_ = true;  // the last values stay meanwhile
+        } else {
+            LogError("Preferences store " + file_.string() + " could not be re-read: " + loaded.error());
+        }
     }
-    return true;
+    if (retrying) sqlite3_busy_timeout(db_, kBusyWaitMs);
+    return reloaded;
 }
 
 int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
@@ -198,9 +265,11 @@ void PreferencesStore::DeleteKey(std::string_view key) {
 }
 
 void PreferencesStore::DeleteAll() {
-    std::string error;
-    if (db_ && !Exec(db_, "DELETE FROM prefs", error))
-        LogError("Preferences store " + file_.string() + ": " + error);
+    if (db_) {
+        auto deleted = Exec("DELETE FROM prefs");
+        if (!deleted.ok()) LogError("Preferences store " + file_.string() + ": " + deleted.error());
+    }
+    pendingWrites_.clear();
     values_.clear();
 }
 
@@ -208,12 +277,27 @@ void PreferencesStore::Write(std::string_view key, const Value* value) {
     if (!db_) return;
     // Take in whatever another process wrote first, so our memory copy stays whole.
     Refresh();
-    Statement stmt(db_, value ? "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)"
-                              : "DELETE FROM prefs WHERE key = ?1");
-    if (!stmt.stmt) {
-        LogError("Preferences store " + file_.string() + ": " + sqlite3_errmsg(db_));
+    if (!pendingWrites_.empty()) {
+        // Keep the order of writes: this one waits behind those not yet written.
+        pendingWrites_.emplace_back(std::string(key), value ? std::optional<Value>(*value) : std::nullopt);
         return;
     }
+    int rc = WriteRow(key, value);
+    if (rc == SQLITE_DONE) return;
+    if (IsBusy(rc)) {
+        LogWarning("Preferences store " + file_.string() + " is busy; the write is retried at the next frames");
+        pendingWrites_.emplace_back(std::string(key), value ? std::optional<Value>(*value) : std::nullopt);
+        return;
+    }
+    LogError("Preferences store " + file_.string() + " write failed: " + sqlite3_errmsg(db_));
+    // Our own commits leave data_version as it is, so the version seen by Refresh() stays: taking
+    // it again here would hide a write another process made since.
+}
+
+int PreferencesStore::WriteRow(std::string_view key, const Value* value) {
+    Statement stmt(db_, value ? "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)"
+                              : "DELETE FROM prefs WHERE key = ?1");
+    if (!stmt.stmt) return sqlite3_errcode(db_);
     sqlite3_bind_text(stmt.stmt, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     if (value) {
         if (const int* i = std::get_if<int>(value)) {
@@ -223,16 +307,24 @@ void PreferencesStore::Write(std::string_view key, const Value* value) {
             sqlite3_bind_text(stmt.stmt, 2, s.data(), int(s.size()), SQLITE_TRANSIENT);
         }
     }
-    if (sqlite3_step(stmt.stmt) != SQLITE_DONE)
-        LogError("Preferences store " + file_.string() + " write failed: " + sqlite3_errmsg(db_));
-    // Our own commits leave data_version as it is, so the version seen by Refresh() stays: taking
-    // it again here would hide a write another process made since.
+    return sqlite3_step(stmt.stmt);
+}
+
+void PreferencesStore::FlushPendingWrites() {
+    while (!pendingWrites_.empty()) {
+        const auto& [key, value] = pendingWrites_.front();
+        int rc = WriteRow(key, value ? &*value : nullptr);
+        if (IsBusy(rc)) return;  // still busy: the next frame tries again
+        if (rc != SQLITE_DONE)
+            LogError("Preferences store " + file_.string() + " write failed: " + sqlite3_errmsg(db_));
+        pendingWrites_.erase(pendingWrites_.begin());
+    }
 }
 
 void PreferencesStore::Save() {
-    std::string error;
-    if (db_ && !Exec(db_, "PRAGMA wal_checkpoint(PASSIVE)", error))
-        LogError("Preferences store " + file_.string() + " save failed: " + error);
+    if (!db_) return;
+    auto saved = Exec("PRAGMA wal_checkpoint(PASSIVE)");
+    if (!saved.ok()) LogError("Preferences store " + file_.string() + " save failed: " + saved.error());
 }
 
 }  // namespace engine

@@ -10,8 +10,14 @@
 //   without it.
 // - A key holds one type. A key set as an integer reads as the default through GetString and the
 //   other way round.
-// - A file that cannot be opened or is corrupt is renamed to "<name>.corrupt-<seconds>", an error
-//   naming both files is logged, and the store starts empty at the original path.
+// - Only a file SQLite itself reports as corrupt or not a database is renamed to
+//   "<name>.corrupt-<seconds>" ("-2", "-3"... for more in the same second); an error naming both
+//   files is logged and the store starts empty at the original path.
+// - A store another process holds busy or locked is never moved: Open waits a little, then keeps
+//   it; reads keep the last values and each Refresh looks again without waiting. Writes made
+//   meanwhile are kept in memory and reach the file, in order, once it is free.
+// - A store without its table gets the table. A folder (or anything else unusable) at the path
+//   is an error naming the path: status() says so and the values live in memory only.
 // - Main thread only (one connection, no locking of the memory copy).
 //
 // Usage:
@@ -20,11 +26,14 @@
 //   int scene = prefs->GetInt("scene_id", -1);
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
+
+#include "engine/base/Result.h"
 
 struct sqlite3;
 
@@ -55,6 +64,8 @@ public:
     bool Refresh();
 
     const std::filesystem::path& File() const { return file_; }
+    // Whether the store has its file; a failure names the path and why.
+    const Status& status() const { return status_; }
 
 private:
     struct Hash {
@@ -64,16 +75,28 @@ private:
     using Value = std::variant<int, std::string>;
 
     explicit PreferencesStore(std::filesystem::path file) : file_(std::move(file)) {}
-    bool OpenFile(std::string& error);
-    bool LoadAll(std::string& error);
+    static constexpr int kBusyWaitMs = 2000;
+
+    Status OpenFile();
+    Status Configure();  // journal mode, sync, the table
+    Status CreateTable();
+    Status LoadAll();
+    Status Exec(const char* sql);
     void Close();
     void Write(std::string_view key, const Value* value);  // null deletes
+    int WriteRow(std::string_view key, const Value* value);  // the SQLite result code
+    void FlushPendingWrites();
     long long DataVersion() const;
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     long long dataVersion_ = -1;
     std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
+    int lastCode_ = 0;                 // SQLite code of the last failed step
+    bool loadPending_ = false;         // the store was busy: read it at the next Refresh
+    bool configured_ = false;
+    std::vector<std::pair<std::string, std::optional<Value>>> pendingWrites_;  // empty value deletes
+    Status status_;
 };
 
 }  // namespace engine

@@ -11,36 +11,34 @@ namespace fs = std::filesystem;
 
 Share::Share(fs::path galleryFolder) : folder_(std::move(galleryFolder)) {}
 
-IoResult<fs::path> Share::WriteNew(const Texture& picture, const fs::path& dir) {
+Result<fs::path> Share::WriteNew(const Texture& picture, const fs::path& dir) {
     auto png = image::EncodePng(ImageFromTexture(picture));
-    if (png.empty()) return IoResult<fs::path>::Fail("the picture is empty");
+    if (png.empty()) return Fail("the picture is empty");
     std::lock_guard lock(mutex_);
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) return IoResult<fs::path>::Fail("cannot create the album folder: " + ec.message());
+    if (ec) return Fail("cannot create the album folder: " + ec.message());
     fs::path file;
     for (int n = 1;; ++n) {
         file = dir / ("IMG_" + std::to_string(n) + ".png");
         if (!fs::exists(file, ec)) break;
     }
-    IoStatus written = Storage::WriteFileAtomically(file, png);
-    if (!written.ok()) return IoResult<fs::path>::Fail("cannot save the picture: " + written.error);
-    IoResult<fs::path> result;
-    result.value = file;
-    return result;
+    Status written = Storage::WriteFileAtomically(file, png);
+    if (!written.ok()) return Fail("cannot save the picture: " + written.error());
+    return file;
 }
 
-IoResult<fs::path> Share::SaveToGallery(const Texture& picture, const std::string& album) {
+Result<fs::path> Share::SaveToGallery(const Texture& picture, const std::string& album) {
     auto dir = Inside(folder_, album);
-    if (!dir) return IoResult<fs::path>::Fail("the album has no name");
+    if (!dir) return Fail("the album has no name");
     return WriteNew(picture, *dir);
 }
 
-IoResult<fs::path> Share::SharePicture(const Texture& picture, const std::string& message) {
+Result<fs::path> Share::SharePicture(const Texture& picture, const std::string& message) {
     auto result = WriteNew(picture, folder_ / ".shared");
     if (result.ok()) {
         std::lock_guard lock(mutex_);
-        shared_.push_back({result.value, message});
+        shared_.push_back({result.value(), message});
     }
     return result;
 }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/Texture.h"
-#include "engine/device/IoResult.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 
@@ -28,14 +28,14 @@ public:
 
     explicit Share(std::filesystem::path galleryFolder);
 
-    IoResult<std::filesystem::path> SaveToGallery(const Texture& picture, const std::string& album);
-    IoResult<std::filesystem::path> SharePicture(const Texture& picture, const std::string& message);
+    Result<std::filesystem::path> SaveToGallery(const Texture& picture, const std::string& album);
+    Result<std::filesystem::path> SharePicture(const Texture& picture, const std::string& message);
 
     std::vector<Shared> SharedItems() const;
     const std::filesystem::path& GalleryFolder() const { return folder_; }
 
 private:
-    IoResult<std::filesystem::path> WriteNew(const Texture& picture, const std::filesystem::path& dir);
+    Result<std::filesystem::path> WriteNew(const Texture& picture, const std::filesystem::path& dir);
 
     std::filesystem::path folder_;
     mutable std::mutex mutex_;

@@ -42,61 +42,58 @@ bool Storage::Exists(std::string_view entry) const {
     return path && fs::is_regular_file(*path, ec);
 }
 
-IoResult<std::vector<uint8_t>> Storage::ReadFile(const fs::path& path) {
+Result<std::vector<uint8_t>> Storage::ReadFile(const fs::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return IoResult<std::vector<uint8_t>>::Fail(std::strerror(errno));
-    IoResult<std::vector<uint8_t>> result;
+    if (fd < 0) return Fail(std::strerror(errno));
+    std::vector<uint8_t> bytes;
     uint8_t buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            result.error = std::strerror(errno);
-            break;
+            std::string error = std::strerror(errno);
+            ::close(fd);
+            return Fail(error);
         }
         if (n == 0) break;
-        result.value.insert(result.value.end(), buffer, buffer + n);
+        bytes.insert(bytes.end(), buffer, buffer + n);
     }
     ::close(fd);
-    return result;
+    return bytes;
 }
 
-IoResult<std::vector<uint8_t>> Storage::LoadBytes(std::string_view entry) const {
+Result<std::vector<uint8_t>> Storage::LoadBytes(std::string_view entry) const {
     auto path = PathOf(entry);
-    if (!path) return IoResult<std::vector<uint8_t>>::Fail("no file name for entry " + Quoted(entry));
+    if (!path) return Fail("no file name for entry " + Quoted(entry));
     auto result = ReadFile(*path);
-    if (!result.ok()) result.error = "cannot read entry " + Quoted(entry) + ": " + result.error;
+    if (!result.ok()) return Fail("cannot read entry " + Quoted(entry) + ": " + result.error());
     return result;
 }
 
-IoResult<std::string> Storage::LoadText(std::string_view entry) const {
+Result<std::string> Storage::LoadText(std::string_view entry) const {
     auto bytes = LoadBytes(entry);
-    if (!bytes.ok()) return IoResult<std::string>::Fail(bytes.error);
-    IoResult<std::string> result;
-    result.value.assign(bytes.value.begin(), bytes.value.end());
-    return result;
+    if (!bytes.ok()) return Fail(bytes.error());
+    return std::string(bytes->begin(), bytes->end());
 }
 
-IoResult<TexturePtr> Storage::LoadImage(std::string_view entry) const {
+Result<TexturePtr> Storage::LoadImage(std::string_view entry) const {
     auto bytes = LoadBytes(entry);
-    if (!bytes.ok()) return IoResult<TexturePtr>::Fail(bytes.error);
+    if (!bytes.ok()) return Fail(bytes.error());
     std::string error;
-    auto image = image::Decode(std::span<const uint8_t>(bytes.value), {}, &error);
-    if (!image) return IoResult<TexturePtr>::Fail("entry " + Quoted(entry) + ": " + error);
-    IoResult<TexturePtr> result;
-    result.value = TextureFromImage(std::move(*image), std::string(entry));
-    return result;
+    auto image = image::Decode(std::span<const uint8_t>(bytes.value()), {}, &error);
+    if (!image) return Fail("entry " + Quoted(entry) + ": " + error);
+    return TextureFromImage(std::move(*image), std::string(entry));
 }
 
-IoStatus Storage::WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes) {
+Status Storage::WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes) {
     static std::atomic<unsigned> counter{0};
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    if (ec) return IoStatus::Fail("cannot create folder: " + ec.message());
+    if (ec) return Fail("cannot create folder: " + ec.message());
     fs::path temp = path;
     temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return IoStatus::Fail(std::strerror(errno));
+    if (fd < 0) return Fail(std::strerror(errno));
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -105,19 +102,19 @@ IoStatus Storage::WriteFileAtomically(const fs::path& path, std::span<const uint
             std::string error = std::strerror(errno);
             ::close(fd);
             ::unlink(temp.c_str());
-            return IoStatus::Fail(error);
+            return Fail(error);
         }
         done += size_t(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         std::string error = std::strerror(errno);
         ::unlink(temp.c_str());
-        return IoStatus::Fail(error);
+        return Fail(error);
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         std::string error = std::strerror(errno);
         ::unlink(temp.c_str());
-        return IoStatus::Fail(error);
+        return Fail(error);
     }
     // Make the rename itself durable.
     int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -125,34 +122,34 @@ IoStatus Storage::WriteFileAtomically(const fs::path& path, std::span<const uint
         ::fsync(dir);
         ::close(dir);
     }
-    return {};
+    return Ok();
 }
 
-IoStatus Storage::SaveBytes(std::string_view entry, std::span<const uint8_t> bytes) const {
+Status Storage::SaveBytes(std::string_view entry, std::span<const uint8_t> bytes) const {
     auto path = PathOf(entry);
-    if (!path) return IoStatus::Fail("no file name for entry " + Quoted(entry));
-    IoStatus status = WriteFileAtomically(*path, bytes);
-    if (!status.ok()) status.error = "cannot write entry " + Quoted(entry) + ": " + status.error;
+    if (!path) return Fail("no file name for entry " + Quoted(entry));
+    Status status = WriteFileAtomically(*path, bytes);
+    if (!status.ok()) return Fail("cannot write entry " + Quoted(entry) + ": " + status.error());
     return status;
 }
 
-IoStatus Storage::SaveText(std::string_view entry, std::string_view text) const {
+Status Storage::SaveText(std::string_view entry, std::string_view text) const {
     return SaveBytes(entry, AsBytes(text));
 }
 
-IoStatus Storage::SaveImage(std::string_view entry, const Texture& texture) const {
+Status Storage::SaveImage(std::string_view entry, const Texture& texture) const {
     auto png = image::EncodePng(ImageFromTexture(texture));
-    if (png.empty()) return IoStatus::Fail("cannot encode entry " + Quoted(entry) + " as PNG");
+    if (png.empty()) return Fail("cannot encode entry " + Quoted(entry) + " as PNG");
     return SaveBytes(entry, png);
 }
 
-IoStatus Storage::Delete(std::string_view entry) const {
+Status Storage::Delete(std::string_view entry) const {
     auto path = PathOf(entry);
-    if (!path) return IoStatus::Fail("no file name for entry " + Quoted(entry));
+    if (!path) return Fail("no file name for entry " + Quoted(entry));
     std::error_code ec;
     fs::remove(*path, ec);
-    if (ec) return IoStatus::Fail("cannot delete entry " + Quoted(entry) + ": " + ec.message());
-    return {};
+    if (ec) return Fail("cannot delete entry " + Quoted(entry) + ": " + ec.message());
+    return Ok();
 }
 
 bool Storage::DirectoryExists(std::string_view name) const {
@@ -161,13 +158,13 @@ bool Storage::DirectoryExists(std::string_view name) const {
     return path && fs::is_directory(*path, ec);
 }
 
-IoStatus Storage::DeleteDirectory(std::string_view name) const {
+Status Storage::DeleteDirectory(std::string_view name) const {
     auto path = Inside(folder_, name);
-    if (!path) return IoStatus::Fail("no folder name for " + Quoted(name));
+    if (!path) return Fail("no folder name for " + Quoted(name));
     std::error_code ec;
     fs::remove_all(*path, ec);
-    if (ec) return IoStatus::Fail("cannot delete folder " + Quoted(name) + ": " + ec.message());
-    return {};
+    if (ec) return Fail("cannot delete folder " + Quoted(name) + ": " + ec.message());
+    return Ok();
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@
 // Usage:
 //   engine::Storage storage(dataFolder);
 //   storage.SaveText("targets", body);
-//   if (auto text = storage.LoadText("targets"); text.ok()) Use(text.value);
+//   if (auto text = storage.LoadText("targets"); text.ok()) Use(text.value());
 //   storage.DeleteDirectory("headshots");
 #include <cstdint>
 #include <filesystem>
@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "engine/core/Texture.h"
-#include "engine/device/IoResult.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 
@@ -42,23 +42,23 @@ public:
     std::optional<std::filesystem::path> PathOf(std::string_view entry) const;
 
     bool Exists(std::string_view entry) const;
-    IoResult<std::string> LoadText(std::string_view entry) const;
-    IoResult<std::vector<uint8_t>> LoadBytes(std::string_view entry) const;
+    Result<std::string> LoadText(std::string_view entry) const;
+    Result<std::vector<uint8_t>> LoadBytes(std::string_view entry) const;
     // PNG or JPEG; a file that is not a readable picture is an error.
-    IoResult<TexturePtr> LoadImage(std::string_view entry) const;
+    Result<TexturePtr> LoadImage(std::string_view entry) const;
 
-    IoStatus SaveText(std::string_view entry, std::string_view text) const;
-    IoStatus SaveBytes(std::string_view entry, std::span<const uint8_t> bytes) const;
-    IoStatus SaveImage(std::string_view entry, const Texture& texture) const;  // as PNG
+    Status SaveText(std::string_view entry, std::string_view text) const;
+    Status SaveBytes(std::string_view entry, std::span<const uint8_t> bytes) const;
+    Status SaveImage(std::string_view entry, const Texture& texture) const;  // as PNG
 
-    IoStatus Delete(std::string_view entry) const;  // a missing entry is not an error
+    Status Delete(std::string_view entry) const;  // a missing entry is not an error
     bool DirectoryExists(std::string_view name) const;
-    IoStatus DeleteDirectory(std::string_view name) const;  // a missing folder is not an error
+    Status DeleteDirectory(std::string_view name) const;  // a missing folder is not an error
 
     // Writes bytes to path atomically (temporary file, flush, sync, rename).
-    static IoStatus WriteFileAtomically(const std::filesystem::path& path,
+    static Status WriteFileAtomically(const std::filesystem::path& path,
                                         std::span<const uint8_t> bytes);
-    static IoResult<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path);
+    static Result<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path);
 
 private:
     std::filesystem::path folder_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace engine::image {
@@ -169,11 +170,21 @@ std::vector<uint8_t> EncodePng(const Image& image) {
 
 std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
     if (!image.Valid()) return {};
+    return EncodeJpeg(PixelView{image.rgba.data(), image.width, image.height, size_t(image.width) * 4,
+                                PixelFormat::Rgba},
+                      quality);
+}
+
+std::vector<uint8_t> EncodeJpeg(const PixelView& pixels, int quality) {
+    if (!pixels.data || pixels.width <= 0 || pixels.height <= 0 || pixels.stride < size_t(pixels.width) * 4 ||
+        pixels.stride > size_t(std::numeric_limits<int>::max()))
+        return {};
     TjHandle tj{tjInitCompress()};
     if (!tj.h) return {};
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    if (tjCompress2(tj.h, image.rgba.data(), image.width, 0, image.height, TJPF_RGBA, &buffer,
+    const int format = pixels.format == PixelFormat::Bgrx ? TJPF_BGRX : TJPF_RGBA;
+    if (tjCompress2(tj.h, pixels.data, pixels.width, int(pixels.stride), pixels.height, format, &buffer,
                     &size, TJSAMP_444, std::clamp(quality, 1, 100), TJFLAG_ACCURATEDCT) != 0) {
         tjFree(buffer);
         return {};

@@ -7,7 +7,7 @@
 //   a truncated or corrupt PNG, or bytes that are neither format give nullopt and an error text.
 //   A JPEG that decodes with only a warning (say, a few missing bytes at the end) is accepted.
 // - EncodePng / EncodeJpeg write a whole picture; JPEG drops alpha. An empty or inconsistent
-//   picture gives an empty result.
+//   picture gives an empty result. EncodeJpeg also takes a view of pixels held elsewhere.
 // - Placeholder() is the engine's picture for "no image": 8 x 8, a red question mark on white.
 // Thread-safe (no shared state).
 //
@@ -51,8 +51,21 @@ std::optional<Image> Decode(std::span<const uint8_t> bytes, const Limits& limits
 std::optional<Image> Decode(std::string_view bytes, const Limits& limits = {},
                             std::string* error = nullptr);
 
+// Pixels that live elsewhere (a framebuffer's rows): top row first, rows stride bytes apart.
+// Bgrx is a little-endian 32-bit xRGB word per pixel, the layout of a cairo RGB24 surface.
+enum class PixelFormat { Rgba, Bgrx };
+struct PixelView {
+    const uint8_t* data = nullptr;
+    int width = 0;
+    int height = 0;
+    size_t stride = 0;  // bytes from one row to the next
+    PixelFormat format = PixelFormat::Rgba;
+};
+
 std::vector<uint8_t> EncodePng(const Image& image);
 std::vector<uint8_t> EncodeJpeg(const Image& image, int quality);
+// The same bytes as EncodeJpeg of an Image holding these pixels; no copy is made.
+std::vector<uint8_t> EncodeJpeg(const PixelView& pixels, int quality);
 
 Image Placeholder();
 

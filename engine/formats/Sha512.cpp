@@ -2,22 +2,53 @@
 
 #include <openssl/evp.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace engine {
 
-std::string Sha512Hex(std::string_view text) {
+namespace {
+
+// EVP_sha512() looks the digest up in the provider store on every use; one fetch serves all.
+const EVP_MD* Sha512() {
+    static const std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> md(EVP_MD_fetch(nullptr, "SHA512", nullptr),
+                                                                     EVP_MD_free);
+    if (!md) throw std::runtime_error("SHA-512 is not available");
+    return md.get();
+}
+
+EVP_MD_CTX* ThreadContext() {
+    thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
+                                                                                  EVP_MD_CTX_free);
+    if (!ctx) throw std::runtime_error("SHA-512 context not available");
+    return ctx.get();
+}
+
+template <class Parts>
+std::string Digest(const Parts& parts) {
+    EVP_MD_CTX* ctx = ThreadContext();
+    if (EVP_DigestInit_ex(ctx, Sha512(), nullptr) != 1) throw std::runtime_error("SHA-512 digest failed");
+    for (std::string_view part : parts)
+        if (EVP_DigestUpdate(ctx, part.data(), part.size()) != 1) throw std::runtime_error("SHA-512 digest failed");
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha512(), nullptr) != 1)
-        throw std::runtime_error("SHA-512 digest failed");
+    if (EVP_DigestFinal_ex(ctx, digest, &length) != 1) throw std::runtime_error("SHA-512 digest failed");
     static constexpr char hex[] = "0123456789abcdef";
     std::string out(size_t(length) * 2, '0');
+    char* p = out.data();
     for (unsigned int i = 0; i < length; ++i) {
-        out[2 * i] = hex[digest[i] >> 4];
-        out[2 * i + 1] = hex[digest[i] & 15];
+        *p++ = hex[digest[i] >> 4];
+        *p++ = hex[digest[i] & 15];
     }
     return out;
 }
+
+}  // namespace
+
+std::string Sha512Hex(std::string_view text) { return Digest(std::initializer_list<std::string_view>{text}); }
+
+std::string Sha512Hex(std::initializer_list<std::string_view> parts) { return Digest(parts); }
+
+std::string Sha512Hex(std::span<const std::string_view> parts) { return Digest(parts); }
 
 }  // namespace engine

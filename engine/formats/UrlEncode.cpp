@@ -33,6 +33,16 @@ std::string UrlEncode(std::string_view value) {
     return out;
 }
 
+std::string UrlPathSegment(std::string_view text) {
+    std::string segment = UrlEncode(text);
+    if (segment == "." || segment == "..") {
+        std::string dots;
+        for (size_t i = 0; i < segment.size(); ++i) dots += "%2E";
+        return dots;
+    }
+    return segment;
+}
+
 std::string UrlDecode(std::string_view value) {
     std::string out;
     out.reserve(value.size());

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Texture.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Fonts.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -71,6 +72,16 @@ void FillWithTexture(cairo_t* cr, TextureSurfaceCache* cache, const Texture& tex
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     cairo_surface_destroy(s);
+}
+
+// a after b.
+Affine2D Compose(const Affine2D& a, const Affine2D& b) {
+    return {a.a * b.a + a.c * b.b, a.b * b.a + a.d * b.b, a.a * b.c + a.c * b.d,
+            a.b * b.c + a.d * b.d, a.a * b.tx + a.c * b.ty + a.tx, a.b * b.tx + a.d * b.ty + a.ty};
+}
+
+uint8_t Unpremultiply(uint32_t channel, uint32_t alpha) {
+    return uint8_t(std::min<uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
 }
 
 void FillRegion(cairo_t* cr, const Image& img, Rect r) {
@@ -208,7 +219,7 @@ void DrawText(cairo_t* cr, const Text& label, Rect r, float alpha) {
     cairo_translate(cr, r.x, r.yMax());
     cairo_scale(cr, 1, -1);
     bool bold = label.fontStyle == Text::FontStyle::Bold || label.font.find("Bold") != std::string::npos;
-    cairo_set_font_face(cr, fonts::Face(bold));
+    cairo_set_font_face(cr, fonts::Face(label.font, bold));
     cairo_set_font_size(cr, label.fontSize);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
@@ -351,11 +362,63 @@ void Renderer::Draw() {
             cairo_restore(cr);
         }
     }
+    pass_ = {cr_, height_, false, {}};
     const auto& roots = engine_.RootTransforms();
     for (size_t i = 0; i < roots.size(); ++i) DrawTree(*roots[i], nullptr, 1.0f);
     cairo_surface_flush(surface_);
+    for (Camera* camera : Camera::Enabled())
+        if (camera->isActiveAndEnabled()) DrawCamera(*camera);
     textures_.EndFrame();
     ++frames_;
+}
+
+void Renderer::DrawCamera(Camera& camera) {
+    RenderTexture* target = camera.targetTexture.get();
+    if (!target || target->width <= 0 || target->height <= 0) return;
+    const RectTransform& frame = camera.transform();
+    const Rect r = frame.rect();
+    auto toLocal = LocalToScreen(frame).Inverse();
+    if (!toLocal || r.width <= 0 || r.height <= 0) return;  // an edge-on camera sees nothing
+    const float W = float(target->width), H = float(target->height);
+    const Affine2D fit{W / r.width, 0, 0, H / r.height, -r.x * W / r.width, -r.y * H / r.height};
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target->width, target->height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    SetSource(cr, camera.backgroundColor, 1);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    const Pass screen = pass_;
+    pass_ = {cr, target->height, true, Compose(fit, *toLocal)};
+    if (GameObject* subject = camera.subject.get())
+        DrawTree(subject->transform(), nullptr, 1.0f);
+    else
+        for (RectTransform* root : engine_.RootTransforms()) DrawTree(*root, nullptr, 1.0f);
+    pass_ = screen;
+    cairo_surface_flush(surface);
+
+    // Premultiplied native-endian ARGB words -> R, G, B, A bytes.
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    target->rgba.resize(size_t(target->width) * target->height * 4);
+    for (int y = 0; y < target->height; ++y) {
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        uint8_t* dst = target->rgba.data() + size_t(y) * target->width * 4;
+        for (int x = 0; x < target->width; ++x, dst += 4) {
+            const uint32_t p = src[x], a = p >> 24;
+            if (a == 0) {
+                std::memset(dst, 0, 4);
+                continue;
+            }
+            dst[0] = Unpremultiply((p >> 16) & 0xFF, a);
+            dst[1] = Unpremultiply((p >> 8) & 0xFF, a);
+            dst[2] = Unpremultiply(p & 0xFF, a);
+            dst[3] = uint8_t(a);
+        }
+    }
+    target->MarkChanged();
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha) {
@@ -363,15 +426,16 @@ void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha
     if (!go.activeInHierarchy() || go.destroyPending()) return;
     alpha = CanvasGroup::Combine({alpha, true, true}, go).alpha;
     if (alpha <= 0) return;
-    cairo_t* cr = cr_;
+    cairo_t* cr = pass_.cr;
+    const int height = pass_.height;
     const WorldMatrix world = parent ? WorldMatrix::Child(*parent, t) : WorldMatrix::Of(t);
-    const Affine2D m = world.ToScreen();
+    const Affine2D m = pass_.hasView ? Compose(pass_.view, world.ToScreen()) : world.ToScreen();
     const Rect r = t.rect();
     auto* mask = go.GetComponent<RectMask2D>();
     const bool clip = mask && mask->enabled();
     if (clip) {
         cairo_save(cr);
-        if (!SetLocalMatrix(cr, m, height_)) {
+        if (!SetLocalMatrix(cr, m, height)) {
             cairo_restore(cr);
             return;  // an edge-on mask shows nothing
         }
@@ -383,7 +447,7 @@ void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->enabled()) continue;
         cairo_save(cr);
-        if (SetLocalMatrix(cr, m, height_)) {
+        if (SetLocalMatrix(cr, m, height)) {
             if (auto* img = dynamic_cast<Image*>(g))
                 DrawImage(cr, &textures_, *img, r, alpha);
             else if (auto* raw = dynamic_cast<RawImage*>(g))
@@ -399,18 +463,53 @@ void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha
     if (clip) cairo_restore(cr);
 }
 
-image::Image Renderer::ReadPixels(Rect sr) const {
-    image::Image out;
+namespace {
+// A read-back rectangle in whole screen pixels (lower-left origin), or nothing.
+struct PixelRect {
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+    bool valid = false;
+};
+
+PixelRect ToPixels(Rect sr) {
+    PixelRect r;
     // A rectangle from layout arithmetic can be anything: nothing non-finite, nothing huge.
     constexpr float kMaxSide = 16384, kMaxOffset = 1e6f;
     if (!std::isfinite(sr.x) || !std::isfinite(sr.y) || !std::isfinite(sr.width) || !std::isfinite(sr.height) ||
         std::fabs(sr.x) > kMaxOffset || std::fabs(sr.y) > kMaxOffset)
-        return out;
+        return r;
     sr.width = std::clamp(sr.width, 0.0f, kMaxSide);
     sr.height = std::clamp(sr.height, 0.0f, kMaxSide);
-    int x0 = int(std::lround(sr.x)), y0 = int(std::lround(sr.y));
-    out.width = std::max(0, int(std::lround(sr.width)));
-    out.height = std::max(0, int(std::lround(sr.height)));
+    r.x0 = int(std::lround(sr.x));
+    r.y0 = int(std::lround(sr.y));
+    r.width = std::max(0, int(std::lround(sr.width)));
+    r.height = std::max(0, int(std::lround(sr.height)));
+    r.valid = true;
+    return r;
+}
+}  // namespace
+
+std::vector<uint8_t> Renderer::EncodeJpeg(Rect sr, int quality) const {
+    const PixelRect r = ToPixels(sr);
+    const bool inside = r.valid && r.width > 0 && r.height > 0 && r.x0 >= 0 && r.y0 >= 0 &&
+                        r.x0 + r.width <= width_ && r.y0 + r.height <= height_ && surface_;
+    if (!inside) return image::EncodeJpeg(ReadPixels(sr), quality);
+    cairo_surface_flush(surface_);
+    // The picture's top row is the rectangle's top edge, counted from the framebuffer's first row.
+    const int stride = cairo_image_surface_get_stride(surface_);
+    const int firstRow = height_ - (r.y0 + r.height);
+    static_assert(std::endian::native == std::endian::little);
+    image::PixelView view{cairo_image_surface_get_data(surface_) + size_t(firstRow) * stride + size_t(r.x0) * 4,
+                          r.width, r.height, size_t(stride), image::PixelFormat::Bgrx};
+    return image::EncodeJpeg(view, quality);
+}
+
+image::Image Renderer::ReadPixels(Rect sr) const {
+    image::Image out;
+    const PixelRect r = ToPixels(sr);
+    if (!r.valid) return out;
+    const int x0 = r.x0, y0 = r.y0;
+    out.width = r.width;
+    out.height = r.height;
     const bool inside = x0 >= 0 && y0 >= 0 && x0 + out.width <= width_ && y0 + out.height <= height_ && surface_;
     out.rgba.resize(size_t(out.width) * out.height * 4);
     if (!inside) {
@@ -461,6 +560,10 @@ namespace render {
 image::Image ReadPixels(Rect r) {
     auto* rr = Renderer::Current();
     return rr ? rr->ReadPixels(r) : image::Image{};
+}
+std::vector<uint8_t> EncodeJpeg(Rect r, int quality) {
+    auto* rr = Renderer::Current();
+    return rr ? rr->EncodeJpeg(r, quality) : std::vector<uint8_t>{};
 }
 bool SaveScreenshot(const std::string& path) {
     auto* rr = Renderer::Current();

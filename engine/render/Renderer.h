@@ -9,9 +9,13 @@
 // Sprite rects are in texture pixels counted from the texture's lower-left corner.
 //
 // Read-back: ReadPixels(rect) copies what the last drawn frame holds, with rect in screen pixels
-// from the lower-left (y up); the result has its top row first, like every engine picture. Call it
+// from the lower-left (y up); the result has its top row first, like every engine picture.
+// EncodeJpeg(rect, quality) gives the JPEG of that picture without the copy. Call them
 // from a routine after `co_await engine::EndOfFrame{}` to get this frame's picture. Pixels outside
 // the screen read as black.
+//
+// Off-screen: after the screen, each enabled Camera with a target texture draws its part of the
+// scene into that texture (see Camera.h).
 //
 // Drawing can be switched off (SetEnabled(false)); the framebuffer then keeps the last frame.
 //
@@ -32,14 +36,15 @@
 #include "engine/formats/Image.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/TextureSurfaceCache.h"
+#include "engine/ui/UiGeometry.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace engine {
 
+class Camera;
 class Engine;
 class RectTransform;
-struct WorldMatrix;
 
 class Renderer {
 public:
@@ -75,6 +80,9 @@ public:
     PixelView Pixels() const;
 
     image::Image ReadPixels(Rect screenRect) const;
+    // JPEG of what ReadPixels(screenRect) would give, byte for byte, encoded straight from the
+    // framebuffer's rows when the rectangle lies on the screen (no copy, no conversion).
+    std::vector<uint8_t> EncodeJpeg(Rect screenRect, int quality) const;
     image::Image Framebuffer() const;
     std::vector<uint8_t> EncodePng() const;
     bool SavePng(const std::string& path) const;
@@ -82,6 +90,16 @@ public:
 private:
     void EnsureSurface();
     void DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha);
+    void DrawCamera(Camera& camera);
+
+    // Where DrawTree draws: the screen, or a camera's target with the screen-to-target map.
+    struct Pass {
+        cairo_t* cr = nullptr;
+        int height = 0;
+        bool hasView = false;
+        Affine2D view;
+    };
+    Pass pass_;
 
     Engine& engine_;
     int systemId_ = 0;
@@ -103,6 +121,7 @@ private:
 namespace render {
 // The current renderer's read-back and screenshot (an empty picture / false without one).
 image::Image ReadPixels(Rect screenRect);
+std::vector<uint8_t> EncodeJpeg(Rect screenRect, int quality);  // empty without a renderer
 bool SaveScreenshot(const std::string& path);
 }  // namespace render
 

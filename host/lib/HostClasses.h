@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/device/JavaBridge.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 
 namespace qorvote::host {
 
@@ -37,7 +37,7 @@ struct StartedIntent {
 
 class HostClasses {
 public:
-    explicit HostClasses(const engine::Settings& settings) : settings_(settings) {}
+    explicit HostClasses(const qorvote::Settings& settings) : settings_(settings) {}
 
     // The host may name its analytics classes through the preferences ("unity_analytics_package",
     // "unity_dispatcher_activity"); those names are served too. Call before Register.
@@ -60,7 +60,7 @@ private:
         if (exit_ == HostExit::None) exit_ = why;
     }
 
-    engine::Settings settings_;
+    qorvote::Settings settings_;
     std::vector<std::string> analyticsNames_, analyticsActivityNames_;
     HostExit exit_ = HostExit::None;
     std::vector<StartedIntent> intents_;

@@ -64,6 +64,7 @@ struct RunOptions {
     bool tls = true;                           // embedded server over HTTPS
     std::optional<std::filesystem::path> contentDir;  // embedded server's content
     std::vector<std::string> faults;           // embedded server: "PATH=KIND"
+    std::vector<std::string> earlierVotes;     // embedded server: "TARGET=RESPONSE" this device voted before
     std::optional<std::filesystem::path> settingsFile;
 
     // Output.

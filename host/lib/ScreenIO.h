@@ -15,7 +15,7 @@
 
 #include "engine/base/Result.h"
 #include "engine/input/InputScript.h"
-#include "engine/ui/UiSystems.h"
+#include "engine/systems/UiSystems.h"
 
 namespace qorvote::host {
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/formats/Settings.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/Settings.h"
+#include "module/common/PrefKeys.h"
 
 namespace qorvote {
 
@@ -29,7 +29,7 @@ std::optional<bool> ParseSwitch(std::string text) {
 void NativeAnalytics::Awake() { ClaimInstance(); }
 
 void NativeAnalytics::Start() {
-    const auto& settings = engine::Settings::Current();
+    const auto& settings = qorvote::Settings::Current();
     AndroidNativeAnalyticsPackageName = settings.analyticsClass;
     AndroidUnityDispatcherClass = settings.analyticsActivityClass;
 

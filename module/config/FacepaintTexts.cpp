@@ -2,7 +2,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/formats/Xml.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 
 namespace qorvote::FacepaintTexts {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "module/config/Config.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 
 namespace qorvote {
 

@@ -3,18 +3,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/formats/HtmlColor.h"
+#include "engine/core/HtmlColor.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "module/config/Config.h"
 #include "module/config/ConfigDocument.h"
 #include "module/config/ConfigFetch.h"
-#include "module/config/ContentAddresses.h"
-#include "module/config/HostActivity.h"
+#include "module/common/ContentAddresses.h"
+#include "module/common/HostActivity.h"
 #include "module/config/LanguageManager.h"
-#include "module/config/PrefKeys.h"
-#include "module/config/RuntimePermissions.h"
+#include "module/common/PrefKeys.h"
+#include "module/common/RuntimePermissions.h"
 
 namespace qorvote {
 
@@ -66,7 +66,8 @@ void Popup::ApplyTexts() {
 void Popup::ShowPopUp() {
     engine::Log("PopUp active");
     if (!popUpGo) return;
-    if (auto* group = popUpGo->GetComponent<engine::CanvasGroup>()) group->SetAlpha(1.0f);
+    // The scene starts the popup hidden with its input off, so the input comes on with it.
+    if (auto* group = popUpGo->GetComponent<engine::CanvasGroup>()) group->SetShown(true);
 }
 
 void Popup::GDPR(bool accept) {

@@ -1,7 +1,7 @@
 #include "module/config/PrimaryColorText.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/formats/HtmlColor.h"
+#include "engine/core/HtmlColor.h"
 #include "engine/ui/Text.h"
 #include "module/config/Config.h"
 

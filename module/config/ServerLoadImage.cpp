@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RawImage.h"
 #include "module/config/ImageDownloader.h"
-#include "module/facepaint/AspectRatio.h"
+#include "module/common/AspectRatio.h"
 
 namespace qorvote {
 

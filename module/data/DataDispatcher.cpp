@@ -7,14 +7,14 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/TextureImages.h"
+#include "engine/formats/Ascii.h"
 #include "engine/formats/Json.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "module/config/Config.h"
 #include "module/config/ConfigDocument.h"
-#include "module/config/PrefKeys.h"
-#include "module/data/AddressForLog.h"
+#include "module/common/PrefKeys.h"
+#include "module/common/AddressForLog.h"
 #include "module/data/DataFetcher.h"
-#include "module/data/PendingRequest.h"
 
 namespace qorvote {
 
@@ -26,13 +26,8 @@ constexpr const char* kSeasonMultipleWinnersPath =
 constexpr const char* kHeadshotsFolder = "headshots";
 constexpr const char* kCrcEntry = "crc";
 
-std::string Lower(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string LogoUrl(const std::string& code, std::string_view shade) {
-    return engine::Settings::Current().logoHost + "/qor/shared/logos/esp_" + Lower(code) + "_" +
+std::string LogoUrl(std::string_view code, std::string_view shade) {
+    return Settings::Current().logoHost + "/qor/shared/logos/esp_" + engine::AsciiLower(code) + "_" +
            std::string(shade) + ".png";
 }
 
@@ -43,8 +38,8 @@ T ParseOrEmpty(const std::string& text) {
     return parsed.ok() ? std::move(parsed.value) : T{};
 }
 
-void LogStorageFailure(const engine::IoStatus& status) {
-    if (!status.ok()) engine::LogWarning(status.error);
+void LogStorageFailure(const engine::Status& status) {
+    if (!status.ok()) engine::LogWarning(status.error());
 }
 
 // Takes an address off CurrentlyDownloading when its routine ends, however it ends, so a download
@@ -157,7 +152,7 @@ void DataDispatcher::BringCacheInLine() {
     }
     if (storage.Exists(kCrcEntry)) {
         auto saved = storage.LoadText(kCrcEntry);
-        if (saved.ok() && saved.value == global.crc) return;
+        if (saved.ok() && saved.value() == global.crc) return;
         LogStorageFailure(storage.SaveText(kCrcEntry, global.crc));
         if (storage.DirectoryExists(kHeadshotsFolder)) LogStorageFailure(storage.DeleteDirectory(kHeadshotsFolder));
         engine::Log("Update Cache");
@@ -169,26 +164,30 @@ void DataDispatcher::BringCacheInLine() {
 
 // --- Feeds -----------------------------------------------------------------------------------------
 
-void DataDispatcher::OnMessageReceived(const std::string& message) {
-    auto parsed = engine::json::Parse<TargetsDataModel>(message);
-    if (!parsed.ok()) {
+bool DataDispatcher::TakeFeed(const std::string& message) {
+    if (!engine::json::ParseInto(message, spareFeed_).ok()) {
         response.reset();
+        return false;
+    }
+    if (!response) response.emplace();
+    std::swap(*response, spareFeed_);
+    return true;
+}
+
+void DataDispatcher::OnMessageReceived(const std::string& message) {
+    if (!TakeFeed(message)) {
         TargetDataModelReceived.Raise(TargetsDataModel{});
         return;
     }
-    response = std::move(parsed.value);
     StartImageDownloads(*response, false);
     TargetDataModelReceived.Raise(*response);
 }
 
 void DataDispatcher::OnPotsMessageReceived(const std::string& message) {
-    auto parsed = engine::json::Parse<TargetsDataModel>(message);
-    if (!parsed.ok()) {
-        response.reset();
+    if (!TakeFeed(message)) {
         PotsDataModelReceived.Raise(TargetsDataModel{});
         return;
     }
-    response = std::move(parsed.value);
     StartImageDownloads(*response, true);
     PotsDataModelReceived.Raise(*response);
 }
@@ -201,8 +200,8 @@ void DataDispatcher::StartImageDownloads(const TargetsDataModel& feed, bool seas
         const auto& away = game.metaData.awayTeam;
         const auto& home = game.metaData.homeTeam;
         if (!seasonFeed) {
-            StartRoutine(GetTexture2DFromURL(LogoUrl(away, "dark")));
-            StartRoutine(GetTexture2DFromURL(LogoUrl(home, "dark")));
+            StartRoutine(GetTexture2DFromURL(MatchLogoUrl(away)));
+            StartRoutine(GetTexture2DFromURL(MatchLogoUrl(home)));
         } else if (!away.empty() || !home.empty()) {
             std::string awayUrl = LogoUrl(away, "white");
             engine::Log(AddressForLog(awayUrl));
@@ -214,10 +213,12 @@ void DataDispatcher::StartImageDownloads(const TargetsDataModel& feed, bool seas
         const Config* holder = Config::Instance();
         StartRoutine(GetTexture2DFromURL(holder ? holder->Model().motm.multipleWinners : std::string()));
     } else {
-        StartRoutine(GetTexture2DFromURL(engine::Settings::Current().staticContentHost +
+        StartRoutine(GetTexture2DFromURL(Settings::Current().staticContentHost +
                                          kSeasonMultipleWinnersPath));
     }
 }
+
+std::string DataDispatcher::MatchLogoUrl(std::string_view code) { return LogoUrl(code, "dark"); }
 
 // --- User records ----------------------------------------------------------------------------------
 
@@ -287,7 +288,7 @@ std::vector<LeaderboardPlayerDetails> DataDispatcher::OnPlayerLeaderBoard() {
 // --- Images ----------------------------------------------------------------------------------------
 
 engine::Routine DataDispatcher::GetTexture2DFromURL(std::string url) {
-    if (url.empty()) url = engine::Settings::Current().staticContentHost + kLoadingPicturePath;
+    if (url.empty()) url = Settings::Current().staticContentHost + kLoadingPicturePath;
     if (UltimateHeadshotLookup.count(url)) co_return;
 
     auto& storage = engine::Device::Storage();
@@ -295,7 +296,7 @@ engine::Routine DataDispatcher::GetTexture2DFromURL(std::string url) {
     if (storage.Exists(entry)) {
         auto stored = storage.LoadImage(entry);
         if (stored.ok()) {
-            UltimateHeadshotLookup[url] = stored.value;
+            UltimateHeadshotLookup[url] = stored.value();
             ImageReady.Raise(url);
             co_return;
         }
@@ -306,7 +307,7 @@ engine::Routine DataDispatcher::GetTexture2DFromURL(std::string url) {
         co_return;
 
     DownloadMark mark(url);
-    engine::HttpResponse answer = co_await PendingRequest(engine::http::GetImage(url));
+    engine::HttpResponse answer = co_await engine::http::GetImage(url);
     engine::TexturePtr texture = answer.texture ? answer.texture : engine::PlaceholderTexture();
     texture->wrap = engine::WrapMode::Clamp;
     if (UltimateHeadshotLookup.count(url)) co_return;  // another copy arrived first and stays
@@ -327,12 +328,12 @@ engine::Routine DataDispatcher::GetBgAndInstructionsTexture2DFromURL(std::string
     if (bgURL.empty() || instructionURL.empty()) co_return;
     std::array<engine::TexturePtr, 2> pictures;
 
-    engine::HttpResponse bg = co_await PendingRequest(engine::http::GetImage(bgURL));
+    engine::HttpResponse bg = co_await engine::http::GetImage(bgURL);
     if (!bg.ok()) co_return;
     pictures[0] = bg.texture ? bg.texture : engine::PlaceholderTexture();
     pictures[0]->wrap = engine::WrapMode::Clamp;
 
-    engine::HttpResponse instructions = co_await PendingRequest(engine::http::GetImage(instructionURL));
+    engine::HttpResponse instructions = co_await engine::http::GetImage(instructionURL);
     if (!instructions.ok()) co_return;
     pictures[1] = instructions.texture ? instructions.texture : engine::PlaceholderTexture();
     pictures[1]->wrap = engine::WrapMode::Clamp;

@@ -80,6 +80,9 @@ public:
     // Games won per player over the last feed, most first; ties in the order of the first win.
     std::vector<LeaderboardPlayerDetails> OnPlayerLeaderBoard();
 
+    // The match feed's logo of a side, under which the cache keeps it.
+    static std::string MatchLogoUrl(std::string_view code);
+
     // Device entry of a cached image.
     static std::string HeadshotEntry(std::string_view url) { return "headshots/" + std::string(url); }
 
@@ -88,11 +91,15 @@ private:
     void FixIdentity();
     void StartImageDownloads(const TargetsDataModel& feed, bool seasonFeed);
     void BringCacheInLine();
+    // Reads a feed into the spare records and swaps them in, so each refresh reuses the storage
+    // of the feed before last. false (and no feed kept) for a text that is not a feed.
+    bool TakeFeed(const std::string& message);
 
     bool bound_ = false;
     bool enabledOnce_ = false;
 
     std::optional<TargetsDataModel> response;  // the last feed parsed, match or season
+    TargetsDataModel spareFeed_;
     UserModel userModel;
     UserHistory::UserHistoryModel historyModel;
     LeaderboardModel leaderboardModel;

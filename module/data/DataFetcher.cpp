@@ -2,15 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "engine/formats/UrlEncode.h"
 #include "module/config/Config.h"
 #include "module/config/ConfigFetch.h"
-#include "module/config/ContentAddresses.h"
-#include "module/config/PrefKeys.h"
-#include "module/data/AddressForLog.h"
+#include "module/common/ContentAddresses.h"
+#include "module/common/PrefKeys.h"
+#include "module/common/AddressForLog.h"
 #include "module/data/DataDispatcher.h"
-#include "module/data/PendingRequest.h"
 #include "module/data/RequestSignature.h"
 
 namespace qorvote {
@@ -45,7 +44,7 @@ size_t Characters(const std::string& text) {
 
 void DataFetcher::Awake() {
     ClaimInstance();
-    const auto& settings = engine::Settings::Current();
+    const auto& settings = Settings::Current();
     dataURL = settings.staticContentHost + "/ivh/shared/ivh_stg/Unity/temp/IVHSTG_target_test.json";
     userPrizeData = settings.gameServer + "/argame2/frostwings/prizes";
     userHistoryData = settings.gameServer + "/argame2/frostwings/history";
@@ -99,12 +98,12 @@ void DataFetcher::OnConfigReady() {
         auto& storage = engine::Device::Storage();
         DataDispatcher* dispatcher = DataDispatcher::Instance();
         if (dispatcher && storage.Exists(kTargetsEntry)) {
-            if (auto feed = storage.LoadText(kTargetsEntry); feed.ok()) dispatcher->OnMessageReceived(feed.value);
+            if (auto feed = storage.LoadText(kTargetsEntry); feed.ok()) dispatcher->OnMessageReceived(feed.value());
         }
         const std::string email = CurrentIdentity().email;
         if (dispatcher && !email.empty() && storage.Exists(email)) {
             auto history = storage.LoadText(email);
-            if (history.ok() && history.value.size() > 2) dispatcher->OnUserHistoryMessageReceived(history.value);
+            if (history.ok() && history.value().size() > 2) dispatcher->OnUserHistoryMessageReceived(history.value());
         }
     }
     RefreshData();
@@ -122,7 +121,6 @@ void DataFetcher::OnGetConfig() { StartRoutine(WaitForConfigRequest(configURL));
 engine::Routine DataFetcher::WaitForConfigRequest(std::string url) {
     engine::Log("Getting Config: " + AddressForLog(url));
     engine::HttpRequest request = ConfigFetch::Request(url);
-    PendingRequest cancelOnStop(request);
     co_await ConfigFetch::Wait(request, [this](const std::string& body) { ConfigReceived.Raise(body); });
 }
 
@@ -137,14 +135,14 @@ engine::Routine DataFetcher::WaitForFeedRequest(std::string url, std::string loc
     engine::Log("Starting Motm: " + AddressForLog(url));
     engine::HttpHeaders headers;
     headers.emplace_back("Accept-Language", std::move(locale));
-    auto answer = co_await PendingRequest(engine::http::GetText(url, std::move(headers)));
+    auto answer = co_await engine::http::GetText(url, std::move(headers));
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
         co_return;
     }
     engine::Log("WWW Ok!: Getting Targets Data");
     if (auto saved = engine::Device::Storage().SaveText(kTargetsEntry, answer.text()); !saved.ok())
-        engine::LogWarning(saved.error);
+        engine::LogWarning(saved.error());
     MessageReceived.Raise(answer.text());
 }
 
@@ -154,7 +152,7 @@ void DataFetcher::OnStartPots() {
 }
 
 engine::Routine DataFetcher::WaitForPotsRequest(std::string url) {
-    auto answer = co_await PendingRequest(engine::http::GetText(url));
+    auto answer = co_await engine::http::GetText(url);
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
         co_return;
@@ -168,7 +166,7 @@ void DataFetcher::OnStartGots() {
 }
 
 engine::Routine DataFetcher::WaitForGotsRequest(std::string url) {
-    auto answer = co_await PendingRequest(engine::http::GetText(url));
+    auto answer = co_await engine::http::GetText(url);
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
         co_return;
@@ -193,7 +191,7 @@ void DataFetcher::OnSoccerLeaderboardData() {
 engine::Routine DataFetcher::WaitForLeaderboardRequest(std::string url, bool soccer) {
     engine::HttpHeaders headers;
     headers.emplace_back("accept", "application/json");
-    auto answer = co_await PendingRequest(engine::http::GetText(url, std::move(headers)));
+    auto answer = co_await engine::http::GetText(url, std::move(headers));
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
         co_return;
@@ -211,13 +209,13 @@ engine::Routine DataFetcher::WaitForLeaderboardRequest(std::string url, bool soc
 void DataFetcher::GetUserScore() {
     const Identity id = CurrentIdentity();
     if (IdentityUndefined(id)) return;
-    const auto stamp = SignRequest({id.email}, engine::Settings::Current().dataSigningKey);
+    const auto stamp = SignRequest({id.email}, Settings::Current().dataSigningKey);
     StartRoutine(WaitForUserScoreRequest(userScoreData + "?email=" + engine::UrlEncode(id.email) +
                                          "&ts=" + stamp.ts + "&sign=" + stamp.sign));
 }
 
 engine::Routine DataFetcher::WaitForUserScoreRequest(std::string url) {
-    auto answer = co_await PendingRequest(engine::http::GetText(url));
+    auto answer = co_await engine::http::GetText(url);
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
         co_return;
@@ -229,14 +227,14 @@ engine::Routine DataFetcher::WaitForUserScoreRequest(std::string url) {
 void DataFetcher::GetUserHistory() {
     const Identity id = CurrentIdentity();
     if (IdentityUndefined(id)) return;
-    const auto stamp = SignRequest({id.email}, engine::Settings::Current().dataSigningKey);
+    const auto stamp = SignRequest({id.email}, Settings::Current().dataSigningKey);
     StartRoutine(WaitForUserHistoryRequest(userHistoryData + "?email=" + engine::UrlEncode(id.email) +
                                                "&ts=" + stamp.ts + "&sign=" + stamp.sign,
                                            id.email));
 }
 
 engine::Routine DataFetcher::WaitForUserHistoryRequest(std::string url, std::string email) {
-    auto answer = co_await PendingRequest(engine::http::GetText(url));
+    auto answer = co_await engine::http::GetText(url);
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
         co_return;
@@ -249,14 +247,14 @@ engine::Routine DataFetcher::WaitForUserHistoryRequest(std::string url, std::str
     }
     // Stored under the e-mail itself, for the replay at the next start.
     if (auto saved = engine::Device::Storage().SaveText(email, answer.text()); !saved.ok())
-        engine::LogWarning(saved.error);
+        engine::LogWarning(saved.error());
     UserHistoryReceived.Raise(answer.text());
 }
 
 void DataFetcher::OnGetUserPrizes(const std::string& targetName) {
     const Identity id = CurrentIdentity();
     if (IdentityUndefined(id)) return;
-    const auto stamp = SignRequest({id.orbiId, targetName}, engine::Settings::Current().dataSigningKey);
+    const auto stamp = SignRequest({id.orbiId, targetName}, Settings::Current().dataSigningKey);
     const std::string url = userPrizeData + "?orbiId=" + engine::UrlEncode(id.orbiId) +
                             "&target=" + engine::UrlEncode(targetName) + "&ts=" + stamp.ts +
                             "&sign=" + stamp.sign;
@@ -265,7 +263,7 @@ void DataFetcher::OnGetUserPrizes(const std::string& targetName) {
 }
 
 engine::Routine DataFetcher::WaitForUserPrizeRequest(std::string url) {
-    auto answer = co_await PendingRequest(engine::http::GetText(url));
+    auto answer = co_await engine::http::GetText(url);
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
         co_return;

@@ -3,9 +3,10 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 #include "engine/device/Device.h"
 #include "engine/device/Http.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "engine/formats/UrlEncode.h"
 #include "module/data/DataDispatcher.h"
 #include "module/data/RequestSignature.h"
@@ -26,7 +27,7 @@ void LeaderboardPermission::SubmitData(bool IsShareData) {
 
     const std::string& email = dispatcher->Email;
     const std::string state = IsShareData ? "true" : "false";
-    const auto& settings = engine::Settings::Current();
+    const auto& settings = Settings::Current();
     const auto stamp = SignRequest({email, state}, settings.dataSigningKey);
     std::string url = settings.gameServer + "/argame2/frostwings/visibility?state=" + state +
                       "&ts=" + stamp.ts + "&sign=" + stamp.sign + "&email=" + engine::UrlEncode(email);
@@ -36,12 +37,15 @@ void LeaderboardPermission::SubmitData(bool IsShareData) {
     engine::HttpHeaders headers{{"Content-Type", "application/json"}};
 
     ++inFlight_;
-    std::thread([url = std::move(url), options = std::move(options), headers = std::move(headers)] {
-        const std::string body;
-        engine::HttpResponse answer = engine::http::Send("POST", url, headers, &body, kTimeoutMs, options);
-        if (!answer.ok()) engine::Log(answer.error());
-        --inFlight_;
-    }).detach();
+    // The run's end waits for the post, up to its own time-out and a margin.
+    engine::Workers::Start(std::chrono::milliseconds(kTimeoutMs + 1000),
+                           [url = std::move(url), options = std::move(options), headers = std::move(headers)] {
+                               const std::string body;
+                               engine::HttpResponse answer =
+                                   engine::http::Send("POST", url, headers, &body, kTimeoutMs, options);
+                               if (!answer.ok()) engine::Log(answer.error());
+                               --inFlight_;
+                           });
 }
 
 bool LeaderboardPermission::WaitForPosts(std::chrono::milliseconds limit) {

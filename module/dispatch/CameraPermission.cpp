@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "module/config/PrefKeys.h"
-#include "module/config/RuntimePermissions.h"
+#include "module/common/PrefKeys.h"
+#include "module/common/RuntimePermissions.h"
 
 namespace qorvote {
 

@@ -1,10 +1,10 @@
 #include "module/dispatch/LoadingScreen.h"
 
 #include "engine/core/Log.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Tween.h"
 #include "engine/ui/Text.h"
 #include "module/config/LanguageManager.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 
 namespace qorvote {
 

@@ -5,22 +5,21 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
+#include "module/common/SceneIndices.h"
 
 namespace qorvote::PelloraCommon {
 
 namespace {
-constexpr int kDispatcherScene = 0;
-
 int BuildIndexFor(int sceneId) {
     switch (sceneId) {
-        case 0: return 1;  // facepaint
-        case 1: return 3;  // match vote
-        case 2: return 4;  // season vote
-        case 3: return 5;  // third feature
+        case 0: return SceneIndex::FacepaintEntry;
+        case 1: return SceneIndex::MatchVote;
+        case 2: return SceneIndex::SeasonVote;
+        case 3: return SceneIndex::ThirdFeature;
         default: return -1;
     }
 }
@@ -65,9 +64,9 @@ void SceneDispatcher::Back() {
 void SceneDispatcher::quitUnityToAndroid() {
     engine::Log("Quitting to the host app");
     prefs::Set(prefs::SceneId, -2);
-    engine::SceneManager::LoadScene(kDispatcherScene);
+    engine::SceneManager::LoadScene(SceneIndex::Dispatcher);
     auto& bridge = engine::Device::Bridge();
-    auto activity = bridge.New(engine::Settings::Current().commonActivityClass);
+    auto activity = bridge.New(Settings::Current().commonActivityClass);
     if (!activity.ok()) {
         engine::LogWarning("Host activity unavailable: " + activity.error);
         return;
@@ -78,8 +77,8 @@ void SceneDispatcher::quitUnityToAndroid() {
 
 void SceneDispatcher::ShowWarningPanel(const std::string& label) {
     if (errorText) errorText->SetText(label);
-    // Only the alpha: interactable and blocks-raycasts stay as the scene set them.
-    if (WarningPanel) WarningPanel->SetAlpha(1.0f);
+    // The scene starts the panel hidden with its input off, so the input comes on with it.
+    if (WarningPanel) WarningPanel->SetShown(true);
 }
 
 }  // namespace qorvote::PelloraCommon

@@ -7,17 +7,13 @@
 #include "engine/ui/Text.h"
 #include "module/config/ConfigDocument.h"
 #include "module/config/ConfigFetch.h"
-#include "module/config/ContentAddresses.h"
+#include "module/common/ContentAddresses.h"
 #include "module/config/FacepaintTexts.h"
-#include "module/config/HostActivity.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/HostActivity.h"
+#include "module/common/PrefKeys.h"
+#include "module/common/SceneIndices.h"
 
 namespace qorvote {
-
-namespace {
-constexpr int kFacepaintScene = 1;
-constexpr int kMatchVoteScene = 3;
-}  // namespace
 
 SceneDispatcher::SceneDispatcher() : languageURL(ContentAddresses::DefaultLanguageUrl()) {}
 
@@ -59,8 +55,8 @@ void SceneDispatcher::CheckSceneId() {
 
 void SceneDispatcher::dispatchSceneTo(int id) {
     switch (id) {
-        case 0: engine::SceneManager::LoadScene(kFacepaintScene); break;
-        case 1: engine::SceneManager::LoadScene(kMatchVoteScene); break;
+        case 0: engine::SceneManager::LoadScene(SceneIndex::FacepaintEntry); break;
+        case 1: engine::SceneManager::LoadScene(SceneIndex::MatchVote); break;
         case -2:
             SetLabel("");
             ShowWarningPanel();
@@ -77,7 +73,7 @@ void SceneDispatcher::LoadFacePaintURL(const std::string& tricode) {
 
 void SceneDispatcher::LoadFacePaint() {
     engine::Log("Loading facepaint..");
-    engine::SceneManager::LoadScene(kFacepaintScene);
+    engine::SceneManager::LoadScene(SceneIndex::FacepaintEntry);
 }
 
 void SceneDispatcher::LoadScene(int sceneID) { prefs::Set(prefs::SceneId, sceneID); }
@@ -108,10 +104,7 @@ void SceneDispatcher::OnConfigReceived(const std::string& message) {
 engine::JavaResult SceneDispatcher::GetCurrentActivity() { return HostActivity::GetCurrentActivity(); }
 
 void SceneDispatcher::ShowWarningPanel() {
-    if (!WarningPanel) return;
-    WarningPanel->SetAlpha(1.0f);
-    WarningPanel->SetInteractable(true);
-    WarningPanel->SetBlocksRaycasts(true);
+    if (WarningPanel) WarningPanel->SetShown(true);
 }
 
 void SceneDispatcher::SetLabel(const std::string& text) {

@@ -10,14 +10,13 @@
 #include "engine/device/Http.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/FileName.h"
-#include "engine/formats/Settings.h"
-#include "engine/formats/UrlEncode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiTweens.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/ContentAddresses.h"
+#include "module/common/PrefKeys.h"
 #include "module/facepaint/TeamLogoButton.h"
 
 namespace qorvote {
@@ -35,17 +34,6 @@ engine::CanvasGroup* GroupOf(const engine::Ref<engine::GameObject>& go) {
     return go ? go->GetComponent<engine::CanvasGroup>() : nullptr;
 }
 
-// One path segment of an address: percent-encoded, and never a dot segment.
-std::string PathSegment(const std::string& name) {
-    std::string s = engine::UrlEncode(name);
-    if (s == "." || s == "..") {
-        std::string out;
-        for (size_t i = 0; i < s.size(); ++i) out += "%2E";
-        return out;
-    }
-    return s;
-}
-
 void ShowDivisionLook(const engine::Ref<engine::GameObject>& division, bool chosen) {
     if (!division) return;
     auto* button = division->GetComponentInChildren<engine::Button>(true);
@@ -55,23 +43,11 @@ void ShowDivisionLook(const engine::Ref<engine::GameObject>& division, bool chos
 
 }  // namespace
 
-std::string DivisionSelector::DivisionFolder(int id) {
-    const std::string& host = engine::Settings::Current().staticContentHost;
-    if (id == 0) return host + "/gld/Unity/Primora/PrimoraCobalt";
-    if (id == 1) return host + "/gld/Unity/Primora/Primora123";
-    return {};
-}
-
 std::string DivisionSelector::TeamNameOf(const std::string& line) {
     auto first = line.find('_');
     if (first == std::string::npos) return {};
     auto second = line.find('_', first + 1);
     return line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-}
-
-std::string DivisionSelector::TeamContentUrl(const std::string& teamName) {
-    return engine::Settings::Current().staticContentHost + "/gld/Unity/Primora/UnityAssetBundles/" +
-           PathSegment(teamName) + "/";
 }
 
 std::optional<std::string> DivisionSelector::LogoPathOf(const std::string& teamName) const {
@@ -101,11 +77,19 @@ void DivisionSelector::ClickPrimora123Button() {
     selectID = 1;
 }
 
-void DivisionSelector::ClickDivisionContinue() { LoadTeamImages(selectID); }
+void DivisionSelector::ClickDivisionContinue() {
+    // The loading cover is up while a chosen division's list loads; the list's end fades it out.
+    if (selectID == 0 || selectID == 1)
+        if (auto* cover = GroupOf(LoadingPanel)) {
+            cover->SetAlpha(1);
+            cover->SetBlocksRaycasts(true);
+        }
+    LoadTeamImages(selectID);
+}
 
 void DivisionSelector::LoadTeamImages(int teamSelectID) {
     if (teamSelectID != 0 && teamSelectID != 1) return;
-    teamImageURL = DivisionFolder(teamSelectID);
+    teamImageURL = ContentAddresses::DivisionFolder(teamSelectID);
     StartRoutine(LoadImageAssetsFromURL(teamImageURL));
 }
 
@@ -177,7 +161,7 @@ void DivisionSelector::GetTeamButton(const std::string& teamNameID, engine::Game
         previousTappedTeamButton->SetActive(false);
         previousTappedTeamButton = g;
     }
-    prefs::Set(prefs::FacepaintUrl, TeamContentUrl(teamNameID));
+    prefs::Set(prefs::FacepaintUrl, ContentAddresses::TeamContentUrl(teamNameID));
 }
 
 void DivisionSelector::ClickTeamContinueButton() {
@@ -234,7 +218,7 @@ void DivisionSelector::saveImage(const std::string& path, const std::vector<uint
         engine::Log("Saved Data to: " + Backslashed(path));
     } else {
         engine::LogWarning("Failed To Save Data to: " + Backslashed(path));
-        engine::LogWarning("Error: " + written.error);
+        engine::LogWarning("Error: " + written.error());
     }
 }
 
@@ -247,11 +231,11 @@ std::optional<std::vector<uint8_t>> DivisionSelector::loadImage(const std::strin
     auto bytes = engine::Storage::ReadFile(path);
     if (!bytes.ok()) {
         engine::LogWarning("Failed To Load Data from: " + Backslashed(path));
-        engine::LogWarning("Error: " + bytes.error);
+        engine::LogWarning("Error: " + bytes.error());
         return std::nullopt;
     }
     engine::Log("Loaded Data from: " + Backslashed(path));
-    return bytes.value;
+    return bytes.value();
 }
 
 void DivisionSelector::ExitFeature() {

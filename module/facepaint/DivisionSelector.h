@@ -56,12 +56,8 @@ public:
     void saveImage(const std::string& path, const std::vector<uint8_t>& imageBytes);
     std::optional<std::vector<uint8_t>> loadImage(const std::string& path);
 
-    // The division folder of a division (0 Cobalt, 1 the 123 division), "" for others.
-    static std::string DivisionFolder(int id);
     // The team name of a list line: its second "_"-separated part ("" when it has none).
     static std::string TeamNameOf(const std::string& line);
-    // The content folder of a team, ending in "/".
-    static std::string TeamContentUrl(const std::string& teamName);
     // Where the logo copy of a team lives; nullopt for a name that gives no file name.
     std::optional<std::string> LogoPathOf(const std::string& teamName) const;
     // The height of one logo button (the template's size delta y).

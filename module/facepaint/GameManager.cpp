@@ -9,10 +9,11 @@
 #include "engine/device/Device.h"
 #include "engine/device/Http.h"
 #include "engine/ui/Text.h"
-#include "module/config/HostActivity.h"
-#include "module/config/PrefKeys.h"
-#include "module/data/AddressForLog.h"
-#include "module/facepaint/AspectRatio.h"
+#include "module/common/HostActivity.h"
+#include "module/common/PrefKeys.h"
+#include "module/common/AddressForLog.h"
+#include "module/common/AspectRatio.h"
+#include "module/common/SceneIndices.h"
 #include "module/facepaint/LoadAssetBundle.h"
 
 namespace qorvote {
@@ -20,7 +21,6 @@ namespace qorvote {
 namespace {
 
 constexpr long kProbeTimeoutMs = 1200;
-constexpr int kCameraSceneIndex = 2;
 const std::string kSplashFolder = "assets/images/splash/";
 
 std::string FloatText(float value) {
@@ -32,8 +32,7 @@ std::string FloatText(float value) {
 }  // namespace
 
 void GameManager::Awake() {
-    if (!instance) {
-        instance = this;
+    if (ClaimInstance()) {
         engine::DontDestroyOnLoad(gameObject());
         if (CheckAssetsExistsAtPath(prefs::Get(prefs::FacepaintUrl)))
             LoadAssetBundleURL();
@@ -112,7 +111,7 @@ engine::Routine GameManager::LoadNextScene() {
 
 void GameManager::HideSplashCanvas() {
     engine::Log("Loading next scene since all permission are given");
-    engine::SceneManager::LoadScene(kCameraSceneIndex);
+    engine::SceneManager::LoadScene(SceneIndex::FacepaintCamera);
 }
 
 void GameManager::ReportError() {

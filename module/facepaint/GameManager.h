@@ -1,6 +1,6 @@
 #pragma once
 // The facepaint content manager of the entry scene (build index 1). The first one made takes
-// `instance` and is kept across scene loads together with the loaded package.
+// the single instance (Instance()) and is kept across scene loads together with the loaded package.
 //
 // The road: the blocking availability probe of "facepaint_url" (HEAD, 1200 ms) -> the folder's
 // manifest through the bundle manager -> the package through the archive cache (the same folder
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Ref.h"
 #include "module/facepaint/ContentDownload.h"
 
@@ -23,9 +24,8 @@ namespace qorvote {
 
 // The package fields, the manifest and package routines and the team tag come from
 // ContentDownload, shared with the smaller Facepaint::GameManager.
-class GameManager : public ContentDownload {
+class GameManager : public ContentDownload, public engine::SingleInstance<GameManager> {
 public:
-    static inline engine::Ref<GameManager> instance;
 
     engine::Ref<engine::GameObject> SplashTextObject;
     engine::Event<> ShowPopUp;

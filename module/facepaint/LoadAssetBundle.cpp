@@ -10,8 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
-#include "module/config/HostActivity.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/HostActivity.h"
+#include "module/common/PrefKeys.h"
 #include "module/facepaint/GameManager.h"
 #include "module/facepaint/MaskIconButton.h"
 
@@ -54,10 +54,10 @@ std::string LoadAssetBundle::MaskNameOf(const std::string& iconName) {
 
 void LoadAssetBundle::Awake() {
     if (auto* other = Instance(); other && other != this) engine::Destroy(gameObject());
-    SetInstance(this);
+    TakeInstance();
     if (BackGroundImage)
         if (auto* label = BackGroundImage->GetComponentInChildren<engine::Text>(true)) label->SetText("LOADING...");
-    GameManager* manager = GameManager::instance.get();
+    GameManager* manager = GameManager::Instance();
     if (!manager || !manager->asset_bundle) {
         engine::LogError(std::string("there is a problem: ") +
                          (manager ? "no content package is loaded" : "no content manager"));
@@ -131,7 +131,7 @@ engine::Routine LoadAssetBundle::LoadAssetsFromBundle(engine::ArchivePtr bundle)
             cover->SetBlocksRaycasts(false);
             cover->SetInteractable(false);
         }
-    if (auto* manager = GameManager::instance.get()) manager->reloadedAssets = false;
+    if (auto* manager = GameManager::Instance()) manager->reloadedAssets = false;
 }
 
 void LoadAssetBundle::ApplySkin(engine::Archive& bundle) {
@@ -168,7 +168,7 @@ void LoadAssetBundle::ApplySkin(engine::Archive& bundle) {
     SetSprite(ImageOf(CloseButton), sprite("back_button.png"));
 
     if (auto hashtags = bundle.LoadText(kHashtags))
-        if (auto* manager = GameManager::instance.get()) manager->HashTagText = hashtags->text;
+        if (auto* manager = GameManager::Instance()) manager->HashTagText = hashtags->text;
 }
 
 void LoadAssetBundle::ButtonClicked(engine::TexturePtr maskTexture, engine::GameObject* current) {

@@ -12,6 +12,7 @@
 
 #include "engine/assets/Archive.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Texture.h"
 
@@ -23,10 +24,8 @@ class Text;
 
 namespace qorvote {
 
-class LoadAssetBundle : public engine::Behaviour {
+class LoadAssetBundle : public engine::Behaviour, public engine::SingleInstance<LoadAssetBundle> {
 public:
-    static LoadAssetBundle* Instance() { return instance_.get(); }
-    static void SetInstance(LoadAssetBundle* catalogue) { instance_ = catalogue; }
 
     engine::Ref<engine::GameObject> BackGroundImage;
     engine::Ref<engine::GameObject> IconScrollPanel;
@@ -58,7 +57,6 @@ public:
 private:
     void ApplySkin(engine::Archive& bundle);
     void ShowCover();
-    static inline engine::Ref<LoadAssetBundle> instance_;
 };
 
 }  // namespace qorvote

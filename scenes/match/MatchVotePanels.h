@@ -8,6 +8,7 @@
 //
 //   BuildVotingPanel(context, votingScreen);
 #include "engine/core/GameObject.h"
+#include "scenes/Layout.h"
 
 namespace qorvote {
 class AllResultScreen;
@@ -37,6 +38,7 @@ struct MatchVotePanelContext {
     LeaderboardPermission& permission;
     CanvasController& controller;
     HeadlineArea& headline;
+    Box content;  // where the panel's own content goes: the screen below the headline bar
 };
 
 void BuildVotingPanel(const MatchVotePanelContext& context, VotingScreen& screen);

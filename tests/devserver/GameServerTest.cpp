@@ -12,18 +12,24 @@ using devtest::TestServer;
 
 std::string Enc(const std::string& s) { return httplib::detail::encode_query_param(s); }
 
+// The module's exact layout: one space after the colon that follows "user", "score" inside "user".
+// `scoreBesideUser`: the older shape, with "score" next to "user".
 std::string VoteBody(const std::string& name, const std::string& email, const std::string& session,
-                     const std::string& input, const std::string& target, bool valid) {
-    // The module's exact layout: one space after the colon that follows "user".
-    return "{\"user\": {\"userName\":\"" + name + "\",\"userEmail\":\"" + email +
-           "\",\"sessionId\":\"" + session + "\"},\"score\":{\"input\":\"" + input +
-           "\",\"targetName\":\"" + target + "\",\"valid\":" + (valid ? "true" : "false") + "}}";
+                     const std::string& input, const std::string& target, bool valid,
+                     bool scoreBesideUser = false) {
+    const std::string score = "\"score\":{\"input\":\"" + input + "\",\"targetName\":\"" + target +
+                              "\",\"valid\":" + (valid ? "true" : "false") + "}";
+    const std::string user = "{\"userName\":\"" + name + "\",\"userEmail\":\"" + email +
+                             "\",\"sessionId\":\"" + session + "\"";
+    if (scoreBesideUser) return "{\"user\": " + user + "}," + score + "}";
+    return "{\"user\": " + user + "," + score + "}}";
 }
 
 struct Vote {
     std::string name = "Fan One", email = "fan1@test.example", session = "device-1";
     std::string input = "rvl-10", target = "Matchday 3";
     bool valid = true;
+    bool scoreBesideUser = false;
 };
 
 httplib::Result PostVote(TestServer& t, const Vote& v, const std::string& key, int64_t ts,
@@ -32,7 +38,7 @@ httplib::Result PostVote(TestServer& t, const Vote& v, const std::string& key, i
     const Vote& s = signedAs ? *signedAs : v;
     std::string sign = Sha512Hex(s.name + s.email + s.session + s.input + s.target + key + std::to_string(ts));
     return t.Client()->Post((path + "?ts=" + std::to_string(ts) + "&sign=" + sign).c_str(),
-                            VoteBody(v.name, v.email, v.session, v.input, v.target, v.valid),
+                            VoteBody(v.name, v.email, v.session, v.input, v.target, v.valid, v.scoreBesideUser),
                             "application/json");
 }
 
@@ -167,6 +173,10 @@ TEST(GameServerVotes, RefusedVotesAreNotStored) {
     unknownInput.input = "nobody";
     Vote finished = v;
     finished.target = "Matchday 1";
+    Vote oldShape = v;
+    oldShape.scoreBesideUser = true;
+    Vote oldSeasonShape = oldShape;
+    oldSeasonShape.target = "Player of the Season 2024-25";
     struct Case {
         const char* what;
         const Vote& sent;
@@ -183,6 +193,8 @@ TEST(GameServerVotes, RefusedVotesAreNotStored) {
         {"match key on the season path", v, nullptr, t.keys.matchVote, "/argame2/score", 403},
         {"not a candidate", unknownInput, nullptr, t.keys.matchVote, "/argame2/frostwings/score", 400},
         {"a finished game", finished, nullptr, t.keys.matchVote, "/argame2/frostwings/score", 409},
+        {"score beside user", oldShape, nullptr, t.keys.matchVote, "/argame2/frostwings/score", 400},
+        {"season vote, score beside user", oldSeasonShape, nullptr, t.keys.seasonVote, "/argame2/score", 400},
     };
     for (const auto& c : cases) {
         auto res = PostVote(t, c.sent, c.key, t.Now(), c.path, c.signedAs);

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiSystems.h"
+#include "engine/systems/UiSystems.h"
 #include "host/lib/DesktopWindow.h"
 #include "tests/host/HostTestSupport.h"
 #include "tests/host/XvfbDisplay.h"

@@ -4,7 +4,7 @@
 
 #include "HostTestSupport.h"
 #include "engine/device/JavaBridge.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "host/lib/HostClasses.h"
 #include "host/lib/run/RunInputs.h"
 
@@ -17,10 +17,10 @@ using qorvote::host::HostExit;
 class HostClassesTest : public ::testing::Test {
 protected:
     HostClassesTest()
-        : settings(engine::Settings::Load(qorvote::host::DefaultSettingsFile().string())), host(settings) {
+        : settings(qorvote::Settings::Load(qorvote::host::DefaultSettingsFile().string())), host(settings) {
         bridge.SetPlayerClass(settings.playerClass);
     }
-    engine::Settings settings;
+    qorvote::Settings settings;
     engine::JavaBridge bridge;
     HostClasses host;
 };
@@ -63,19 +63,19 @@ TEST_F(HostClassesTest, AnalyticsIntentsReachTheActivityWithTheirArguments) {
 
 TEST_F(HostClassesTest, EachWayOfLeavingHasItsReasonAndTheFirstOneCounts) {
     struct Case {
-        std::function<void(engine::JavaBridge&, const engine::Settings&)> leave;
+        std::function<void(engine::JavaBridge&, const qorvote::Settings&)> leave;
         HostExit expected;
     };
     std::vector<Case> cases = {
-        {[](engine::JavaBridge& b, const engine::Settings& s) {
+        {[](engine::JavaBridge& b, const qorvote::Settings& s) {
              b.Call(b.New(s.hostActivityClass).object(), "quitUnityActivity");
          },
          HostExit::ModuleClosed},
-        {[](engine::JavaBridge& b, const engine::Settings& s) {
+        {[](engine::JavaBridge& b, const qorvote::Settings& s) {
              b.Call(b.New(s.commonActivityClass).object(), "quitUnityActivity");
          },
          HostExit::ModuleClosed},
-        {[](engine::JavaBridge& b, const engine::Settings&) {
+        {[](engine::JavaBridge& b, const qorvote::Settings&) {
              b.Call(b.CurrentActivity().object(), "moveTaskToBack", {true});
          },
          HostExit::MovedToBackground},

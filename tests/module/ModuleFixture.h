@@ -18,8 +18,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/formats/Settings.h"
-#include "engine/time/Clock.h"
+#include "engine/core/Clock.h"
+#include "module/common/Settings.h"
 #include "tests/support/Files.h"
 #include "tests/support/Keys.h"
 
@@ -71,7 +71,7 @@ protected:
         if (auto started = server->Start(); !started.ok()) ADD_FAILURE() << "devserver: " << started.error();
 
         const std::string base = server->BaseUrl();
-        engine::Settings::Environment values = {{"QV_STATIC_CONTENT_HOST", base}};
+        qorvote::Settings::Environment values = {{"QV_STATIC_CONTENT_HOST", base}};
         if (serverOptions.everyHost) {
             values.insert({{"QV_REGIONAL_CONTENT_HOST", base},
                            {"QV_GAME_SERVER", base},
@@ -81,12 +81,12 @@ protected:
                            {"QV_VOTE_SIGNING_KEY", keys.matchVote},
                            {"QV_SEASON_VOTE_SIGNING_KEY", keys.seasonVote}});
         }
-        settings = engine::Settings::FromText(
+        settings = qorvote::Settings::FromText(
             ReadFile(SourceDir() / "content" / "settings" / "dev.settings"), values);
-        engine::Settings::SetCurrent(settings);
+        qorvote::Settings::SetCurrent(settings);
 
         engine::DeviceSetup setup;
-        setup.ApplySettings(settings);
+        settings.ApplyTo(setup);
         setup.dataFolder = root / "data";
         if (serverOptions.tls) setup.http.extraCaBundle = server->CaFile().string();
         engine::Device::Setup(setup);
@@ -164,7 +164,7 @@ protected:
     testsupport::TempFolder folder{"module"};
     const fs::path& root = folder.path();
     devserver::SigningKeys keys;  // the test's own with `everyHost`, else none
-    engine::Settings settings;
+    qorvote::Settings settings;
     std::unique_ptr<devserver::DevServer> server;
     struct DeviceReset {
         ~DeviceReset() { engine::Device::Reset(); }

@@ -51,9 +51,9 @@ std::shared_ptr<CameraSource> CameraSource::Load(const std::filesystem::path& de
         if (!words.eof() || (numbers.size() != 0 && numbers.size() != 4))
             return fail("camera description line " + std::to_string(number) + ": picture and four numbers expected");
         auto bytes = Storage::ReadFile(description.parent_path() / file);
-        if (!bytes.ok()) return fail("camera description line " + std::to_string(number) + ": " + bytes.error);
+        if (!bytes.ok()) return fail("camera description line " + std::to_string(number) + ": " + bytes.error());
         std::string decodeError;
-        auto picture = image::Decode(std::span<const uint8_t>(bytes.value), {}, &decodeError);
+        auto picture = image::Decode(std::span<const uint8_t>(bytes.value()), {}, &decodeError);
         if (!picture) return fail("camera description line " + std::to_string(number) + ": " + decodeError);
         std::optional<Rect> face;
         if (numbers.size() == 4) face = Rect(numbers[0], numbers[1], numbers[2], numbers[3]);

@@ -117,9 +117,9 @@ std::shared_ptr<CameraSource> CaptureCamera::Open(const std::string& source, std
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
     if (EndsWith(source, ".png") || EndsWith(source, ".jpg") || EndsWith(source, ".jpeg")) {
         auto bytes = Storage::ReadFile(source);
-        if (!bytes.ok()) return Fail(error, "cannot read the picture " + source + ": " + bytes.error);
+        if (!bytes.ok()) return Fail(error, "cannot read the picture " + source + ": " + bytes.error());
         std::string decodeError;
-        auto picture = image::Decode(std::span<const uint8_t>(bytes.value), {}, &decodeError);
+        auto picture = image::Decode(std::span<const uint8_t>(bytes.value()), {}, &decodeError);
         if (!picture) return Fail(error, "the picture " + source + ": " + decodeError);
         auto still = std::make_shared<CameraSource>();
         still->trackFaces = true;

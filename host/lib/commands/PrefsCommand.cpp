@@ -49,8 +49,8 @@ int PrefsCommand::Run(const CommandContext& c) {
         return kExitFailure;
     }
     auto store = engine::PreferencesStore::Open(file);
-    if (!store) {
-        c.err << "qorvote prefs: cannot open " << file.string() << "\n";
+    if (!store->status().ok()) {
+        c.err << "qorvote prefs: " << store->status().error() << "\n";
         return kExitFailure;
     }
     using Type = engine::PreferencesStore::Type;

@@ -168,6 +168,10 @@ void AddRunOptions(CLI::App& app, RunArgs& a, const BuildCatalog& catalog) {
             "embedded server fault, /PATH=KIND with KIND drop, status:CODE, delay:MS or truncate (repeatable; "
             "/prefix/* for a folder)")
         ->excludes(d["server"]);
+    d.Value("earlier-vote", o.earlierVotes,
+            "embedded server: this device voted TARGET=RESPONSE before the run (repeatable; a finished game "
+            "then has the user's answer and prize)")
+        ->excludes(d["server"]);
     d.Optional("settings", o.settingsFile, "settings file (default: the development settings)")
         ->check(CLI::ExistingFile);
     app.option_defaults()->group("Options");

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/device/Device.h"
-#include "module/config/ContentAddresses.h"
-#include "module/config/PrefKeys.h"
-#include "module/config/RuntimePermissions.h"
+#include "module/common/ContentAddresses.h"
+#include "module/common/PrefKeys.h"
+#include "module/common/RuntimePermissions.h"
 
 namespace qorvote::host {
 

@@ -12,10 +12,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 #include "engine/device/Device.h"
 #include "engine/device/camera/CameraSource.h"
+#include "engine/core/Clock.h"
 #include "engine/device/camera/CaptureCamera.h"
-#include "engine/time/Clock.h"
 #include "host/lib/DesktopWindow.h"
 #include "host/lib/HostClasses.h"
 #include "host/lib/ScreenIO.h"
@@ -24,7 +25,7 @@
 #include "host/lib/run/RunInputs.h"
 #include "host/lib/run/RunLog.h"
 #include "host/lib/run/RunServer.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 
 namespace qorvote::host {
 
@@ -219,6 +220,22 @@ void RecordEnd(const engine::Engine& engine, const HostClasses& host, const Scre
     sum.lastLogLine = counts.last;
 }
 
+// The device's votes from before the run, stored in the embedded server under the device's id.
+engine::Result<bool> AddEarlierVotes(const RunOptions& o, const RunServer& server) {
+    if (o.earlierVotes.empty()) return true;
+    devserver::DevServer* embedded = server.embedded();
+    if (!embedded) return Fail("--earlier-vote needs the embedded server (no --server)");
+    const std::string device = engine::Device::UniqueIdentifier();
+    for (const auto& text : o.earlierVotes) {
+        const size_t eq = text.find('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == text.size())
+            return Fail("--earlier-vote takes TARGET=RESPONSE, not " + text);
+        if (!embedded->AddEarlierVote(device, text.substr(0, eq), text.substr(eq + 1)))
+            return Fail("the development server did not store the earlier vote " + text);
+    }
+    return true;
+}
+
 }  // namespace
 
 HostRun::HostRun(RunOptions options, BuildCatalog catalog)
@@ -242,7 +259,7 @@ RunResult HostRun::Execute(StatusLine* status) try {
     const RunServer& server = *started.value();
     sum.server = server.description();
     sum.serverKnown = server.embedded() != nullptr;
-    engine::Settings::SetCurrent(in.settings);
+    qorvote::Settings::SetCurrent(in.settings);
 
     // The log, the device and the engine (the engine goes first when this scope ends).
     std::atomic<double> logTime{0};
@@ -252,7 +269,7 @@ RunResult HostRun::Execute(StatusLine* status) try {
     if (!log.ok()) return Fail(log.error());
     DeviceReset deviceReset;
     engine::DeviceSetup setup;
-    setup.ApplySettings(in.settings);
+    in.settings.ApplyTo(setup);
     setup.dataFolder = sum.dataDir;
     engine::Device::Setup(setup);
 
@@ -263,6 +280,7 @@ RunResult HostRun::Execute(StatusLine* status) try {
                    preferences.GetString(prefs::UnityDispatcherActivity));
     host.Register(engine::Device::Bridge());
     ApplyPermissions(o);
+    if (auto votes = AddEarlierVotes(o, server); !votes.ok()) return Fail(votes.error());
     auto galleryBefore = GalleryFiles(engine::Device::Share().GalleryFolder());
 
     engine::Engine engine;
@@ -288,6 +306,8 @@ RunResult HostRun::Execute(StatusLine* status) try {
 
     FrameLoop loop(o, engine, screen, host, *log.value(), logTime, sum, window.get());
     loop.Run(status);
+    // A post still on its way when the time is up arrives (bounded by its time-out) and counts.
+    engine::Workers::WaitAll();
     RecordEnd(engine, host, screen, in.script.has_value(), loop.windowClosed(), galleryBefore, server, *log.value(),
               sum);
     preferences.Save();

@@ -7,6 +7,7 @@
 #include "devserver/cli/ServerCommands.h"
 #include "devserver/server/DevServer.h"
 #include "devserver/server/SampleData.h"
+#include "engine/formats/Ascii.h"
 #include "host/lib/run/FaultOption.h"
 #include "host/lib/run/HostKeys.h"
 
@@ -24,11 +25,6 @@ bool Blank(const std::string& s) {
     for (unsigned char c : s)
         if (!std::isspace(c)) return false;
     return true;
-}
-
-std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 engine::Status CheckRanges(const RunOptions& o) {
@@ -82,7 +78,7 @@ engine::Result<std::string> ClubCodeOfTeam(const fs::path& contentDir, const std
     auto data = devserver::SampleData::Load(contentDir / "data");
     if (!data.ok()) return Fail("--team needs the sample clubs: " + data.error());
     for (const auto& c : data->clubs.clubs)
-        if (Lower(c.name) == Lower(team) || Lower(c.code) == Lower(team)) return c.code;
+        if (engine::AsciiLower(c.name) == engine::AsciiLower(team) || engine::AsciiLower(c.code) == engine::AsciiLower(team)) return c.code;
     std::string known;
     for (const auto& c : data->clubs.clubs) known += (known.empty() ? "" : ", ") + c.name;
     return Fail("unknown team \"" + team + "\" (" + known + ")");
@@ -99,7 +95,7 @@ engine::Result<RunInputs> ReadRunInputs(const RunOptions& o, const BuildCatalog&
 
     // Settings are never shown, so an error names the setting only (SettingsError does).
     try {
-        in.settings = engine::Settings::Load(o.settingsFile.value_or(DefaultSettingsFile()).string());
+        in.settings = qorvote::Settings::Load(o.settingsFile.value_or(DefaultSettingsFile()).string());
     } catch (const engine::SettingsError& e) {
         return Fail(std::string("settings: ") + e.what());
     }

@@ -10,7 +10,7 @@
 
 #include "devserver/server/FaultTable.h"
 #include "engine/base/Result.h"
-#include "engine/formats/Settings.h"
+#include "module/common/Settings.h"
 #include "engine/input/InputScript.h"
 #include "host/lib/BuildCatalog.h"
 #include "host/lib/RunOptions.h"
@@ -19,7 +19,7 @@ namespace qorvote::host {
 
 struct RunInputs {
     const Build* build = nullptr;
-    engine::Settings settings;
+    qorvote::Settings settings;
     std::optional<engine::InputScript> script;
     std::optional<std::filesystem::path> cameraFile;
     std::vector<std::pair<std::string, devserver::Fault>> faults;

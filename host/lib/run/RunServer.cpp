@@ -16,7 +16,7 @@ std::string WithOrigin(const std::string& url, const std::string& origin) {
 
 namespace {
 
-void PointSettingsAt(engine::Settings& settings, const std::string& origin) {
+void PointSettingsAt(qorvote::Settings& settings, const std::string& origin) {
     for (auto* host : {&settings.staticContentHost, &settings.regionalContentHost, &settings.gameServer,
                        &settings.seasonGameServer, &settings.logoHost})
         *host = origin;

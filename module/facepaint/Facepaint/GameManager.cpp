@@ -6,8 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "module/config/PrefKeys.h"
-#include "module/facepaint/AspectRatio.h"
+#include "module/common/PrefKeys.h"
+#include "module/common/SceneIndices.h"
+#include "module/common/AspectRatio.h"
 
 namespace qorvote::Facepaint {
 
@@ -23,8 +24,7 @@ void GameManager::Awake() {
     aspectRatio = std::to_string(static_cast<long long>(std::trunc(ratio.x))) + ":" +
                   std::to_string(static_cast<long long>(std::trunc(ratio.y)));
     engine::Log(aspectRatio);
-    if (!instance) {
-        instance = this;
+    if (ClaimInstance()) {
         engine::DontDestroyOnLoad(gameObject());
         WarningPanel = engine::GameObject::Find("WarningPanel");
         AlertText = engine::GameObject::Find("AlertText");
@@ -52,7 +52,7 @@ GameManager::SplashChoice GameManager::SplashFor(const std::string& ratioText) {
 void GameManager::LoadSplashImage() {
     SplashChoice choice = SplashFor(aspectRatio);
     engine::Log(choice.logLine);
-    if (!PutSplash(choice.picture, engine::SceneManager::GetActiveSceneIndex() == 1)) return;
+    if (!PutSplash(choice.picture, engine::SceneManager::GetActiveSceneIndex() == SceneIndex::FacepaintEntry)) return;
     engine::Log("Loading Next Scene");
     engine::SceneManager::LoadScene(engine::SceneManager::GetActiveSceneIndex() + 1);
 }

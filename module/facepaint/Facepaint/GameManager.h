@@ -6,6 +6,7 @@
 // missing splash); Back() quits the application and keeps the keys and the cache.
 #include <string>
 
+#include "engine/core/Instance.h"
 #include "engine/core/Ref.h"
 #include "module/facepaint/ContentDownload.h"
 
@@ -17,9 +18,8 @@ namespace qorvote::Facepaint {
 
 // The package fields, the manifest and package routines and the team tag are those of
 // qorvote::GameManager (ContentDownload).
-class GameManager : public ContentDownload {
+class GameManager : public ContentDownload, public engine::SingleInstance<GameManager> {
 public:
-    static inline engine::Ref<GameManager> instance;
 
     engine::Ref<engine::GameObject> AlertText;
     std::string aspectRatio;

@@ -15,8 +15,8 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
-#include "module/config/HostActivity.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/HostActivity.h"
+#include "module/common/PrefKeys.h"
 #include "module/facepaint/GameManager.h"
 
 namespace qorvote::Facepaint {
@@ -61,7 +61,7 @@ void NativeShare::ShareScreenshotWithText(const std::string&) {
     if (backButton) backButton->SetEnabled(false);
     if (shareScreenCG) {
         shareScreenCG->SetAlpha(1);
-        engine::tween::Fade(*shareScreenCG, 1.0f, 0.1f).OnComplete([this] { ShowPreview(); });
+        engine::tween::Fade(*shareScreenCG, 1.0f, 0.1f).OnComplete(*this, [this] { ShowPreview(); });
     }
     if (shareScreenOrClose) {
         shareScreenOrClose->SetInteractable(true);
@@ -95,9 +95,11 @@ engine::Routine NativeShare::TakeSnapshot() {
     }
     for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;  // an RGB picture
     texture = engine::TextureFromImage(shot, "screenshot");
-    auto jpeg = engine::image::EncodeJpeg(shot, 100);
+    // Straight from the frame's rows when there is a frame: the same bytes as encoding the shot.
+    auto jpeg = engine::render::EncodeJpeg({float(area.x), float(area.y), float(area.width), float(area.height)}, 100);
+    if (jpeg.empty()) jpeg = engine::image::EncodeJpeg(shot, 100);
     if (auto written = engine::Storage::WriteFileAtomically(screenShotPath, jpeg); !written.ok())
-        engine::LogWarning("Snapshot not written: " + written.error);
+        engine::LogWarning("Snapshot not written: " + written.error());
     if (ScreenshotImage)
         if (auto* raw = ScreenshotImage->GetComponent<engine::RawImage>()) raw->texture = texture;
     if (ShareOrClose)
@@ -107,7 +109,7 @@ engine::Routine NativeShare::TakeSnapshot() {
 void NativeShare::SaveToCameraRoll() {
     if (!texture) return;  // the snapshot was dropped by a failed share: nothing to save
     auto saved = engine::Device::Share().SaveToGallery(*texture, kAlbum);
-    if (!saved.ok()) engine::LogWarning("Gallery save failed: " + saved.error);
+    if (!saved.ok()) engine::LogWarning("Gallery save failed: " + saved.error());
     StartRoutine(ShowFinished());
 }
 
@@ -121,7 +123,7 @@ engine::Routine NativeShare::ShowFinished() {
 
 void NativeShare::Share() {
     if (SnapshotFileExists() && texture) {
-        auto* manager = GameManager::instance.get();
+        auto* manager = GameManager::Instance();
         ShareWithText(manager ? manager->HashTagText : std::string());
         FreeAssets();
     } else {
@@ -136,7 +138,7 @@ void NativeShare::Share() {
 void NativeShare::ShareWithText(const std::string& text) {
     engine::Device::Clipboard().SetText(text);
     auto shared = engine::Device::Share().SharePicture(*texture, "");
-    if (!shared.ok()) engine::LogWarning("Share failed: " + shared.error);
+    if (!shared.ok()) engine::LogWarning("Share failed: " + shared.error());
 }
 
 void NativeShare::Close() {
@@ -164,7 +166,7 @@ void NativeShare::Update() {
         engine::Application::Quit();
 }
 
-void NativeShare::Back() { GameManager::LeaveFeature(GameManager::instance.get()); }
+void NativeShare::Back() { GameManager::LeaveFeature(GameManager::Instance()); }
 
 void NativeShare::Quit() {
     FreeAssets();

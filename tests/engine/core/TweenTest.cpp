@@ -1,5 +1,5 @@
 #include "Fixture.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Tween.h"
 
 using namespace enginetest;
 using engine::tween::Ease;

@@ -1,5 +1,8 @@
 // HTTP and HTTPS against cpp-httplib servers on 127.0.0.1, started by the test.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
 #include <httplib.h>
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -33,7 +36,19 @@ std::string SmallPng() {
     return std::string(png.begin(), png.end());
 }
 
+// Where the TLS servers send a downgrading redirect, and how often it was reached.
+std::atomic<int> plainPort{0};
+std::atomic<int> plainLandings{0};
+
 void AddRoutes(httplib::Server& s) {
+    s.Get("/to-plain", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://127.0.0.1:" + std::to_string(plainPort.load()) + "/landing");
+    });
+    s.Get("/to-secure", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
+    s.Get("/landing", [](const httplib::Request&, httplib::Response& res) {
+        ++plainLandings;
+        res.set_content("landed", "text/plain");
+    });
     s.Get("/text", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content("hello " + req.get_header_value("Accept-Language"), "text/plain");
     });
@@ -106,6 +121,7 @@ protected:
         auto wrongName = ca->Issue("elsewhere", "DNS:elsewhere.test");
         auto strange = otherCa->Issue("strange", "IP:127.0.0.1");
         plain = new Running<httplib::Server>(std::make_unique<httplib::Server>());
+        plainPort = plain->port;
         tls = new Running<httplib::SSLServer>(
             std::make_unique<httplib::SSLServer>(good.cert.c_str(), good.key.c_str()));
         tlsWrongName = new Running<httplib::SSLServer>(
@@ -278,6 +294,28 @@ TEST_F(HttpTest, TlsIsVerified) {
     EXPECT_FALSE(again.ok());
 }
 
+// From an HTTPS address only HTTPS redirects are followed: headers never go out in clear.
+TEST_F(HttpTest, RedirectsNeverDowngradeToPlainHttp) {
+    plainLandings = 0;
+    auto downgraded = engine::http::Send("GET", Url(tls->port, "/to-plain", "https"), {{"X-Injected", "secret"}},
+                                         nullptr, 3000, Trusting());
+    EXPECT_FALSE(downgraded.ok());
+    EXPECT_EQ(downgraded.error(), "Unsupported protocol");
+    EXPECT_EQ(plainLandings.load(), 0);
+
+    engine::HttpClient client(Trusting());
+    auto polled = client.Get(Url(tls->port, "/to-plain", "https"));
+    ASSERT_TRUE(PollUntilReady(client, polled));
+    EXPECT_FALSE(polled.Result().ok());
+    EXPECT_EQ(plainLandings.load(), 0);
+
+    auto secure = engine::http::Send("GET", Url(tls->port, "/to-secure", "https"), {}, nullptr, 3000, Trusting());
+    EXPECT_EQ(secure.text(), "hello ");
+    // A plain address may still be redirected (the content hosts of a development setup).
+    auto plainHop = engine::http::Send("GET", Plain("/landing"), {}, nullptr, 3000, {});
+    EXPECT_EQ(plainHop.text(), "landed");
+}
+
 TEST_F(HttpTest, RequestsFinishInALaterPoll) {
     engine::HttpClient client(Trusting());
     auto text = client.Get(Plain("/text"), {{"Accept-Language", "ca-ES"}});
@@ -382,6 +420,64 @@ TEST_F(HttpTest, RoutineAwaitsRequest) {
         EXPECT_TRUE(std::find(fetcher.seen.begin(), fetcher.seen.end(), "WWW Error: HTTP/1.1 404 Not Found") !=
                     fetcher.seen.end());
         EXPECT_GT(fetcher.endFrame, fetcher.startFrame);
+    }
+    engine::Device::Reset();
+    engine::SetLogToStderr(true);
+}
+
+// Waits on a slow request, directly or inside a nested routine; `held` shares the request.
+class SlowWaiter : public engine::Behaviour {
+public:
+    engine::HttpRequest held;
+    bool answered = false;
+
+    engine::Routine Wait() {
+        held = engine::http::GetText(url);
+        co_await held;
+        answered = true;
+    }
+    engine::Routine Outer() {
+        co_await Wait();
+        answered = true;
+    }
+    std::string url;
+};
+
+// However the routine ends while it waits, its request is cancelled: no transfer stays open and
+// no answer comes back.
+TEST_F(HttpTest, RoutineThatEndsWhileWaitingCancelsItsRequest) {
+    struct Case {
+        const char* name;
+        bool nested;
+        std::function<void(SlowWaiter&, engine::RoutineId)> end;
+    };
+    const Case cases[] = {
+        {"StopRoutine", false, [](SlowWaiter& w, engine::RoutineId id) { w.StopRoutine(id); }},
+        {"StopAllRoutines", false, [](SlowWaiter& w, engine::RoutineId) { w.StopAllRoutines(); }},
+        {"object deactivated", false, [](SlowWaiter& w, engine::RoutineId) { w.gameObject().SetActive(false); }},
+        {"object destroyed", false, [](SlowWaiter& w, engine::RoutineId) { engine::Destroy(w.gameObject()); }},
+        {"behaviour destroyed", false, [](SlowWaiter& w, engine::RoutineId) { engine::Destroy(w); }},
+        {"outer routine stopped", true, [](SlowWaiter& w, engine::RoutineId) { w.StopAllRoutines(); }},
+    };
+    engine::SetLogToStderr(false);
+    for (const auto& c : cases) {
+        engine::Engine engine;
+        engine::DeviceSetup setup;
+        setup.dataFolder = *folder / "cancel-data";
+        engine::Device::Setup(setup);
+        engine::Device::Install(engine);
+        auto& waiter = engine.NewObject("waiter", nullptr).AddComponent<SlowWaiter>();
+        waiter.url = Plain("/slow");
+        engine.Step(1.0 / 60);
+        engine::RoutineId id = waiter.StartRoutine(c.nested ? waiter.Outer() : waiter.Wait());
+        engine.Step(1.0 / 60);
+        engine::HttpRequest request = waiter.held;
+        ASSERT_EQ(engine::Device::Http().InFlight(), 1) << c.name;
+        c.end(waiter, id);
+        engine.Step(1.0 / 60);
+        EXPECT_TRUE(request.Cancelled()) << c.name;
+        EXPECT_EQ(engine::Device::Http().InFlight(), 0) << c.name;
+        EXPECT_FALSE(request.Ready()) << c.name;
     }
     engine::Device::Reset();
     engine::SetLogToStderr(true);

@@ -119,12 +119,12 @@ TEST_F(PluginsTest, GalleryShareClipboardBrowser) {
     tex->SetPixel(0, 0, engine::Color(0, 1, 0, 1));
     auto first = engine::Device::Share().SaveToGallery(*tex, "Veza Zaviz");
     auto second = engine::Device::Share().SaveToGallery(*tex, "Veza Zaviz");
-    ASSERT_TRUE(first.ok()) << first.error;
+    ASSERT_TRUE(first.ok()) << first.error();
     ASSERT_TRUE(second.ok());
-    EXPECT_NE(first.value, second.value);
-    EXPECT_EQ(first.value.parent_path().filename(), "Veza Zaviz");
-    auto bytes = engine::Storage::ReadFile(first.value);
-    auto decoded = engine::image::Decode(std::span<const uint8_t>(bytes.value));
+    EXPECT_NE(first.value(), second.value());
+    EXPECT_EQ(first.value().parent_path().filename(), "Veza Zaviz");
+    auto bytes = engine::Storage::ReadFile(first.value());
+    auto decoded = engine::image::Decode(std::span<const uint8_t>(bytes.value()));
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, 5);
     EXPECT_EQ(decoded->rgba, tex->rgba);

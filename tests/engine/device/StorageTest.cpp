@@ -46,8 +46,8 @@ TEST_F(StorageTest, EntryNamesTable) {
     }
     for (const auto& name : names) {
         auto back = storage.LoadText(name);
-        ASSERT_TRUE(back.ok()) << back.error;
-        EXPECT_EQ(back.value, "v:" + name);
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ(back.value(), "v:" + name);
     }
     // Nothing was written outside the data folder.
     for (const auto& entry : fs::recursive_directory_iterator(root))
@@ -59,7 +59,7 @@ TEST_F(StorageTest, EntryNamesTable) {
         EXPECT_FALSE(storage.PathOf(bad)) << bad;
         auto saved = storage.SaveText(bad, "x");
         EXPECT_FALSE(saved.ok()) << bad;
-        EXPECT_FALSE(saved.error.empty());
+        EXPECT_FALSE(saved.error().empty());
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(StorageTest, HeadshotsFolderIsDeletedAsAWhole) {
 TEST_F(StorageTest, WritesReplaceAtomicallyAndLeaveNoTemporaries) {
     ASSERT_TRUE(storage.SaveText("targets", std::string(100000, 'a')).ok());
     ASSERT_TRUE(storage.SaveText("targets", "short").ok());
-    EXPECT_EQ(storage.LoadText("targets").value, "short");
+    EXPECT_EQ(storage.LoadText("targets").value(), "short");
     int files = 0;
     for (const auto& e : fs::directory_iterator(data)) {
         ++files;
@@ -98,34 +98,34 @@ TEST_F(StorageTest, WritesReplaceAtomicallyAndLeaveNoTemporaries) {
 TEST_F(StorageTest, FailuresComeBackAsErrors) {
     auto missing = storage.LoadText("never-written");
     EXPECT_FALSE(missing.ok());
-    EXPECT_NE(missing.error.find("\"never-written\""), std::string::npos) << missing.error;
+    EXPECT_NE(missing.error().find("\"never-written\""), std::string::npos) << missing.error();
     EXPECT_TRUE(storage.Delete("never-written").ok());
 
     // A file where the entry's folder should be.
     ASSERT_TRUE(storage.SaveText("blocker", "x").ok());
     auto blocked = storage.SaveText("blocker/inner", "y");
     EXPECT_FALSE(blocked.ok());
-    EXPECT_FALSE(blocked.error.empty());
+    EXPECT_FALSE(blocked.error().empty());
 
     ASSERT_TRUE(storage.SaveText("notimage", "<html>").ok());
     auto notImage = storage.LoadImage("notimage");
     EXPECT_FALSE(notImage.ok());
-    EXPECT_FALSE(notImage.value);
+    EXPECT_NE(notImage.error().find("not a PNG or JPEG"), std::string::npos) << notImage.error();
 }
 
 TEST_F(StorageTest, BytesAndImages) {
     std::vector<uint8_t> bytes = {0, 1, 2, 255, 0, 10};
     ASSERT_TRUE(storage.SaveBytes("logo", bytes).ok());
-    EXPECT_EQ(storage.LoadBytes("logo").value, bytes);
+    EXPECT_EQ(storage.LoadBytes("logo").value(), bytes);
 
     auto tex = engine::Texture::Create(4, 3, "t");
     tex->SetPixel(1, 2, engine::Color(1, 0, 0, 1));
     ASSERT_TRUE(storage.SaveImage("headshots/https://x.test/a.png", *tex).ok());
     auto back = storage.LoadImage("headshots/https://x.test/a.png");
-    ASSERT_TRUE(back.ok()) << back.error;
-    EXPECT_EQ(back.value->width, 4);
-    EXPECT_EQ(back.value->height, 3);
-    EXPECT_EQ(back.value->rgba, tex->rgba);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back.value()->width, 4);
+    EXPECT_EQ(back.value()->height, 3);
+    EXPECT_EQ(back.value()->rgba, tex->rgba);
 }
 
 }  // namespace

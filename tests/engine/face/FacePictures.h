@@ -25,7 +25,7 @@ inline std::filesystem::path PortraitPath() {
 inline const cv::Mat& Portrait() {
     static const cv::Mat rgba = [] {
         auto bytes = engine::Storage::ReadFile(PortraitPath());
-        auto img = engine::image::Decode(std::span<const uint8_t>(bytes.value));
+        auto img = engine::image::Decode(std::span<const uint8_t>(bytes.value()));
         if (!img) return cv::Mat();
         return cv::Mat(img->height, img->width, CV_8UC4, img->rgba.data()).clone();
     }();

@@ -13,7 +13,7 @@
 #include "engine/render/face/FaceDetector.h"
 #include "engine/render/face/FaceTracker.h"
 #include "engine/render/face/MeshRenderer.h"
-#include "engine/time/Clock.h"
+#include "engine/core/Clock.h"
 #include "tests/engine/face/FacePictures.h"
 
 namespace {

@@ -142,6 +142,68 @@ TEST(JsonMapper, LimitsOnDepthAndSize) {
     EXPECT_EQ(engine::json::Parse<Doc>(deep).status, Status::Invalid);
 }
 
+// Every value is checked, also those no field reads: simdjson's own full parse is the judge.
+TEST(JsonMapper, IgnoredValuesMustStillBeJson) {
+    const char* texts[] = {
+        R"({"zzz": tru, "name": "n"})",        R"({"zzz": nul})",
+        R"({"zzz": [1, 2,], "name": "n"})",    R"({"zzz": {"a" 1}})",
+        R"({"zzz": {"a": 1,}})",               R"({"zzz": 01})",
+        R"({"zzz": -})",                       R"({"zzz": "bad \q escape"})",
+        R"({"zzz": [1}, "name": "n"})",        R"({"name": "n",})",
+        R"({"name": "n"}})",                   R"({"name": "n"} {"name": "m"})",
+        R"({"count": 1e999})",                 R"({"zzz": 123456789012345678901234567890})",
+        "{\"name\": \"\xff\xfe\"}",            R"({"active": tru})",
+        R"({"count": 3x})",                    R"({"name": "n")",
+        R"({"colors": {"text": "a", "background": })",
+    };
+    simdjson::dom::parser reference;
+    for (const char* text : texts) {
+        simdjson::dom::element ignored;
+        ASSERT_TRUE(reference.parse(std::string_view(text)).get(ignored)) << "not a bad case: " << text;
+        auto r = engine::json::Parse<Doc>(text);
+        EXPECT_EQ(r.status, Status::Invalid) << text;
+        EXPECT_EQ(r.value.name, "initial") << text;
+    }
+}
+
+TEST(JsonMapper, RepeatedKeyKeepsLastValueOfTheRightType) {
+    auto r = engine::json::Parse<Doc>(R"({"name": "a", "name": 5, "count": 1, "count": 2, "n\u0061me2": 1})");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.value.name, "a");
+    EXPECT_EQ(r.value.count, 2);
+    auto escaped = engine::json::Parse<Doc>(R"({"n\u0061me": "by escaped key"})");
+    EXPECT_EQ(escaped.value.name, "by escaped key");
+}
+
+// Reading into a record that already holds an older document gives what a fresh record would get.
+TEST(JsonMapper, ReadingIntoAnOldRecordEqualsAFreshOne) {
+    const char* older = R"({"name": "old", "count": 9, "active": true, "colors": {"text": "t", "background": "b"},
+        "responses": [{"id": "a", "votes": 1}, {"id": "b", "votes": 2}, {"id": "c"}], "tags": ["x", "y", "z"]})";
+    const char* newer[] = {
+        R"({"responses": [{"id": "n"}], "tags": ["q"]})",
+        R"({"name": 5, "colors": [], "responses": [3, {"votes": 4}], "tags": "none"})",
+        R"({"colors": {"text": "only"}, "responses": [], "tags": ["1", "2", "3", "4"]})",
+        R"({})",
+    };
+    for (const char* text : newer) {
+        Doc reused;
+        ASSERT_TRUE(engine::json::ParseInto(older, reused).ok());
+        ASSERT_TRUE(engine::json::ParseInto(text, reused).ok()) << text;
+        Doc fresh = engine::json::Parse<Doc>(text).value;
+        EXPECT_EQ(reused.name, fresh.name) << text;
+        EXPECT_EQ(reused.count, fresh.count) << text;
+        EXPECT_EQ(reused.active, fresh.active) << text;
+        EXPECT_EQ(reused.colors.text, fresh.colors.text) << text;
+        EXPECT_EQ(reused.colors.background, fresh.colors.background) << text;
+        ASSERT_EQ(reused.responses.size(), fresh.responses.size()) << text;
+        for (size_t i = 0; i < fresh.responses.size(); ++i) {
+            EXPECT_EQ(reused.responses[i].id, fresh.responses[i].id) << text;
+            EXPECT_EQ(reused.responses[i].votes, fresh.responses[i].votes) << text;
+        }
+        EXPECT_EQ(reused.tags, fresh.tags) << text;
+    }
+}
+
 TEST(JsonWriter, KeepsOrderAndEscapes) {
     engine::json::Writer w;
     w.BeginObject()

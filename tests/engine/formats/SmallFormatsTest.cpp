@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <span>
+#include <string_view>
+#include <thread>
+#include <vector>
 
-#include "engine/formats/HtmlColor.h"
 #include "engine/formats/Sha512.h"
 #include "engine/formats/Timestamp.h"
 #include "engine/formats/UrlEncode.h"
@@ -18,6 +21,25 @@ TEST(Sha512, KnownVectors) {
         {"P\xc3\xa9rez \xc3\xb1", "c45a7fb68ff91d78c417cd5f028c8426552b6eff3af1f9c00ac243891b9a1ac4ec12305a0fa418a233b01b9dcc864ae08e793c4d33c608bc74b6e4e0714b18b6"},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::Sha512Hex(c.text), c.hex) << c.text;
+}
+
+// Parts are hashed as the one text they make, on any thread (each has its own context).
+TEST(Sha512, PartsHashAsTheirConcatenation) {
+    const std::vector<std::vector<std::string_view>> cases = {
+        {}, {"abc"}, {"a", "", "bc"}, {"", ""}, {"fan@example.org", "K3y", "1700000000"},
+        {"P\xc3", "\xa9rez"}, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+    };
+    auto check = [&] {
+        for (const auto& parts : cases) {
+            std::string joined;
+            for (auto p : parts) joined += p;
+            EXPECT_EQ(engine::Sha512Hex(std::span<const std::string_view>(parts)), engine::Sha512Hex(joined)) << joined;
+        }
+        EXPECT_EQ(engine::Sha512Hex({"a", "b", "c"}), engine::Sha512Hex("abc"));
+    };
+    std::thread other(check);
+    check();
+    other.join();
 }
 
 TEST(Timestamp, WholeSecondsCutTowardZero) {
@@ -48,42 +70,13 @@ TEST(UrlEncode, QueryValues) {
     EXPECT_EQ(engine::UrlDecode("a+b%2"), "a b%2");
 }
 
-TEST(HtmlColor, Table) {
-    using engine::Color;
+TEST(UrlEncode, PathSegmentsAreNeverDotSegments) {
     struct Case {
-        const char* text;
-        bool ok;
-        Color color;
+        std::string in, out;
     } cases[] = {
-        {"#f00", true, Color(1, 0, 0, 1)},
-        {"#F008", true, Color::FromBytes(255, 0, 0, 0x88)},
-        {"#00FF00", true, Color(0, 1, 0, 1)},
-        {"#0000ff80", true, Color::FromBytes(0, 0, 255, 128)},
-        {"#E1a100", true, Color::FromBytes(0xE1, 0xA1, 0x00)},
-        {"red", true, Color(1, 0, 0, 1)},
-        {"Cyan", true, Color(0, 1, 1, 1)},
-        {"darkblue", true, Color::FromBytes(0, 0, 0x8B)},
-        {"lightblue", true, Color::FromBytes(0xAD, 0xD8, 0xE6)},
-        {"grey", true, Color::FromBytes(0x80, 0x80, 0x80)},
-        {"orange", true, Color::FromBytes(0xFF, 0xA5, 0x00)},
-        {"brown", true, Color::FromBytes(0xA5, 0x2A, 0x2A)},
-        {"magenta", true, Color(1, 0, 1, 1)},
-        {"black", true, Color(0, 0, 0, 1)},
-        {"", false, Color()},
-        {"#", false, Color()},
-        {"#12", false, Color()},
-        {"#12345", false, Color()},
-        {"#1234567", false, Color()},
-        {"#gg0000", false, Color()},
-        {"ff0000", false, Color()},
-        {" red", false, Color()},
-        {"rebeccapurple", false, Color()},
+        {".", "%2E"}, {"..", "%2E%2E"}, {"...", "..."}, {"../x", "..%2Fx"}, {"Veza Zaviz", "Veza%20Zaviz"}, {"", ""},
     };
-    for (const auto& c : cases) {
-        Color out(0.5f, 0.5f, 0.5f, 0.5f);
-        EXPECT_EQ(engine::TryParseHtmlColor(c.text, out), c.ok) << c.text;
-        EXPECT_EQ(engine::ParseHtmlColor(c.text), c.color) << c.text;
-    }
+    for (const auto& c : cases) EXPECT_EQ(engine::UrlPathSegment(c.in), c.out) << c.in;
 }
 
 }  // namespace

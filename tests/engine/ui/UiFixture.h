@@ -10,9 +10,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/time/Clock.h"
+#include "engine/core/Clock.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiSystems.h"
+#include "engine/systems/UiSystems.h"
 
 namespace uitest {
 

@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/time/Clock.h"
+#include "engine/core/Clock.h"
 #include "module/config/Config.h"
 #include "module/config/ConfigDocument.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/device/Device.h"
-#include "module/config/ContentAddresses.h"
+#include "module/common/ContentAddresses.h"
 #include "module/config/FacepaintTexts.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 #include "tests/module/ModuleFixture.h"
 
 namespace {

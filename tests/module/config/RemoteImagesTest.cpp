@@ -12,7 +12,6 @@
 #include "module/config/Config.h"
 #include "module/config/ConfigDocument.h"
 #include "module/config/ImageDownloader.h"
-#include "module/config/OrbiUtility.h"
 #include "module/config/ServerLoadImage.h"
 #include "tests/module/ModuleFixture.h"
 
@@ -231,18 +230,6 @@ TEST_F(RemoteImagesTest, FileAndBuiltInPictureByScreenSize) {
         picture.SetAssetUrl(assets);
         EXPECT_EQ(picture.ImageURL(), Image("set/" + c.file));
     }
-}
-
-TEST(OrbiUtility, Vector3FromText) {
-    std::setlocale(LC_NUMERIC, "C");
-    auto v = qorvote::OrbiUtility::GetVector3FromString("1.5,2,3");
-    EXPECT_EQ(v.x, 1.5f);
-    EXPECT_EQ(v.y, 2.0f);
-    EXPECT_EQ(v.z, 3.0f);
-    auto w = qorvote::OrbiUtility::GetVector3FromString("-0.25, 10 ,1e2,9");
-    EXPECT_EQ(w.x, -0.25f);
-    EXPECT_EQ(w.y, 10.0f);
-    EXPECT_EQ(w.z, 100.0f);
 }
 
 }  // namespace

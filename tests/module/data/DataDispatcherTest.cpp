@@ -7,7 +7,7 @@
 
 #include "DataFixture.h"
 #include "engine/device/Device.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 
 namespace {
 
@@ -274,7 +274,7 @@ TEST_F(DataDispatcherTest, CacheTagChangeEmptiesHeadshotsOnce) {
     ASSERT_TRUE(Storage().SaveText(headshot, "old picture").ok());
     scene.dispatcher->OnConfigReceived(datatest::ConfigText(true, "v1"));
     EXPECT_TRUE(log.Contains("Creating CRC for cache"));
-    EXPECT_EQ(Storage().LoadText("crc").value, "v1");
+    EXPECT_EQ(Storage().LoadText("crc").value(), "v1");
     EXPECT_TRUE(Storage().Exists(headshot));
 
     // A new tag: emptied once.
@@ -282,7 +282,7 @@ TEST_F(DataDispatcherTest, CacheTagChangeEmptiesHeadshotsOnce) {
     scene.dispatcher->OnConfigReceived(datatest::ConfigText(true, "v2"));
     EXPECT_EQ(log.Count("Update Cache"), 1);
     EXPECT_FALSE(Storage().DirectoryExists("headshots"));
-    EXPECT_EQ(Storage().LoadText("crc").value, "v2");
+    EXPECT_EQ(Storage().LoadText("crc").value(), "v2");
 
     // The same tag again (the next start): nothing.
     ASSERT_TRUE(Storage().SaveText(headshot, "new picture").ok());

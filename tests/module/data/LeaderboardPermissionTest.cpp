@@ -71,9 +71,9 @@ TEST_F(LeaderboardPermissionTest, PlaceholderIdentitySendsNothing) {
 
 TEST_F(LeaderboardPermissionTest, UnreachableServerLogsOneLine) {
     DataScene scene = Start();
-    engine::Settings unreachable = settings;
+    qorvote::Settings unreachable = settings;
     unreachable.gameServer = "https://127.0.0.1:1";
-    engine::Settings::SetCurrent(unreachable);
+    qorvote::Settings::SetCurrent(unreachable);
     scene.permission->PostUserPrefrenceToServer(true);
     ASSERT_TRUE(Wait());
     auto lines = log.Texts();
@@ -94,9 +94,9 @@ TEST_F(LeaderboardPermissionTest, ServerErrorLogsItsStatusLine) {
 
 TEST_F(LeaderboardPermissionTest, WrongSignatureIsRefused) {
     DataScene scene = Start();
-    engine::Settings wrong = settings;
+    qorvote::Settings wrong = settings;
     wrong.dataSigningKey = datatest::RandomKey();
-    engine::Settings::SetCurrent(wrong);
+    qorvote::Settings::SetCurrent(wrong);
     scene.permission->PostUserPrefrenceToServer(true);
     ASSERT_TRUE(Wait());
     EXPECT_EQ(log.Texts(), std::vector<std::string>{"HTTP/1.1 403 Forbidden"});

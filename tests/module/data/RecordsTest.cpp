@@ -149,6 +149,8 @@ TEST(RequestSignatureTest, ValuesThenKeyThenTsHashedAsLowerHex) {
     EXPECT_EQ(sign, testsupport::Sha512Hex(email + "true" + key + "1700000000"));
     EXPECT_EQ(sign.size(), 128u);
     EXPECT_NE(sign, qorvote::SignValues({email, "false"}, key, "1700000000"));
+    EXPECT_EQ(qorvote::SignValues({"1", "2", "3", "4", "5", "6", "7", "8"}, key, "9"),
+              testsupport::Sha512Hex("12345678" + key + "9"));
     // Non-ASCII text is signed as its UTF-8 bytes.
     EXPECT_EQ(qorvote::GetSHA512_Managed("Iñaki"), testsupport::Sha512Hex("Iñaki"));
 }

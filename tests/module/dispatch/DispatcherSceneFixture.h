@@ -10,7 +10,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/input/InputSystem.h"
 #include "module/config/Config.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
+#include "module/common/SceneIndices.h"
 #include "module/dispatch/SceneDispatcher.h"
 #include "scenes/DispatcherScene.h"
 #include "tests/module/ModuleFixture.h"
@@ -45,7 +46,7 @@ protected:
 
     // The host starts the module on the dispatcher scene; the first frame runs its start.
     void OpenDispatcher() {
-        engine.StartScene(qorvote::scenes::kDispatcherSceneIndex);
+        engine.StartScene(qorvote::SceneIndex::Dispatcher);
         dispatcher = engine::GameObject::FindObjectOfType<qorvote::SceneDispatcher>();
         ASSERT_TRUE(dispatcher);
     }

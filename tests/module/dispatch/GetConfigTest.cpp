@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DispatcherSceneFixture.h"
-#include "module/config/ContentAddresses.h"
+#include "module/common/ContentAddresses.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DispatcherSceneFixture.h"
-#include "module/config/ContentAddresses.h"
+#include "module/common/ContentAddresses.h"
 
 namespace {
 
@@ -260,7 +260,7 @@ TEST_F(DispatcherSceneTest, BackResetsTheKeysThenAsksTheHostToClose) {
 TEST_F(DispatcherSceneTest, BackLeavesTheKeysResetWhenTheHostCallFails) {
     engine::Device::Setup([&] {  // a bridge without the host activity class
         engine::DeviceSetup s;
-        s.ApplySettings(settings);
+        settings.ApplyTo(s);
         s.dataFolder = root / "data";
         return s;
     }());

@@ -15,8 +15,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "module/config/PrefKeys.h"
+#include "module/common/PrefKeys.h"
 #include "module/facepaint/GameManager.h"
+#include "module/common/SceneIndices.h"
 #include "scenes/FacepaintCameraScene.h"
 #include "scenes/FacepaintEntryScene.h"
 #include "tests/module/ModuleFixture.h"
@@ -70,9 +71,9 @@ protected:
 
     void StartEntry(const std::string& folder) {
         engine::Device::Preferences().SetString("facepaint_url", folder);
-        engine.StartScene(qorvote::scenes::kFacepaintEntrySceneIndex);
+        engine.StartScene(qorvote::SceneIndex::FacepaintEntry);
     }
-    qorvote::GameManager* Manager() const { return qorvote::GameManager::instance.get(); }
+    qorvote::GameManager* Manager() const { return qorvote::GameManager::Instance(); }
     bool PackageLoaded() const { return Manager() && Manager()->asset_bundle; }
     bool Done() { return PackageLoaded() || PanelShown(); }
 

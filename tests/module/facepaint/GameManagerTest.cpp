@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/BundleManager.h"
-#include "module/facepaint/AspectRatio.h"
 #include "module/facepaint/Facepaint/GameManager.h"
 #include "tests/module/facepaint/FacepaintFixture.h"
 
@@ -9,23 +8,6 @@ namespace {
 
 using qvtest::FacepaintTest;
 using qorvote::GameManager;
-
-TEST(AspectRatio, ScreenSizesGiveSmallWholeRatios) {
-    struct Case {
-        int w, h;
-        float x, y;
-    } cases[] = {
-        {1080, 1920, 9, 16}, {750, 1334, 9, 16}, {1536, 2048, 3, 4}, {1080, 2340, 6, 13},
-        {1200, 1920, 5, 8},  {640, 1136, 40, 71}, {1080, 1800, 3, 5}, {1000, 1000, 1, 1},
-    };
-    for (const auto& c : cases) {
-        engine::Vec2 r = qorvote::AspectRatio::GetAspectRatio(c.w, c.h);
-        EXPECT_EQ(r.x, c.x) << c.w << " x " << c.h;
-        EXPECT_EQ(r.y, c.y) << c.w << " x " << c.h;
-    }
-    // A zero height stops at once instead of searching forever.
-    EXPECT_EQ(qorvote::AspectRatio::GetAspectRatio(1080, 0).y, 1.0f);
-}
 
 TEST(AspectRatio, VariantRatioTextPicksItsSplash) {
     using V = qorvote::Facepaint::GameManager;

@@ -3,6 +3,7 @@
 #include "engine/ui/RawImage.h"
 #include "module/facepaint/DivisionSelector.h"
 #include "module/facepaint/TeamLogoButton.h"
+#include "module/common/SceneIndices.h"
 #include "scenes/TeamPickerScene.h"
 #include "tests/module/facepaint/FacepaintFixture.h"
 
@@ -20,7 +21,7 @@ protected:
         engine.SetScenes(std::move(scenes));
     }
     void Open() {
-        engine.StartScene(qorvote::scenes::kTeamPickerSceneIndex);
+        engine.StartScene(qorvote::SceneIndex::TeamPicker);
         picker = engine::GameObject::FindObjectOfType<DivisionSelector>();
         ASSERT_TRUE(picker);
     }

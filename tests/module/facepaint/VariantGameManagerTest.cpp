@@ -54,11 +54,11 @@ TEST_F(VariantTest, GoodPackageOpensTheNextSceneAndBackQuitsLeavingTheKeys) {
     EXPECT_TRUE(log.Contains("9:16"));
     EXPECT_TRUE(log.Contains("Loading Mobilesplash"));
     EXPECT_TRUE(log.Contains("Loading Next Scene"));
-    ASSERT_TRUE(Variant::instance && Variant::instance->asset_bundle);
-    Variant::instance->SetTeamID("t9");
-    EXPECT_EQ(Variant::instance->GetTeamID(), "t9");
+    ASSERT_TRUE(Variant::Instance() && Variant::Instance()->asset_bundle);
+    Variant::Instance()->SetTeamID("t9");
+    EXPECT_EQ(Variant::Instance()->GetTeamID(), "t9");
     EXPECT_TRUE(log.Contains("Setting Team ID: t9"));
-    Variant::instance->Back();
+    Variant::Instance()->Back();
     EXPECT_TRUE(engine.quitRequested());
     EXPECT_NE(engine::Device::Preferences().GetString("facepaint_url", ""), "");
 }
@@ -114,15 +114,15 @@ TEST_F(VariantTest, ReloadedPackageOnlyLogs) {
     Frames(5);
     EXPECT_EQ(engine.activeSceneIndex(), 1);
     EXPECT_FALSE(log.Contains("Loading Mobilesplash"));
-    EXPECT_TRUE(Variant::instance->asset_bundle);
+    EXPECT_TRUE(Variant::Instance()->asset_bundle);
 }
 
 TEST_F(VariantTest, ASecondManagerIsDestroyed) {
     Start(RealTeam());
-    auto* first = Variant::instance.get();
+    auto* first = Variant::Instance();
     engine::GameObject::Create("Other").AddComponent<Variant>();
     Frames(1);
-    EXPECT_EQ(Variant::instance.get(), first);
+    EXPECT_EQ(Variant::Instance(), first);
     EXPECT_TRUE(log.Contains("Game Manager Destoryed............"));
     EXPECT_EQ(engine::GameObject::FindObjectsOfType<Variant>().size(), 1u);
 }

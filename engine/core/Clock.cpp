@@ -1,0 +1,41 @@
+#include "engine/core/Clock.h"
+
+#include <thread>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+double RealClock::Now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void RealClock::WaitUntil(double t) {
+    double now = Now();
+    if (t > now) std::this_thread::sleep_for(std::chrono::duration<double>(t - now));
+}
+
+void FrameRunner::Frame() {
+    clock_.WaitUntil(last_ + frameTime_);
+    double now = clock_.Now();
+    double dt = clock_.IsVirtual() ? frameTime_ : now - last_;
+    last_ = now;
+    engine_.Step(dt);
+}
+
+void FrameRunner::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+}
+
+long long FrameRunner::RunFor(double seconds, const std::function<bool()>& stop) {
+    double end = clock_.Now() + seconds - 1e-9;
+    long long frames = 0;
+    while (clock_.Now() < end) {
+        Frame();
+        ++frames;
+        if (stop && stop()) break;
+    }
+    return frames;
+}
+
+}  // namespace engine

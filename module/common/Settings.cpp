@@ -1,0 +1,96 @@
+#include "module/common/Settings.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace qorvote {
+
+namespace {
+
+using engine::SettingKind;
+
+struct Entry {
+    engine::SettingKey key;
+    std::string Settings::*member;  // null for the platform
+};
+
+const Entry kEntries[] = {
+    {{"static_content_host", SettingKind::Host}, &Settings::staticContentHost},
+    {{"regional_content_host", SettingKind::Host}, &Settings::regionalContentHost},
+    {{"game_server", SettingKind::Host}, &Settings::gameServer},
+    {{"season_game_server", SettingKind::Host}, &Settings::seasonGameServer},
+    {{"logo_host", SettingKind::Host}, &Settings::logoHost},
+    {{"season_vote_score_endpoint", SettingKind::Address}, &Settings::seasonVoteScoreEndpoint},
+    {{"data_signing_key", SettingKind::Key}, &Settings::dataSigningKey},
+    {{"vote_signing_key", SettingKind::Key}, &Settings::voteSigningKey},
+    {{"season_vote_signing_key", SettingKind::Key}, &Settings::seasonVoteSigningKey},
+    {{"host_activity_class", SettingKind::JavaClass}, &Settings::hostActivityClass},
+    {{"common_activity_class", SettingKind::JavaClass}, &Settings::commonActivityClass},
+    {{"analytics_class", SettingKind::JavaClass}, &Settings::analyticsClass},
+    {{"analytics_activity_class", SettingKind::JavaClass}, &Settings::analyticsActivityClass},
+    {{"player_class", SettingKind::JavaClass}, &Settings::playerClass},
+    {{"club_code", SettingKind::Code, true}, &Settings::clubCode},
+    {{"extra_ca_bundle", SettingKind::File, true}, &Settings::extraCaBundle},
+    {{"platform", SettingKind::Platform, true}, nullptr},
+};
+
+const std::vector<engine::SettingKey>& Keys() {
+    static const std::vector<engine::SettingKey> keys = [] {
+        std::vector<engine::SettingKey> k;
+        for (const auto& e : kEntries) k.push_back(e.key);
+        return k;
+    }();
+    return keys;
+}
+
+Settings FromValues(const engine::SettingValues& values) {
+    Settings s;
+    for (const auto& e : kEntries) {
+        auto it = values.find(e.key.name);
+        if (it == values.end()) continue;
+        if (e.member) s.*(e.member) = it->second;
+        else s.isAndroid = it->second == "android";
+    }
+    return s;
+}
+
+std::mutex& CurrentMutex() {
+    static std::mutex m;
+    return m;
+}
+std::shared_ptr<const Settings>& CurrentSlot() {
+    static std::shared_ptr<const Settings> slot;
+    return slot;
+}
+
+}  // namespace
+
+Settings Settings::FromText(std::string_view text, const Environment& environment) {
+    return FromValues(engine::ReadSettings(text, environment, Keys()));
+}
+
+Settings Settings::Load(const std::string& path) { return FromValues(engine::ReadSettingsFile(path, Keys())); }
+
+Settings Settings::FromEnvironment() { return FromText({}, ProcessEnvironment()); }
+
+const Settings& Settings::Current() {
+    std::lock_guard lock(CurrentMutex());
+    if (!CurrentSlot()) throw engine::SettingsError("no settings loaded");
+    return *CurrentSlot();
+}
+
+void Settings::SetCurrent(Settings settings) {
+    std::lock_guard lock(CurrentMutex());
+    // Earlier copies stay alive: callers may still hold references from Current().
+    static std::vector<std::shared_ptr<const Settings>> retired;
+    if (CurrentSlot()) retired.push_back(CurrentSlot());
+    CurrentSlot() = std::make_shared<const Settings>(std::move(settings));
+}
+
+bool Settings::HasCurrent() {
+    std::lock_guard lock(CurrentMutex());
+    return CurrentSlot() != nullptr;
+}
+
+}  // namespace qorvote

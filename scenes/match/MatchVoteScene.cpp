@@ -1,0 +1,232 @@
+#include "scenes/match/MatchVoteScene.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Texture.h"
+#include "module/config/Config.h"
+#include "module/config/ImageDownloader.h"
+#include "module/config/LanguageManager.h"
+#include "module/data/DataDispatcher.h"
+#include "module/data/DataFetcher.h"
+#include "module/data/LeaderboardPermission.h"
+#include "module/leaderboard/LeaderboardScreen.h"
+#include "module/results/AllResultScreen.h"
+#include "module/results/RewardsScreen.h"
+#include "module/shell/CanvasController.h"
+#include "module/shell/HeadlineArea.h"
+#include "module/shell/InstructionScreen.h"
+#include "module/shell/OnboardingScreen.h"
+#include "module/voting/VotingScreen.h"
+#include "scenes/Layout.h"
+#include "scenes/match/MatchVotePanels.h"
+#include "scenes/match/RemotePicture.h"
+
+namespace qorvote::scenes {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+
+constexpr Color kNight = Color::FromBytes(0x12, 0x16, 0x22);
+constexpr Color kBar = Color::FromBytes(0x1b, 0x1b, 0x1b, 0xf0);
+constexpr Color kClub = Color::FromBytes(0xc8, 0x10, 0x2e);
+constexpr Color kPlain = Color::FromBytes(0x33, 0x36, 0x40);
+constexpr Color kMenu = Color::FromBytes(0x26, 0x29, 0x33, 0xf8);
+constexpr Color kVeil = Color::FromBytes(0x0b, 0x0d, 0x14, 0xf2);
+constexpr Color kClear = Color::Clear();
+
+// Boxes, top of the screen first.
+namespace box {
+constexpr Box Headline{{0, 0.815f}, {1, 1}};
+// What the panels show lies below the bar, also where tall screens move the bar down.
+constexpr Box Content{{0, 0}, {1, 0.78f}};
+constexpr Box BackgroundSponsor = Box::Pinned({0.5f, 0.04f}, {300, 90});  // the logo's 10:3
+// Inside the headline bar.
+namespace bar {
+constexpr Box TopRow{{0, 0.68f}, {1, 1}};
+constexpr Box Back = TopRow.Inside({{0.02f, 0.1f}, {0.14f, 0.9f}});
+constexpr Box Title = TopRow.Inside({{0.16f, 0.05f}, {0.7f, 0.95f}});
+constexpr Box Score = TopRow.Inside({{0.7f, 0.1f}, {0.86f, 0.9f}});
+constexpr Box MenuButton = TopRow.Inside({{0.86f, 0.1f}, {0.98f, 0.9f}});
+constexpr Box MenuIcon{{0.25f, 0.3f}, {0.75f, 0.7f}};  // three lines, inside the menu button
+constexpr Box SponsorBar{{0, 0.4f}, {1, 0.66f}};
+// The two logos keep their pictures' proportions (2:1 and 10:3) on every screen.
+constexpr Box SponsorBarLogo = Box::Pinned({0.03f, 0.53f}, {160, 80});
+constexpr Box Sponsor = Box::Pinned({0.97f, 0.53f}, {267, 80});
+constexpr Box ButtonRow{{0, 0.04f}, {1, 0.36f}};
+constexpr Box LeftTab = ButtonRow.Inside({{0.01f, 0.05f}, {0.09f, 0.95f}});
+constexpr Box ScreenButtons = ButtonRow.Inside({{0.1f, 0.05f}, {0.9f, 0.95f}});
+constexpr Box RightTab = ButtonRow.Inside({{0.91f, 0.05f}, {0.99f, 0.95f}});
+// The drop-down menu hangs below the bar's right end.
+constexpr Box Menu{{0.52f, -0.62f}, {0.99f, 0.68f}};
+}  // namespace bar
+// Inside the instruction screen: full screen under the bar, its content below it.
+namespace how {
+constexpr Box Title = Content.Inside({{0.08f, 0.8f}, {0.92f, 0.9f}});
+constexpr Box Steps = Content.Inside({{0.1f, 0.36f}, {0.9f, 0.78f}});
+constexpr Box Sponsor = Box::Pinned({0.5f, 0.2f}, {300, 90});
+constexpr Box Exit = Content.Inside({{0.25f, 0.1f}, {0.75f, 0.18f}});  // clear of the background sponsor
+}  // namespace how
+// Inside the onboarding screen.
+namespace onboarding {
+constexpr Box Next{{0.3f, 0.04f}, {0.7f, 0.1f}};
+}
+}  // namespace box
+
+const char* const kSteps[] = {"1  Spin the wheel to see every player", "2  Tap your player of the match",
+                              "3  Confirm your vote and follow the results"};
+
+engine::SpritePtr Flat(Color color, const char* name) {
+    auto texture = engine::Texture::Create(1, 1, name);
+    texture->SetPixel(0, 0, color);
+    return engine::Sprite::Create(texture, name);
+}
+
+// A full-screen panel of the scene with its screen behaviour.
+template <class Screen>
+Screen& ScreenPanel(GameObject& canvas, const char* name, bool shown) {
+    auto& group = Panel(canvas, name, Box::Full(), {.hidden = !shown, .background = std::nullopt});
+    return group.gameObject().template AddComponent<Screen>();
+}
+
+}  // namespace
+
+void BuildMatchVoteScene() {
+    // The data objects first, so that every screen finds them when it is first enabled.
+    auto& services = GameObject::Create("MatchVoteServices");
+    auto& config = services.AddComponent<Config>();
+    auto& images = services.AddComponent<ImageDownloader>();
+    auto& language = services.AddComponent<LanguageManager>();
+    auto& dispatcher = services.AddComponent<DataDispatcher>();
+    auto& fetcher = services.AddComponent<DataFetcher>();
+    auto& permission = services.AddComponent<LeaderboardPermission>();
+
+    auto& canvas = Canvas();
+    auto& controller = canvas.AddComponent<CanvasController>();
+    Picture(canvas, "BackgroundColour", Box::Full(), {.color = kNight});
+    auto& bg = RemotePicture(canvas, "Background", Box::Full());
+    auto& bgSponsor = RemotePicture(canvas, "BackgroundSponsor", box::BackgroundSponsor);
+
+    // The results screen is in front when the scene opens; the others wait hidden.
+    auto& results = ScreenPanel<AllResultScreen>(canvas, "AllResultScreen", true);
+    auto& voting = ScreenPanel<VotingScreen>(canvas, "VotingScreen", false);
+    auto& leaderboard = ScreenPanel<LeaderboardScreen>(canvas, "LeaderboardScreen", false);
+    auto& rewards = ScreenPanel<RewardsScreen>(canvas, "RewardsScreen", false);
+
+    // The instructions lie over the voting and rewards screens, under the bar.
+    auto& instructionGroup = Panel(canvas, "InstructionScreen", Box::Full(), {.hidden = true, .background = kVeil});
+    auto& instruction = instructionGroup.gameObject().AddComponent<InstructionScreen>();
+    auto& how = instructionGroup.gameObject();
+    Label(how, "Title", box::how::Title, "HOW TO VOTE", {.size = 64, .style = engine::Text::FontStyle::Bold});
+    for (int i = 0; i < 3; ++i)
+        Label(how, "Step" + std::to_string(i + 1), box::how::Steps.Down(i, 3, 0.06f), kSteps[i],
+              {.size = 44, .align = engine::Text::Anchor::MiddleLeft});
+    auto& instructionSponsor = RemotePicture(how, "Sponsor", box::how::Sponsor);
+    auto exit = Button(how, "ExitButton", box::how::Exit, {.color = kClub, .text = "GOT IT", .label = {.size = 46}});
+
+    // The headline bar.
+    auto& barGroup = Panel(canvas, "HeadlineArea", box::Headline, {.background = kBar});
+    auto& headline = barGroup.gameObject().AddComponent<HeadlineArea>();
+    auto& bar = barGroup.gameObject();
+    auto back = Button(bar, "BackButton", box::bar::Back, {.color = kClear, .text = "<", .label = {.size = 64}});
+    auto& title = Label(bar, "Title", box::bar::Title, "MAN OF THE MATCH",
+                        {.size = 52, .style = engine::Text::FontStyle::Bold});
+    auto& score = Label(bar, "Score", box::bar::Score, "0", {.size = 48, .color = kClub,
+                                                              .style = engine::Text::FontStyle::Bold});
+    auto menuButton = Button(bar, "MenuButton", box::bar::MenuButton, {.color = kClear, .text = std::nullopt});
+    for (int i = 0; i < 3; ++i)
+        Picture(menuButton.object, "Line" + std::to_string(i + 1), box::bar::MenuIcon.Down(i, 3, 0.35f));
+    auto& sponsorBg = RemotePicture(bar, "SponsorBar", box::bar::SponsorBar);
+    auto& sponsorTitleBar = RemotePicture(bar, "SponsorBarLogo", box::bar::SponsorBarLogo);
+    auto& sponsor = RemotePicture(bar, "Sponsor", box::bar::Sponsor);
+    auto leftTab = Button(bar, "LeftTab", box::bar::LeftTab, {.color = kClear, .text = "<", .label = {.size = 56}});
+    auto rightTab = Button(bar, "RightTab", box::bar::RightTab, {.color = kClear, .text = ">", .label = {.size = 56}});
+    const char* const screenButtons[] = {"RESULTS", "VOTE", "RANKING", "PRIZES"};
+    std::vector<ButtonParts> parts;
+    for (int i = 0; i < 4; ++i)
+        parts.push_back(Button(bar, std::string(screenButtons[i]) + "Button", box::bar::ScreenButtons.Across(i, 4, 0.02f),
+                               {.text = screenButtons[i], .label = {.size = 36, .style = engine::Text::FontStyle::Bold}}));
+    auto& menu = Panel(bar, "MenuView", box::bar::Menu, {.hidden = true, .background = kMenu});
+    auto seasonItem = Button(menu.gameObject(), "SeasonVoteItem", Box::Full().Down(0, 2, 0.04f),
+                             {.color = kPlain, .text = "Season vote", .label = {.size = 42}});
+    auto thirdItem = Button(menu.gameObject(), "ThirdFeatureItem", Box::Full().Down(1, 2, 0.04f),
+                            {.color = kPlain, .text = "Third feature", .label = {.size = 42}});
+
+    // The opening: the splash over the instructions picture, then the cover over everything.
+    auto& onboardingGroup = Panel(canvas, "OnboardingScreen", Box::Full(), {.background = kNight});
+    auto& onboarding = onboardingGroup.gameObject().AddComponent<OnboardingScreen>();
+    auto& instructionsPicture = RemotePicture(onboardingGroup.gameObject(), "Instructions", Box::Full());
+    auto next = Button(onboardingGroup.gameObject(), "NextButton", box::onboarding::Next,
+                       {.color = kClub, .text = "NEXT", .label = {.size = 46}});
+    auto& splash = RemotePicture(onboardingGroup.gameObject(), "Splash", Box::Full());
+    splash.GetComponent<engine::RawImage>()->raycastTarget = true;  // holds the touches until it fades
+    auto& cover = Panel(canvas, "BlackLoading", Box::Full(), {.background = Color::Black()});
+
+    // References.
+    controller.headlineArea = &headline;
+    controller.allresultScreen = &results;
+    controller.votingScreen = &voting;
+    controller.leaderboardScreen = &leaderboard;
+    controller.instructionScreen = &instruction;
+    controller.rewardsScreen = &rewards;
+    controller.frostPredictorFont = kMatchVoteFont;
+    controller.bg = &bg;
+    controller.blackLoading = &cover;
+    controller.bgSponsor = &bgSponsor;
+    controller.onboardingScreen = &onboarding;
+
+    headline.score = &score;
+    headline.sponsor = &sponsor;
+    headline.title = &title;
+    headline.menuView = &menu;
+    headline.allResults = &parts[0].image;
+    headline.predict = &parts[1].image;
+    headline.leaderboad = &parts[2].image;
+    headline.rewards = &parts[3].image;
+    headline.allresultsActive = headline.predictActive = headline.leaderboardActive = headline.rewardsActive =
+        Flat(kClub, "screen button marked");
+    headline.allresultsInActive = headline.predictInActive = headline.leaderboardInActive =
+        headline.rewardsInActive = Flat(kPlain, "screen button");
+    headline.allResults->sprite = headline.allresultsActive;  // the results open first
+    for (auto* image : {headline.predict.get(), headline.leaderboad.get(), headline.rewards.get()})
+        image->sprite = headline.allresultsInActive;
+    headline.sponsorBg_ = &sponsorBg;
+    headline.sponsorTitleBar_ = &sponsorTitleBar;
+
+    instruction.instructionSponsor = &instructionSponsor;
+    onboarding.splash = &splash;
+    onboarding.instructions = &instructionsPicture;
+
+    // Bindings.
+    back.button.onClick.Add(headline, [&headline] { headline.OnClickMainBack(); });
+    leftTab.button.onClick.Add(headline, [&headline] { headline.OnClickLeftTab(); });
+    rightTab.button.onClick.Add(headline, [&headline] { headline.OnClickRightTab(); });
+    menuButton.button.onClick.Add(headline, [&headline] { headline.OnClickMenu(); });
+    parts[0].button.onClick.Add(headline, [&headline] { headline.OnClickAllResults(); });
+    parts[1].button.onClick.Add(headline, [&headline] { headline.OnClickPredict(); });
+    parts[2].button.onClick.Add(headline, [&headline] { headline.OnClickLeaderboard(); });
+    parts[3].button.onClick.Add(headline, [&headline] { headline.OnClickRewards(); });
+    seasonItem.button.onClick.Add(headline, [&headline] { headline.OnClickMenuItem(0); });
+    thirdItem.button.onClick.Add(headline, [&headline] { headline.OnClickMenuItem(1); });
+    exit.button.onClick.Add(instruction, [&instruction] { instruction.OnClickExitInstruction(); });
+    next.button.onClick.Add(onboarding, [&onboarding] { onboarding.OnClickNext(); });
+
+    // The four screens, each built by its own file.
+    const auto context = [&](GameScreen& screen) {
+        return MatchVotePanelContext{canvas,   screen.gameObject(), config,     fetcher,  dispatcher, language,
+                                     images,   permission,          controller, headline, box::Content};
+    };
+    BuildResultsPanel(context(results), results);
+    BuildVotingPanel(context(voting), voting);
+    BuildLeaderboardPanel(context(leaderboard), leaderboard);
+    BuildRewardsPanel(context(rewards), rewards);
+}
+
+void AddMatchVoteScene(engine::SceneRegistry& registry, int buildIndex) {
+    registry.Add(buildIndex, "MatchVote", BuildMatchVoteScene);
+}
+
+}  // namespace qorvote::scenes
