@@ -5,6 +5,7 @@
 // person does: looks at the screen and uses the mouse and the keyboard (XTest).
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,7 @@ private:
     bool Start(int number) {
         pid_ = fork();
         if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);  // gone with the test process, even after a crash
             int null = open("/dev/null", O_WRONLY);
             if (null >= 0) dup2(null, STDERR_FILENO), dup2(null, STDOUT_FILENO);
             std::string name = ":" + std::to_string(number);
