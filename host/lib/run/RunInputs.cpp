@@ -68,10 +68,9 @@ engine::Result<std::optional<engine::InputScript>> ReadScript(const RunOptions& 
         name = file;
     }
     if (Blank(text)) return std::optional<engine::InputScript>();
-    std::string error;
-    auto script = engine::InputScript::Parse(text, &error);
-    if (!script) return Fail("script " + name.string() + ": " + error);
-    return script;
+    auto script = engine::InputScript::Parse(text);
+    if (!script.ok()) return Fail("script " + name.string() + ": " + script.error());
+    return std::optional<engine::InputScript>(std::move(script).value());
 }
 
 engine::Result<std::string> ClubCodeOfTeam(const fs::path& contentDir, const std::string& team) {
