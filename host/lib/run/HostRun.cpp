@@ -17,6 +17,7 @@
 #include "engine/device/camera/CameraSource.h"
 #include "engine/core/Clock.h"
 #include "engine/device/camera/CaptureCamera.h"
+#include "engine/render/face/FaceDetector.h"
 #include "host/lib/DesktopWindow.h"
 #include "host/lib/HostClasses.h"
 #include "host/lib/ScreenIO.h"
@@ -307,6 +308,8 @@ RunResult HostRun::Execute(StatusLine* status) try {
         auto camera = OpenCamera(*in.cameraFile);
         if (!camera.ok()) return Fail(camera.error());
         engine::CameraSource::SetFront(camera.value());
+        // The landmark model (about 100 MB) is read now, not on the camera scene's first frame.
+        if (camera.value()->trackFaces) engine::face::FaceDetector::Shared().hasLandmarks();
     }
     ScreenIO screen(engine);
     // The script's times count from the host's start, the first frame being at 0.
