@@ -21,7 +21,8 @@ const engine::Color kCover(0.08f, 0.08f, 0.1f, 0.92f);
 // The screen, top to bottom.
 namespace box {
 constexpr Box Loading{{0.05f, 0.86f}, {0.95f, 0.97f}};  // its label above the slow-connection warning
-constexpr Box SplashText{{0.05f, 0.04f}, {0.95f, 0.14f}};
+// Under the hashtag line the splash pictures carry a tenth of their height from the bottom.
+constexpr Box SplashText{{0.05f, 0.015f}, {0.95f, 0.085f}};
 // The consent popup and, in its fractions, its rows.
 constexpr Box PopUp{{0.08f, 0.25f}, {0.92f, 0.75f}};
 constexpr Box Title{{0.05f, 0.82f}, {0.95f, 0.95f}};
