@@ -3,6 +3,7 @@
 #include "scenes/DispatcherScene.h"
 #include "scenes/FacepaintCameraScene.h"
 #include "scenes/FacepaintEntryScene.h"
+#include "scenes/ThirdFeatureScene.h"
 #include "scenes/match/MatchVoteScene.h"
 
 namespace qorvote::scenes {
@@ -12,6 +13,7 @@ void AddScenes(engine::SceneRegistry& registry) {
     AddFacepaintEntryScene(registry);
     AddFacepaintCameraScene(registry);
     AddMatchVoteScene(registry);
+    AddThirdFeatureScene(registry);
 }
 
 }  // namespace qorvote::scenes

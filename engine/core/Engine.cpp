@@ -482,7 +482,17 @@ void Engine::RunRoutines(bool endOfFrame) {
         switch (t.wait.kind) {
             case K::Frame: go = !endOfFrame && frame_ > t.wait.frame; break;
             case K::Time: go = !endOfFrame && frame_ > t.wait.frame && time_ + 1e-9 >= t.wait.resumeAt; break;
-            case K::Until: go = !endOfFrame && (!t.wait.predicate || t.wait.predicate()); break;
+            case K::Until:
+                if (endOfFrame) break;
+                try {
+                    go = !t.wait.predicate || t.wait.predicate();
+                } catch (...) {
+                    // What the routine waits for failed: the routine ends with the error line any
+                    // exception of a routine gives, and the frame goes on.
+                    detail::LogRoutineException();
+                    t.cancelled = true;
+                }
+                break;
             case K::EndOfFrame: go = endOfFrame; break;
             case K::None: break;
         }

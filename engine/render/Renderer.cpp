@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Texture.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Fonts.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -71,6 +72,16 @@ void FillWithTexture(cairo_t* cr, TextureSurfaceCache* cache, const Texture& tex
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     cairo_surface_destroy(s);
+}
+
+// a after b.
+Affine2D Compose(const Affine2D& a, const Affine2D& b) {
+    return {a.a * b.a + a.c * b.b, a.b * b.a + a.d * b.b, a.a * b.c + a.c * b.d,
+            a.b * b.c + a.d * b.d, a.a * b.tx + a.c * b.ty + a.tx, a.b * b.tx + a.d * b.ty + a.ty};
+}
+
+uint8_t Unpremultiply(uint32_t channel, uint32_t alpha) {
+    return uint8_t(std::min<uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
 }
 
 void FillRegion(cairo_t* cr, const Image& img, Rect r) {
@@ -248,6 +259,54 @@ void DrawContext::DrawTexture(const Texture& tex, Rect sr, Color tint, Rect uv) 
     cairo_restore(cr_);
 }
 
+void DrawContext::DrawTriangles(const Texture& tex, std::span<const Vec2> vertices, std::span<const Vec2> uv,
+                                std::span<const std::array<int, 3>> triangles, Color tint) {
+    if (tex.width <= 0 || tex.height <= 0 || tex.rgba.size() < size_t(tex.width) * tex.height * 4) return;
+    const size_t n = std::min(vertices.size(), uv.size());
+    if (n < 3 || triangles.empty()) return;
+    cairo_surface_t* s = cache_ ? cache_->Get(tex, 0, 0, tex.width, tex.height, tint)
+                                : TextureSurfaceCache::Convert(tex, 0, 0, tex.width, tex.height, tint);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    // Pixel-centre filling: neighbouring triangles share their edge pixels exactly once.
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    const double W = tex.width, H = tex.height;
+    for (const auto& t : triangles) {
+        if (t[0] < 0 || t[1] < 0 || t[2] < 0 || size_t(t[0]) >= n || size_t(t[1]) >= n || size_t(t[2]) >= n) continue;
+        double dx[3], dy[3], tx[3], ty[3];
+        for (int k = 0; k < 3; ++k) {
+            dx[k] = vertices[t[k]].x;
+            dy[k] = height_ - vertices[t[k]].y;
+            tx[k] = uv[t[k]].x * W;
+            ty[k] = uv[t[k]].y * H;
+        }
+        // The device-to-texture map of this triangle: device = D * (texture), solved through the
+        // edge vectors; a degenerate triangle draws nothing.
+        const double ax = dx[1] - dx[0], ay = dy[1] - dy[0], bx = dx[2] - dx[0], by = dy[2] - dy[0];
+        const double det = ax * by - ay * bx;
+        if (std::fabs(det) < 1e-6) continue;
+        const double ux = tx[1] - tx[0], uy = ty[1] - ty[0], vx = tx[2] - tx[0], vy = ty[2] - ty[0];
+        // M maps device offsets to texture offsets: M * (a b) = (u v).
+        const double m00 = (ux * by - vx * ay) / det, m01 = (vx * ax - ux * bx) / det;
+        const double m10 = (uy * by - vy * ay) / det, m11 = (vy * ax - uy * bx) / det;
+        cairo_matrix_t pm;
+        cairo_matrix_init(&pm, m00, m10, m01, m11, tx[0] - m00 * dx[0] - m01 * dy[0], ty[0] - m10 * dx[0] - m11 * dy[0]);
+        cairo_pattern_set_matrix(p, &pm);
+        cairo_move_to(cr_, dx[0], dy[0]);
+        cairo_line_to(cr_, dx[1], dy[1]);
+        cairo_line_to(cr_, dx[2], dy[2]);
+        cairo_close_path(cr_);
+        cairo_set_source(cr_, p);
+        cairo_fill(cr_);
+    }
+    cairo_restore(cr_);
+    cairo_pattern_destroy(p);
+    cairo_surface_destroy(s);
+}
+
 Renderer::Renderer(Engine& engine, bool enabled) : engine_(engine), enabled_(enabled), previous_(gCurrent) {
     systemId_ = engine_.AddSystem(FrameStage::Draw, [this] {
         if (enabled_) Draw();
@@ -303,11 +362,63 @@ void Renderer::Draw() {
             cairo_restore(cr);
         }
     }
+    pass_ = {cr_, height_, false, {}};
     const auto& roots = engine_.RootTransforms();
     for (size_t i = 0; i < roots.size(); ++i) DrawTree(*roots[i], nullptr, 1.0f);
     cairo_surface_flush(surface_);
+    for (Camera* camera : Camera::Enabled())
+        if (camera->isActiveAndEnabled()) DrawCamera(*camera);
     textures_.EndFrame();
     ++frames_;
+}
+
+void Renderer::DrawCamera(Camera& camera) {
+    RenderTexture* target = camera.targetTexture.get();
+    if (!target || target->width <= 0 || target->height <= 0) return;
+    const RectTransform& frame = camera.transform();
+    const Rect r = frame.rect();
+    auto toLocal = LocalToScreen(frame).Inverse();
+    if (!toLocal || r.width <= 0 || r.height <= 0) return;  // an edge-on camera sees nothing
+    const float W = float(target->width), H = float(target->height);
+    const Affine2D fit{W / r.width, 0, 0, H / r.height, -r.x * W / r.width, -r.y * H / r.height};
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target->width, target->height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    SetSource(cr, camera.backgroundColor, 1);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    const Pass screen = pass_;
+    pass_ = {cr, target->height, true, Compose(fit, *toLocal)};
+    if (GameObject* subject = camera.subject.get())
+        DrawTree(subject->transform(), nullptr, 1.0f);
+    else
+        for (RectTransform* root : engine_.RootTransforms()) DrawTree(*root, nullptr, 1.0f);
+    pass_ = screen;
+    cairo_surface_flush(surface);
+
+    // Premultiplied native-endian ARGB words -> R, G, B, A bytes.
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    target->rgba.resize(size_t(target->width) * target->height * 4);
+    for (int y = 0; y < target->height; ++y) {
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        uint8_t* dst = target->rgba.data() + size_t(y) * target->width * 4;
+        for (int x = 0; x < target->width; ++x, dst += 4) {
+            const uint32_t p = src[x], a = p >> 24;
+            if (a == 0) {
+                std::memset(dst, 0, 4);
+                continue;
+            }
+            dst[0] = Unpremultiply((p >> 16) & 0xFF, a);
+            dst[1] = Unpremultiply((p >> 8) & 0xFF, a);
+            dst[2] = Unpremultiply(p & 0xFF, a);
+            dst[3] = uint8_t(a);
+        }
+    }
+    target->MarkChanged();
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha) {
@@ -315,15 +426,16 @@ void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha
     if (!go.activeInHierarchy() || go.destroyPending()) return;
     alpha = CanvasGroup::Combine({alpha, true, true}, go).alpha;
     if (alpha <= 0) return;
-    cairo_t* cr = cr_;
+    cairo_t* cr = pass_.cr;
+    const int height = pass_.height;
     const WorldMatrix world = parent ? WorldMatrix::Child(*parent, t) : WorldMatrix::Of(t);
-    const Affine2D m = world.ToScreen();
+    const Affine2D m = pass_.hasView ? Compose(pass_.view, world.ToScreen()) : world.ToScreen();
     const Rect r = t.rect();
     auto* mask = go.GetComponent<RectMask2D>();
     const bool clip = mask && mask->enabled();
     if (clip) {
         cairo_save(cr);
-        if (!SetLocalMatrix(cr, m, height_)) {
+        if (!SetLocalMatrix(cr, m, height)) {
             cairo_restore(cr);
             return;  // an edge-on mask shows nothing
         }
@@ -335,7 +447,7 @@ void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->enabled()) continue;
         cairo_save(cr);
-        if (SetLocalMatrix(cr, m, height_)) {
+        if (SetLocalMatrix(cr, m, height)) {
             if (auto* img = dynamic_cast<Image*>(g))
                 DrawImage(cr, &textures_, *img, r, alpha);
             else if (auto* raw = dynamic_cast<RawImage*>(g))
@@ -423,6 +535,13 @@ image::Image Renderer::ReadPixels(Rect sr) const {
         for (int i = xBegin; i < xEnd; ++i) dst[i] = (__builtin_bswap32(src[i]) >> 8) | 0xFF000000u;
     }
     return out;
+}
+
+Renderer::PixelView Renderer::Pixels() const {
+    if (!surface_ || frames_ == 0) return {};
+    cairo_surface_flush(surface_);
+    return {cairo_image_surface_get_data(surface_), cairo_image_surface_get_width(surface_),
+            cairo_image_surface_get_height(surface_), cairo_image_surface_get_stride(surface_)};
 }
 
 image::Image Renderer::Framebuffer() const { return ReadPixels({0, 0, float(width_), float(height_)}); }

@@ -14,6 +14,9 @@
 // from a routine after `co_await engine::EndOfFrame{}` to get this frame's picture. Pixels outside
 // the screen read as black.
 //
+// Off-screen: after the screen, each enabled Camera with a target texture draws its part of the
+// scene into that texture (see Camera.h).
+//
 // Drawing can be switched off (SetEnabled(false)); the framebuffer then keeps the last frame.
 //
 // Textures are converted for cairo once per change, not once per draw (TextureSurfaceCache, keyed
@@ -33,14 +36,15 @@
 #include "engine/formats/Image.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/TextureSurfaceCache.h"
+#include "engine/ui/UiGeometry.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace engine {
 
+class Camera;
 class Engine;
 class RectTransform;
-struct WorldMatrix;
 
 class Renderer {
 public:
@@ -66,6 +70,15 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // The last drawn frame as it is held: 32-bit pixels 0x00RRGGBB in the machine's byte order,
+    // rows from the top (what a window shows without converting). Empty before the first frame;
+    // valid until the next Draw or a change of screen size.
+    struct PixelView {
+        const uint8_t* data = nullptr;
+        int width = 0, height = 0, stride = 0;
+    };
+    PixelView Pixels() const;
+
     image::Image ReadPixels(Rect screenRect) const;
     // JPEG of what ReadPixels(screenRect) would give, byte for byte, encoded straight from the
     // framebuffer's rows when the rectangle lies on the screen (no copy, no conversion).
@@ -77,6 +90,16 @@ public:
 private:
     void EnsureSurface();
     void DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha);
+    void DrawCamera(Camera& camera);
+
+    // Where DrawTree draws: the screen, or a camera's target with the screen-to-target map.
+    struct Pass {
+        cairo_t* cr = nullptr;
+        int height = 0;
+        bool hasView = false;
+        Affine2D view;
+    };
+    Pass pass_;
 
     Engine& engine_;
     int systemId_ = 0;

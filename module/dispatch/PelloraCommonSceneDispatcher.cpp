@@ -68,11 +68,11 @@ void SceneDispatcher::quitUnityToAndroid() {
     auto& bridge = engine::Device::Bridge();
     auto activity = bridge.New(Settings::Current().commonActivityClass);
     if (!activity.ok()) {
-        engine::LogWarning("Host activity unavailable: " + activity.error);
+        engine::LogWarning("Host activity unavailable: " + activity.error());
         return;
     }
     if (auto quit = bridge.Call(activity.object(), "quitUnityActivity"); !quit.ok())
-        engine::LogWarning("quitUnityActivity failed: " + quit.error);
+        engine::LogWarning("quitUnityActivity failed: " + quit.error());
 }
 
 void SceneDispatcher::ShowWarningPanel(const std::string& label) {

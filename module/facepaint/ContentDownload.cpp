@@ -40,10 +40,10 @@ engine::Routine ContentDownload::DownloadAssetBundle() {
     }
     while (!engine::ArchiveCache::ready()) co_await engine::NextFrame{};
     engine::Hash128 hash = manifest->GetAssetBundleHash(assetBundleName);
-    engine::ArchiveLoadResult download = co_await engine::ArchiveCache::LoadFromCacheOrDownload(
+    auto download = co_await engine::ArchiveCache::LoadFromCacheOrDownload(
         assetDownloadURL + "Android" + "/" + assetBundleName, hash);
-    if (download.error.empty()) {
-        asset_bundle = download.archive;
+    if (download.ok()) {
+        asset_bundle = download->archive;
         if (reloadedAssets) {
             engine::Log("reloadingAssets");
             OnPackageReloaded();
@@ -51,7 +51,7 @@ engine::Routine ContentDownload::DownloadAssetBundle() {
             LoadSplashImage();
         }
     } else {
-        engine::Log("Error: " + download.error);
+        engine::Log("Error: " + download.error());
         ReportError();
     }
 }

@@ -15,6 +15,7 @@
 #include "module/config/ServerLoadImage.h"
 #include "module/data/DataDispatcher.h"
 #include "module/leaderboard/LeaderboardScreen.h"
+#include "module/leaderboard/PrefrencesPopUpScreen.h"
 #include "module/results/AllResultScreen.h"
 #include "module/results/RewardsScreen.h"
 #include "module/shell/HeadlineArea.h"
@@ -56,6 +57,12 @@ void CanvasController::OnEnable() {
         images->AllImagesDownloaded.Add(*this, [this] { OnAllImagesDownloaded(); });
     gameMode = prefs::Get(prefs::GameMode);
     Invoke("CheckLoading", loadingTimeout, [this] { CheckLoading(); });
+}
+
+void CanvasController::Start() {
+    // By now the scene's sharing popup has taken its place; it answers for the consent key.
+    if (PrefrencesPopUpScreen* popup = PrefrencesPopUpScreen::Instance())
+        popup->Init(std::string(prefs::ShareData.name));
 }
 
 void CanvasController::ApplyFont() {

@@ -62,6 +62,7 @@ public:
 
     void Awake() override { ClaimInstance(); }
     void OnEnable() override;
+    void Start() override;
     void Update() override;
     void FixedUpdate() override;
 

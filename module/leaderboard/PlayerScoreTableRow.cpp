@@ -1,0 +1,38 @@
+#include "module/leaderboard/PlayerScoreTableRow.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "module/data/DataDispatcher.h"
+
+namespace qorvote {
+
+void PlayerScoreTableRow::Start() {
+    SetDataModel.Add(*this, [this](const LeaderboardPlayerDetails& model) { OnSetDataModel(model); });
+    gameObject().SetActive(false);
+}
+
+void PlayerScoreTableRow::OnSetDataModel(const LeaderboardPlayerDetails& model) {
+    currentModel = model;
+    if (playerName) playerName->SetText(model.Name);
+    if (standing) standing->SetText(std::to_string(transform().GetSiblingIndex() + 1));
+    if (score) score->SetText(std::to_string(model.Score));
+    if (!playerHeadShot) return;
+    playerHeadShot->texture = tempTexture;
+    if (auto cached = CachedHeadShot()) playerHeadShot->texture = cached;
+}
+
+void PlayerScoreTableRow::LoadHeadShot() {
+    if (auto cached = CachedHeadShot()) {
+        if (playerHeadShot) playerHeadShot->texture = cached;
+        return;
+    }
+    Invoke("LoadHeadShot", kHeadShotRetrySeconds, [this] { LoadHeadShot(); });
+}
+
+engine::TexturePtr PlayerScoreTableRow::CachedHeadShot() const {
+    auto it = DataDispatcher::UltimateHeadshotLookup.find(currentModel.HeadShotURL);
+    return it == DataDispatcher::UltimateHeadshotLookup.end() ? nullptr : it->second;
+}
+
+}  // namespace qorvote

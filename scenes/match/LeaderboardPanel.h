@@ -1,0 +1,20 @@
+#pragma once
+// The leaderboard panel's widgets and the sharing popup over them, on their own so that a test can
+// build the panel without the rest of the match-vote scene.
+#include "engine/core/GameObject.h"
+#include "scenes/Layout.h"
+
+namespace qorvote {
+class LeaderboardScreen;
+class PrefrencesPopUpScreen;
+}  // namespace qorvote
+
+namespace qorvote::scenes {
+
+// Fills `panel` (full screen, with its canvas group and `screen`) within its `content` box: the tab
+// bar, the two tables, the cover, the settings button, the notice, and last the popup (hidden,
+// over the whole screen), which it returns.
+PrefrencesPopUpScreen& BuildLeaderboardWidgets(engine::GameObject& panel, LeaderboardScreen& screen,
+                                               Box content = Box::Full());
+
+}  // namespace qorvote::scenes
