@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "module/common/Labels.h"
 #include "module/config/Config.h"
 #include "module/config/ConfigDocument.h"
 #include "module/config/ConfigFetch.h"
@@ -18,12 +19,6 @@
 #include "module/common/RuntimePermissions.h"
 
 namespace qorvote {
-
-namespace {
-void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-}  // namespace
 
 void Popup::Start() {
     ApplyBuiltInTexts();
