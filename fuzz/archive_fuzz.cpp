@@ -7,9 +7,9 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string error;
-    auto archive = engine::Archive::OpenBytes(std::vector<uint8_t>(data, data + size), &error);
-    if (!archive) return 0;
+    auto opened = engine::Archive::OpenBytes(std::vector<uint8_t>(data, data + size));
+    if (!opened.ok()) return 0;
+    const std::shared_ptr<engine::Archive>& archive = *opened;
     size_t n = 0;
     for (const std::string& name : archive->AssetNames()) {
         if (++n > 32) break;
@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::Check(text->text.size() <= engine::Archive::kMaxEntryBytes, "an entry over the limit was read");
         archive->LoadTexture(name);
     }
-    auto manifest = engine::ArchiveManifest::FromArchive(*archive, &error);
-    if (manifest)
+    auto manifest = engine::ArchiveManifest::FromArchive(*archive);
+    if (manifest.ok())
         for (const auto& bundle : manifest->GetAllAssetBundles()) manifest->GetAssetBundleHash(bundle);
     archive->Unload(true);
     return 0;

@@ -130,13 +130,12 @@ TEST(ArchiveBytes, AnEntryWithALyingSizeReadsAsMissing) {
         {"more bytes than stored", 40, false},
     };
     for (const auto& c : cases) {
-        std::string error;
-        auto archive = engine::Archive::OpenBytes(ArchiveClaiming(c.claimed), &error);
-        if (!archive) {
-            EXPECT_FALSE(c.readable) << c.what << ": " << error;
+        auto archive = engine::Archive::OpenBytes(ArchiveClaiming(c.claimed));
+        if (!archive.ok()) {
+            EXPECT_FALSE(c.readable) << c.what << ": " << archive.error();
             continue;
         }
-        auto text = archive->LoadText("hashtags.txt");
+        auto text = (*archive)->LoadText("hashtags.txt");
         EXPECT_EQ(bool(text), c.readable) << c.what;
         if (text) {
             EXPECT_EQ(text->text, "#tigres #face");
