@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "module/config/ImageDownloader.h"
+#include "scenes/Scenes.h"
 #include "tests/module/shell/MatchVoteSceneFixture.h"
 
 namespace shelltest {
@@ -338,6 +339,26 @@ TEST_F(CanvasControllerTest, NoHiddenPanelTakesATouch) {
         }
         EXPECT_GT(hidden, 0);
     }
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+TEST_F(CanvasControllerTest, TheDispatcherOpensTheMatchVoteForSceneIdOne) {
+    engine::SceneRegistry scenes;
+    qorvote::scenes::AddScenes(scenes);
+    engine.SetScenes(std::move(scenes));
+    prefs().SetInt("scene_id", 1);
+    engine.StartScene(qorvote::SceneIndex::Dispatcher);
+    ASSERT_TRUE(FramesUntil([&] { return engine.activeSceneIndex() == qorvote::SceneIndex::MatchVote; }));
+    controller = engine::GameObject::FindObjectOfType<qorvote::CanvasController>();
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(FramesUntil([&] { return controller->loadingDone(); }));
+    EXPECT_EQ(controller->CurrentScreen, MotmScreen::AllResult);
+    EXPECT_FALSE(log.Contains("Unable to download all images"));
 }
 
 }  // namespace
