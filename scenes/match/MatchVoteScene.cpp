@@ -31,7 +31,7 @@ using engine::Color;
 using engine::GameObject;
 
 constexpr Color kNight = Color::FromBytes(0x12, 0x16, 0x22);
-constexpr Color kBar = Color::FromBytes(0x1b, 0x1b, 0x1b, 0xf0);
+constexpr Color kBar = Color::FromBytes(0x1b, 0x1b, 0x1b);
 constexpr Color kClub = Color::FromBytes(0xc8, 0x10, 0x2e);
 constexpr Color kPlain = Color::FromBytes(0x33, 0x36, 0x40);
 constexpr Color kMenu = Color::FromBytes(0x26, 0x29, 0x33, 0xf8);
