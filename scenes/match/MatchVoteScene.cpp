@@ -46,6 +46,8 @@ constexpr Box Content{{0, 0}, {1, 0.78f}};
 constexpr Box BackgroundSponsor = Box::Pinned({0.5f, 0.04f}, {300, 90});  // the logo's 10:3
 // Inside the headline bar.
 namespace bar {
+// Above the bar, off the screen until a tall screen moves the bar down: it covers the notch area.
+constexpr Box AboveBar{{0, 1}, {1, 1.5f}};
 constexpr Box TopRow{{0, 0.68f}, {1, 1}};
 constexpr Box Back = TopRow.Inside({{0.02f, 0.1f}, {0.14f, 0.9f}});
 constexpr Box Title = TopRow.Inside({{0.16f, 0.05f}, {0.7f, 0.95f}});
@@ -131,6 +133,7 @@ void BuildMatchVoteScene() {
     auto& barGroup = Panel(canvas, "HeadlineArea", box::Headline, {.background = kBar});
     auto& headline = barGroup.gameObject().AddComponent<HeadlineArea>();
     auto& bar = barGroup.gameObject();
+    Picture(bar, "AboveBar", box::bar::AboveBar, {.color = kBar});
     auto back = Button(bar, "BackButton", box::bar::Back, {.color = kClear, .text = "<", .label = {.size = 64}});
     auto& title = Label(bar, "Title", box::bar::Title, "MAN OF THE MATCH",
                         {.size = 52, .style = engine::Text::FontStyle::Bold});
