@@ -51,8 +51,8 @@ TEST_F(CanvasControllerTest, TheGameModeChoosesTheFirstScreenOnceTheCoverLifts) 
         EXPECT_FALSE(controller->blackLoading->blocksRaycasts());
         EXPECT_EQ(controller->CurrentScreen, c.screen);
         EXPECT_EQ(headline->currentScreen, c.screen);
-        const qorvote::GameScreen* front = c.screen == MotmScreen::Voting ? static_cast<qorvote::GameScreen*>(voting)
-                                                                        : results;
+        const qorvote::GameScreen* front =
+            c.screen == MotmScreen::Voting ? static_cast<qorvote::GameScreen*>(voting) : results;
         EXPECT_TRUE(Shown(front));
         if (c.screen == MotmScreen::Voting) {
             EXPECT_EQ(voting->targetName, c.currentGame);
@@ -66,7 +66,8 @@ TEST_F(CanvasControllerTest, TheCoverLiftsAfterItsTimeOutWhenImagesAreMissing) {
     const double start = clock.Now();
     Open();
     auto* images = qorvote::ImageDownloader::Instance();
-    ASSERT_TRUE(FramesUntil([&] { return images->ImageDownloaded == 7; })) << "every picture there is arrives";
+    ASSERT_TRUE(FramesUntil([&] { return images->ImageDownloaded == 7; }))
+        << "every picture there is arrives";
     ASSERT_LT(clock.Now() - start, 4.5);
     runner.RunFor(start + 4.9 - clock.Now());
     EXPECT_FALSE(controller->loadingDone());
@@ -94,8 +95,8 @@ TEST_F(CanvasControllerTest, TheTutorialShowsTheInstructionsOnceOverTheVotingScr
         {"through a results card", -99, [this] { results->CardClick.Raise("Matchday 3"); }, true,
          MotmScreen::Voting},
         {"through the left tab", -1, [this] { Tap("LeftTab"); }, true, MotmScreen::Voting},
-        {"through a card once the tutorial was seen", 0,
-         [this] { results->CardClick.Raise("Matchday 3"); }, false, MotmScreen::Voting},
+        {"through a card once the tutorial was seen", 0, [this] { results->CardClick.Raise("Matchday 3"); },
+         false, MotmScreen::Voting},
         // Prepared twice: the second pass hides what the first one showed.
         {"through the predict button", -1, [this] { Tap("VOTEButton"); }, false, MotmScreen::Voting},
     };
@@ -145,7 +146,8 @@ TEST_F(CanvasControllerTest, OnlyANonZeroKeyOfTheGameShowsTheInstructions) {
         results->CardClick.Raise("Matchday 3");
         Seconds(0.6);
         EXPECT_EQ(Shown(instructions), c.instructionsShown);
-        EXPECT_EQ(controller->CurrentScreen, c.instructionsShown ? MotmScreen::Instruction : MotmScreen::Voting);
+        EXPECT_EQ(controller->CurrentScreen,
+                  c.instructionsShown ? MotmScreen::Instruction : MotmScreen::Voting);
         EXPECT_TRUE(Shown(voting)) << "the voting screen lies under the instructions";
     }
 }
@@ -171,10 +173,17 @@ TEST_F(CanvasControllerTest, AFeedMovesToTheResultsOnlyFromTheVotingScreenWithAG
         OpenLoaded();
         Seconds(6);
         switch (c.before) {
-            case MotmScreen::Voting: results->CardClick.Raise("Matchday 3"); break;
-            case MotmScreen::Leaderboard: Tap("RANKINGButton"); break;
-            case MotmScreen::Rewards: Tap("PRIZESButton"); break;
-            default: break;
+            case MotmScreen::Voting:
+                results->CardClick.Raise("Matchday 3");
+                break;
+            case MotmScreen::Leaderboard:
+                Tap("RANKINGButton");
+                break;
+            case MotmScreen::Rewards:
+                Tap("PRIZESButton");
+                break;
+            default:
+                break;
         }
         ASSERT_EQ(controller->CurrentScreen, c.before);
         results->isAtleastOneGameLive = c.live;
@@ -285,7 +294,8 @@ TEST_F(CanvasControllerTest, StartSetsTheFontTheSharingKeyAndForwardsTheDataReco
     auto* dispatcher = qorvote::DataDispatcher::Instance();
     int users = 0, players = 0;
     leaderboard->UserDataReceived.Add([&](const qorvote::LeaderboardModel&) { ++users; });
-    leaderboard->PlayerDataReceived.Add([&](const std::vector<qorvote::LeaderboardPlayerDetails>&) { ++players; });
+    leaderboard->PlayerDataReceived.Add(
+        [&](const std::vector<qorvote::LeaderboardPlayerDetails>&) { ++players; });
     dispatcher->LeaderBoardModelReceived.Raise({});
     dispatcher->LeaderBoardPlayersReceived.Raise({});
     EXPECT_EQ(users, 1);
@@ -324,7 +334,8 @@ TEST_F(CanvasControllerTest, NoHiddenPanelTakesATouch) {
     prefs().SetString("current_game", "Matchday 3");
     OpenLoaded();
     Seconds(6);
-    for (const char* opener : {"RESULTSButton", "VOTEButton", "RANKINGButton", "PRIZESButton", "MenuButton"}) {
+    for (const char* opener :
+         {"RESULTSButton", "VOTEButton", "RANKINGButton", "PRIZESButton", "MenuButton"}) {
         SCOPED_TRACE(opener);
         Tap(opener);
         Seconds(0.6);
