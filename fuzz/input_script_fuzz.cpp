@@ -1,0 +1,12 @@
+// Input scripts (taps, drags, keys by time) on any text.
+#include <cstdint>
+
+#include "engine/input/InputScript.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string error;
+    auto script = engine::InputScript::Parse(fuzz::Text(data, size), &error);
+    fuzz::Check(script.has_value() || !error.empty(), "a refused script gives no reason");
+    return 0;
+}
