@@ -80,6 +80,14 @@ TEST_F(CanvasControllerTest, TheCoverLiftsAfterItsTimeOutWhenImagesAreMissing) {
     EXPECT_EQ(controller->blackLoading->alpha(), 0.0f);
     EXPECT_FALSE(controller->blackLoading->blocksRaycasts());
     EXPECT_EQ(controller->CurrentScreen, MotmScreen::AllResult);
+
+    // Pictures that arrive late show, but the first screen was chosen once.
+    Seconds(6);
+    Tap("RANKINGButton");
+    images->AllImagesDownloaded.Raise();
+    Seconds(0.6);
+    EXPECT_EQ(controller->CurrentScreen, MotmScreen::Leaderboard);
+    EXPECT_TRUE(Shown(leaderboard));
 }
 
 // The first opening of the voting screen on a device shows the instructions over it.
