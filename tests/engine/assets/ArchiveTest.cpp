@@ -125,18 +125,17 @@ TEST(ArchiveBytes, AnEntryWithALyingSizeReadsAsMissing) {
     } cases[] = {
         {"the true size", 13, true},
         {"4 GiB claimed", 0xFFFFFF00u, false},
-        {"just over the entry limit", uint32_t(engine::Archive::kMaxEntryBytes + 1), false},
+        {"just over the entry limit", uint32_t(engine::ArchiveLimits{}.maxEntryBytes + 1), false},
         {"fewer bytes than stored", 5, false},
         {"more bytes than stored", 40, false},
     };
     for (const auto& c : cases) {
-        std::string error;
-        auto archive = engine::Archive::OpenBytes(ArchiveClaiming(c.claimed), &error);
-        if (!archive) {
-            EXPECT_FALSE(c.readable) << c.what << ": " << error;
+        auto opened = engine::Archive::OpenBytes(ArchiveClaiming(c.claimed));
+        if (!opened.ok()) {
+            EXPECT_FALSE(c.readable) << c.what << ": " << opened.error();
             continue;
         }
-        auto text = archive->LoadText("hashtags.txt");
+        auto text = opened.value()->LoadText("hashtags.txt");
         EXPECT_EQ(bool(text), c.readable) << c.what;
         if (text) {
             EXPECT_EQ(text->text, "#tigres #face");
