@@ -118,9 +118,8 @@ std::shared_ptr<CameraSource> CaptureCamera::Open(const std::string& source, std
     if (EndsWith(source, ".png") || EndsWith(source, ".jpg") || EndsWith(source, ".jpeg")) {
         auto bytes = Storage::ReadFile(source);
         if (!bytes.ok()) return Fail(error, "cannot read the picture " + source + ": " + bytes.error());
-        std::string decodeError;
-        auto picture = image::Decode(std::span<const uint8_t>(bytes.value()), {}, &decodeError);
-        if (!picture) return Fail(error, "the picture " + source + ": " + decodeError);
+        auto picture = image::Decode(std::span<const uint8_t>(bytes.value()));
+        if (!picture) return Fail(error, "the picture " + source + ": " + picture.error());
         auto still = std::make_shared<CameraSource>();
         still->trackFaces = true;
         still->AddFrame(TextureFromImage(std::move(*picture), source), std::nullopt);
