@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Workers.h"
 #include "engine/device/Device.h"
 #include "engine/device/Http.h"
 #include "engine/formats/JsonWriter.h"
@@ -31,15 +32,18 @@ void VoteRequest::Send(const engine::Object& owner, std::string url, std::string
     engine::HttpOptions options = engine::Device::HasHttp() ? engine::Device::Http().options() : engine::HttpOptions{};
     const engine::HttpHeaders headers{{"Content-Type", "application/json"}};
     ++inFlight_;
-    std::thread([url = std::move(url), body = std::move(body), options = std::move(options), headers,
-                 life = owner.Token(), done = std::move(done)] {
-        const engine::HttpResponse answer = engine::http::Send("POST", url, headers, &body, kTimeoutMs, options);
-        if (answer.status != 0) engine::Log("Response: " + answer.body);
-        if (!answer.ok()) engine::Log(answer.error());
-        const bool ok = answer.ok();
-        engine::MainThread::Post(life, [done, ok] { done(ok); });
-        --inFlight_;
-    }).detach();
+    // The run's end waits for the vote, up to its own time-out and a margin.
+    engine::Workers::Start(std::chrono::milliseconds(kTimeoutMs + 1000),
+                           [url = std::move(url), body = std::move(body), options = std::move(options), headers,
+                            life = owner.Token(), done = std::move(done)] {
+                               const engine::HttpResponse answer =
+                                   engine::http::Send("POST", url, headers, &body, kTimeoutMs, options);
+                               if (answer.status != 0) engine::Log("Response: " + answer.body);
+                               if (!answer.ok()) engine::Log(answer.error());
+                               const bool ok = answer.ok();
+                               engine::MainThread::Post(life, [done, ok] { done(ok); });
+                               --inFlight_;
+                           });
 }
 
 bool VoteRequest::WaitForPosts(std::chrono::milliseconds limit) {
