@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.ok()) {
         // Whatever was read writes back as JSON that reads again.
         engine::json::Writer w;
-        w.BeginObject().Key("name").String(r.value.name).EndObject();
+        w.BeginObject().Key("name").String(r.value().name).EndObject();
         auto again = engine::json::Parse<Outer>(w.Text());
-        if (!again.ok() || again.value.name != r.value.name) __builtin_trap();
+        if (!again.ok() || again.value().name != r.value().name) __builtin_trap();
     }
     return 0;
 }

@@ -14,8 +14,8 @@ engine::Status ReadFile(const std::filesystem::path& path, T& out) {
     std::ostringstream s;
     s << in.rdbuf();
     auto parsed = engine::json::Parse<T>(s.str());
-    if (!parsed.ok()) return engine::Fail(path.string() + ": " + (parsed.empty() ? std::string("empty") : parsed.error));
-    out = std::move(parsed.value);
+    if (!parsed.ok()) return engine::Fail(path.string() + ": " + (parsed.empty() ? std::string("empty") : parsed.error()));
+    out = std::move(parsed.value());
     return engine::Ok();
 }
 
