@@ -28,11 +28,8 @@ const CameraFrame* CameraSource::FrameAt(double time) {
     return &frames_[index];
 }
 
-std::shared_ptr<CameraSource> CameraSource::Load(const std::filesystem::path& description, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::shared_ptr<CameraSource> {
-        if (error) *error = why;
-        return nullptr;
-    };
+Result<std::shared_ptr<CameraSource>> CameraSource::Load(const std::filesystem::path& description) {
+    auto fail = [](const std::string& why) -> Result<std::shared_ptr<CameraSource>> { return Fail(why); };
     std::ifstream in(description);
     if (!in) return fail("cannot read the camera description");
     auto camera = std::make_shared<CameraSource>();
