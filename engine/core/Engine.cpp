@@ -283,10 +283,15 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
 
 void Engine::StartScene(int buildIndex) { LoadSceneNow(buildIndex); }
 
+void Engine::ReportMissingScene(int buildIndex) {
+    if (!reportedMissingScenes_.insert(buildIndex).second) return;
+    LogError("Scene with build index " + std::to_string(buildIndex) +
+             " couldn't be loaded because it has not been added to the build settings");
+}
+
 void Engine::LoadScene(int buildIndex) {
     if (!scenes_.Get(buildIndex)) {
-        LogError("Scene with build index " + std::to_string(buildIndex) +
-                 " couldn't be loaded because it has not been added to the build settings");
+        ReportMissingScene(buildIndex);
         return;
     }
     pendingScene_ = buildIndex;
@@ -295,8 +300,7 @@ void Engine::LoadScene(int buildIndex) {
 void Engine::LoadSceneNow(int buildIndex) {
     const auto* entry = scenes_.Get(buildIndex);
     if (!entry) {
-        LogError("Scene with build index " + std::to_string(buildIndex) +
-                 " couldn't be loaded because it has not been added to the build settings");
+        ReportMissingScene(buildIndex);
         return;
     }
     std::vector<GameObject*> leaving;

@@ -77,8 +77,8 @@ void SceneDispatcher::quitUnityToAndroid() {
 
 void SceneDispatcher::ShowWarningPanel(const std::string& label) {
     if (errorText) errorText->SetText(label);
-    // Only the alpha: interactable and blocks-raycasts stay as the scene set them.
-    if (WarningPanel) WarningPanel->SetAlpha(1.0f);
+    // The scene starts the panel hidden with its input off, so the input comes on with it.
+    if (WarningPanel) WarningPanel->SetShown(true);
 }
 
 }  // namespace qorvote::PelloraCommon

@@ -70,11 +70,7 @@ bool ContentDownload::PutSplash(const std::string& picture, bool sceneReady) {
 
 void ContentDownload::ShowWarningPanel() {
     if (!WarningPanel) return;
-    if (auto* group = WarningPanel->GetComponent<engine::CanvasGroup>()) {
-        group->SetAlpha(1);
-        group->SetBlocksRaycasts(true);
-        group->SetInteractable(true);
-    }
+    if (auto* group = WarningPanel->GetComponent<engine::CanvasGroup>()) group->SetShown(true);
 }
 
 void ContentDownload::SetTeamID(const std::string& id) {

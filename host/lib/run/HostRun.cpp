@@ -78,9 +78,11 @@ std::string ArgsText(const engine::JavaArgs& args) {
     return s;
 }
 
+// The server stores only votes whose signature it checked, so each line names the key; "valid"
+// is the user's consent to appear on shared leaderboards.
 std::string VoteLine(const devserver::StoredVote& v) {
-    return v.kind + " vote: target \"" + v.target + "\", response \"" + v.input + "\"" +
-           (v.valid ? "" : " (signature refused)");
+    return v.kind + " vote: target \"" + v.target + "\", response \"" + v.input + "\", signed with the " +
+           (v.kind == "season" ? "season-vote" : "match-vote") + " key" + (v.valid ? ", shared" : "");
 }
 
 struct StderrOff {
