@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     simdjson::dom::parser dom;
     simdjson::dom::element root;
     auto err = dom.parse(text.data(), text.size()).get(root);
-    const bool deep = r.error == "the document is nested too deeply" || err == simdjson::DEPTH_ERROR;
+    const bool deep = r.error() == "the document is nested too deeply" || err == simdjson::DEPTH_ERROR;
     if (!deep && !r.empty()) {
         const bool domObject = !err && root.is_object();
         fuzz::Check(r.ok() == domObject, "the mapper and simdjson disagree on whether this is a JSON object");
