@@ -1,9 +1,10 @@
+// Our headers first: Xlib defines macros (Status, None) that would rewrite them.
+#include "tests/host/XvfbDisplay.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-
-#include "tests/host/XvfbDisplay.h"
 
 namespace hosttest {
 

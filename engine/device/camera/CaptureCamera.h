@@ -15,8 +15,8 @@
 // - Every frame is one texture whose pixels are replaced (version() grows), RGBA, rows from the
 //   top. FrameAt is for the main thread.
 //
-//   std::string error;
-//   auto camera = engine::CaptureCamera::Open("webcam:0", &error);
+//   auto camera = engine::CaptureCamera::Open("webcam:0");
+//   if (!camera.ok()) engine::Log(camera.error());
 //   if (camera) engine::CameraSource::SetFront(camera);
 #include <memory>
 #include <string>
@@ -27,7 +27,7 @@ namespace engine {
 
 class CaptureCamera : public CameraSource {
 public:
-    static std::shared_ptr<CameraSource> Open(const std::string& source, std::string* error = nullptr);
+    static Result<std::shared_ptr<CameraSource>> Open(const std::string& source);
 
     ~CaptureCamera() override;
     const CameraFrame* FrameAt(double time) override;

@@ -99,10 +99,9 @@ struct FrontCameraReset {
 
 // A description file (.txt) gives its pictures with their faces; anything else is a real camera.
 engine::Result<std::shared_ptr<engine::CameraSource>> OpenCamera(const fs::path& camera) {
-    std::string error;
-    auto source = camera.extension() == ".txt" ? engine::CameraSource::Load(camera, &error)
-                                               : engine::CaptureCamera::Open(camera.string(), &error);
-    if (!source) return Fail("camera " + camera.string() + ": " + error);
+    auto source = camera.extension() == ".txt" ? engine::CameraSource::Load(camera)
+                                               : engine::CaptureCamera::Open(camera.string());
+    if (!source.ok()) return Fail("camera " + camera.string() + ": " + source.error());
     return source;
 }
 

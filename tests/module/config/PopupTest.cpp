@@ -42,7 +42,7 @@ TEST_F(ConsentSceneTest, FailedFetchKeepsTheSceneColourAndTexts) {
 TEST_F(ConsentSceneTest, CatalanTextsAndTheCameraPermissionKeyAtEveryRefresh) {
     prefs().SetString("feature_locale", "ca-ES");
     OpenScene();
-    auto sample = qorvote::ConfigDocument::Parse(SampleConfig()).value;
+    auto sample = qorvote::ConfigDocument::Parse(SampleConfig()).value();
     const auto& ca = sample.facepaint.popUp.ca;
     EXPECT_EQ(popup->title->text(), ca.title);
     EXPECT_EQ(popup->subHeader->text(), ca.subHeader);

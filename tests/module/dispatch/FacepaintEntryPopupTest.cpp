@@ -53,7 +53,7 @@ protected:
         return p && p->popUpGo && p->popUpGo->GetComponent<engine::CanvasGroup>()->alpha() == 1.0f;
     }
     qorvote::ConfigModel Sample() const {
-        return qorvote::ConfigDocument::Parse(SampleContent(kConfigPath)).value;
+        return qorvote::ConfigDocument::Parse(SampleContent(kConfigPath)).value();
     }
 };
 
