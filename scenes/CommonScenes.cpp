@@ -1,8 +1,5 @@
 #include "scenes/CommonScenes.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "module/common/SceneIndices.h"
 #include "module/dispatch/PelloraCommonSceneDispatcher.h"
 #include "scenes/Scenes.h"
@@ -10,34 +7,27 @@
 
 namespace qorvote::scenes {
 
+namespace box {
+constexpr Box CameraText{{0.08f, 0.35f}, {0.92f, 0.65f}};
+}
+
 void BuildCommonDispatcherScene() {
     using engine::GameObject;
+    auto& canvas = Canvas();
 
-    auto& canvas = GameObject::Create("Canvas");
-    canvas.transform().Stretch();
-
-    // Full screen. The dispatcher shows it by its alpha only, so the scene leaves it interactable:
-    // the back button works once the panel is up.
-    WarningPanel warning = BuildWarningPanel(canvas, kCommonDispatcherSceneLabel, true);
-
-    auto& errorScreen = GameObject::Create("ErrorScreen", &canvas);
-    errorScreen.transform().Stretch();
-    errorScreen.AddComponent<engine::Image>().color = engine::Color(0.08f, 0.08f, 0.1f, 0.92f);
-    auto& cameraLabelObject = GameObject::Create("errorTextCameraScreen", &errorScreen);
-    cameraLabelObject.transform().Stretch({0.08f, 0.35f}, {0.92f, 0.65f});
-    auto& cameraLabel = cameraLabelObject.AddComponent<engine::Text>();
-    cameraLabel.SetText(kCommonCameraScreenLabel);
-    cameraLabel.color = engine::Color::White();
-    cameraLabel.fontSize = 40;
-    cameraLabel.alignment = engine::Text::Anchor::MiddleCenter;
-    errorScreen.SetActive(false);
+    // Full screen, hidden until the dispatcher shows it.
+    WarningPanel warning = BuildWarningPanel(canvas, kCommonDispatcherSceneLabel);
+    // The camera-permission screen, inactive until the dispatcher opens it.
+    auto& errorScreen = Picture(canvas, "ErrorScreen", Box::Full(), {.color = engine::Color(0.08f, 0.08f, 0.1f, 0.92f), .catchesTouches = true});
+    auto& cameraLabel = Label(errorScreen.gameObject(), "errorTextCameraScreen", box::CameraText, kCommonCameraScreenLabel);
+    errorScreen.gameObject().SetActive(false);
 
     auto& dispatcher = GameObject::Create("SceneDispatcher").AddComponent<PelloraCommon::SceneDispatcher>();
-    dispatcher.WarningPanel = warning.group;
-    dispatcher.errorText = warning.label;
-    dispatcher.errorScreen = &errorScreen;
+    dispatcher.WarningPanel = &warning.group;
+    dispatcher.errorText = &warning.label;
+    dispatcher.errorScreen = &errorScreen.gameObject();
     dispatcher.errorTextCameraScreen = &cameraLabel;
-    warning.back->onClick.Add(dispatcher, [&dispatcher] { dispatcher.Back(); });
+    warning.back.button.onClick.Add(dispatcher, [&dispatcher] { dispatcher.Back(); });
 }
 
 void AddCommonDispatcherScene(engine::SceneRegistry& registry) {

@@ -4,7 +4,6 @@
 #include "module/common/SceneIndices.h"
 #include "module/config/Config.h"
 #include "module/dispatch/SceneDispatcher.h"
-#include "scenes/Layout.h"
 #include "scenes/WarningPanel.h"
 
 namespace qorvote::scenes {
@@ -18,17 +17,17 @@ void BuildDispatcherScene() {
     auto& canvas = Canvas();
 
     // Full screen, hidden until the dispatcher shows it; nothing hides it again.
-    WarningPanel warning = BuildWarningPanel(canvas, kDispatcherSceneLabel, false);
+    WarningPanel warning = BuildWarningPanel(canvas, kDispatcherSceneLabel);
     auto& dialog = Area(canvas, "Dialog", box::Dialog);  // nothing opens it
     dialog.SetActive(false);
 
     GameObject::Create("Config").AddComponent<Config>();
     auto& dispatcher = GameObject::Create("SceneDispatcher").AddComponent<SceneDispatcher>();
-    dispatcher.WarningPanel = warning.group;
-    dispatcher.errorText = warning.label;
-    dispatcher.BackButton = warning.backObject;
+    dispatcher.WarningPanel = &warning.group;
+    dispatcher.errorText = &warning.label;
+    dispatcher.BackButton = &warning.back.object;
     dispatcher.dialog = &dialog;
-    warning.back->onClick.Add(dispatcher, [&dispatcher] { dispatcher.Back(); });
+    warning.back.button.onClick.Add(dispatcher, [&dispatcher] { dispatcher.Back(); });
 }
 
 void AddDispatcherScene(engine::SceneRegistry& registry) {

@@ -8,6 +8,7 @@
 #include "module/dispatch/NextSceneLoader.h"
 #include "module/facepaint/GameManager.h"
 #include "scenes/Layout.h"
+#include "scenes/WarningPanel.h"
 
 namespace qorvote::scenes {
 
@@ -33,9 +34,6 @@ constexpr Box Privacy{{0.5f, 0.03f}, {0.9f, 0.12f}};
 // The error panel's two lines.
 constexpr Box ErrorCamera{{0.05f, 0.5f}, {0.95f, 0.62f}};
 constexpr Box ErrorText{{0.05f, 0.38f}, {0.95f, 0.5f}};
-// The warning panel's line and its back button.
-constexpr Box WarningText{{0.05f, 0.45f}, {0.95f, 0.6f}};
-constexpr Box WarningBack{{0.3f, 0.3f}, {0.7f, 0.37f}};
 }  // namespace box
 
 }  // namespace
@@ -49,8 +47,7 @@ void BuildFacepaintEntryScene() {
     splashText.gameObject().tag = "splash";
 
     // The consent popup: hidden until the content manager asks for it.
-    auto& popUpGroup = Panel(canvas, "PopUp", box::PopUp, {.background = engine::Color::White()});
-    popUpGroup.SetAlpha(0);
+    auto& popUpGroup = Panel(canvas, "PopUp", box::PopUp, {.hidden = true, .background = engine::Color::White()});
     auto& popUp = popUpGroup.gameObject();
     auto& title = Label(popUp, "Title", box::Title, "", {.size = 48, .color = kDark});
     auto& subHeader = Label(popUp, "SubHeader", box::SubHeader, "", {.size = 34, .color = kDark});
@@ -76,17 +73,14 @@ void BuildFacepaintEntryScene() {
     auto& errorText = Label(errorPanel.gameObject(), "ErrorText", box::ErrorText, "", {.size = 34});
 
     // Drawn last so that it covers everything once shown.
-    auto& warning = Panel(canvas, "WarningPanel", Box::Full(), {.hidden = true, .background = kCover});
-    warning.gameObject().tag = "warning";
-    Label(warning.gameObject(), "ErrorText", box::WarningText, "", {.size = 44});
-    auto back = Button(warning.gameObject(), "BackButton", box::WarningBack,
-                       {.color = engine::Color(0.9f, 0.9f, 0.9f, 1), .text = "Back", .label = {.color = kDark}});
+    WarningPanel warning = BuildWarningPanel(canvas);
+    warning.group.gameObject().tag = "warning";
 
     // References and bindings.
     auto& manager = GameObject::Create("GameManager").AddComponent<GameManager>();
-    manager.WarningPanel = &warning.gameObject();
+    manager.WarningPanel = &warning.group.gameObject();
     // The live manager, which may be one kept from an earlier visit.
-    back.button.onClick.Add(back.button, [] {
+    warning.back.button.onClick.Add(warning.back.button, [] {
         if (auto* live = GameManager::Instance()) live->Back();
     });
 

@@ -1,5 +1,6 @@
 #pragma once
-// Small builders for the facepaint scenes: UI objects laid out by anchors on the screen.
+// The first scenes' small builders, kept while scenes/match/VotingPanel.cpp still uses them; new
+// scene code is written with scenes/Layout.h (boxes, widgets in one call, typed lookups).
 #include <string>
 
 #include "engine/core/GameObject.h"

@@ -67,9 +67,7 @@ engine::Button& AddButton(engine::GameObject& go, engine::Color color) {
 
 engine::CanvasGroup& AddCanvasGroup(engine::GameObject& go, bool hidden) {
     auto& group = go.AddComponent<engine::CanvasGroup>();
-    group.SetAlpha(hidden ? 0.0f : 1.0f);
-    group.SetInteractable(!hidden);
-    group.SetBlocksRaycasts(!hidden);
+    group.SetShown(!hidden);
     return group;
 }
 

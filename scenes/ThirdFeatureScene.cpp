@@ -12,6 +12,7 @@
 #include "module/results/ShareCardScreen.h"
 #include "scenes/ChildGrid.h"
 #include "scenes/Layout.h"
+#include "scenes/PaintedSprite.h"
 #include "scenes/Spinner.h"
 
 namespace qorvote::scenes {
@@ -51,15 +52,11 @@ constexpr Box Score{{0.75f, 0}, {0.96f, 1}};
 
 // A ring of eight dots, so that its turning shows.
 engine::SpritePtr Ring() {
-    constexpr int n = 96;
-    auto tex = engine::Texture::Create(n, n);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float dx = x - n / 2 + 0.5f, dy = y - n / 2 + 0.5f, r = std::hypot(dx, dy);
-            const float a = std::fmod(std::atan2(dy, dx) + float(M_PI), float(M_PI) / 4);
-            if (r > 38 && r < 47 && a < float(M_PI) / 8) tex->SetPixel(x, y, Color::White());
-        }
-    return engine::Sprite::Create(tex);
+    return PaintedSprite(96, 96, [](int x, int y) {
+        const Polar p = PolarOf(x, y, 96);
+        const bool dot = std::fmod(p.angle, float(M_PI) / 4) < float(M_PI) / 8;
+        return p.r > 38 && p.r < 47 && dot ? Color::White() : Color::Clear();
+    });
 }
 
 // The row template: its own height, spread across by the list's layout.

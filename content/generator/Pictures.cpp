@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/render/face/FaceLayout.h"
+
 namespace content {
 
 namespace {
@@ -24,27 +26,43 @@ void FaceOval(Canvas& k, double cx, double cy, double rx, double ry, const Rgb& 
     cairo_fill(cr);
 }
 
-// The paint of one mask in a square of side s; used at icon size and at texture size.
-void PaintMask(Canvas& k, const Colours& col, const std::string& mask, double s) {
+// The paint of one mask on a face, drawn in face-box units (the face tracker's layout: the face
+// detector's box is the unit square, y down) around the layout's points, so that the cheeks, eyes
+// and forehead of the paint are those of the tracked face. The caller sets cairo's matrix from
+// box units to its picture.
+engine::Vec2 Point(int landmark) { return engine::face::LayoutPoints()[landmark]; }
+engine::Vec2 Between(int a, int b, double t = 0.5) { return Point(a) + (Point(b) - Point(a)) * float(t); }
+
+void PaintMaskOnFace(Canvas& k, const Colours& col, const std::string& mask) {
+    using namespace engine::face;
     cairo_t* cr = k.cr();
+    // Each cheek: halfway between the jaw and the side of the nose, just below the eyes (clear of
+    // the mouth, whose smile moves the lower cheek).
+    const engine::Vec2 cheeks[2] = {Between(1, 31), Between(15, 35)};
+    const double faceWidth = (Point(kJawRight) - Point(kJawLeft)).Length();
     if (mask == "stripes") {
-        for (int side = 0; side < 2; ++side) {
-            double x = side == 0 ? s * 0.16 : s * 0.60;
-            k.Rect(x, s * 0.50, s * 0.24, s * 0.06, col.primary);
-            k.Rect(x, s * 0.57, s * 0.24, s * 0.06, col.secondary);
-            k.Rect(x, s * 0.64, s * 0.24, s * 0.06, col.primary);
+        for (const auto& c : cheeks) {
+            const double w = faceWidth * 0.3, h = faceWidth * 0.06;
+            for (int i = 0; i < 3; ++i)
+                k.Rect(c.x - w / 2, c.y - h * 2.3 + i * h * 1.25, w, h, i == 1 ? col.secondary : col.primary, 0.92);
         }
     } else if (mask == "cheeks") {
-        k.Circle(s * 0.28, s * 0.60, s * 0.11, col.primary);
-        k.Circle(s * 0.72, s * 0.60, s * 0.11, col.primary);
-        k.Circle(s * 0.28, s * 0.60, s * 0.06, col.secondary);
-        k.Circle(s * 0.72, s * 0.60, s * 0.06, col.secondary);
-    } else {  // crest: a shield on the forehead and a band under the eyes
-        k.Shield(s * 0.40, s * 0.14, s * 0.20, s * 0.24, col.primary, col.secondary, col.accent, "");
-        cairo_set_line_width(cr, s * 0.035);
-        cairo_set_source_rgb(cr, col.primary.r, col.primary.g, col.primary.b);
-        cairo_move_to(cr, s * 0.18, s * 0.56);
-        cairo_curve_to(cr, s * 0.35, s * 0.62, s * 0.65, s * 0.62, s * 0.82, s * 0.56);
+        for (const auto& c : cheeks) {
+            k.Circle(c.x, c.y, faceWidth * 0.115, col.primary, 0.92);
+            k.Circle(c.x, c.y, faceWidth * 0.062, col.secondary, 0.92);
+        }
+    } else {  // crest: a shield in the middle of the forehead and a band under the eyes
+        const engine::Vec2 forehead = Point(kForeheadFirst + 3), brows = Between(21, 22);
+        const double h = (brows.y - forehead.y) * 0.85, w = h * 0.8;
+        k.Shield(forehead.x - w / 2, forehead.y + (brows.y - forehead.y) * 0.08, w, h, col.primary, col.secondary,
+                 col.accent, "");
+        const engine::Vec2 a = Between(1, 41, 0.35), b = Between(15, 46, 0.35);
+        const double dip = faceWidth * 0.07;
+        cairo_set_line_width(cr, faceWidth * 0.04);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_source_rgba(cr, col.primary.r, col.primary.g, col.primary.b, 0.92);
+        cairo_move_to(cr, a.x, a.y);
+        cairo_curve_to(cr, a.x + (b.x - a.x) * 0.3, a.y + dip, a.x + (b.x - a.x) * 0.7, b.y + dip, b.x, b.y);
         cairo_stroke(cr);
     }
 }
@@ -107,15 +125,23 @@ bool MaskIcon(const SampleClub& club, const std::string& mask, const fs::path& o
     Colours col(club);
     Canvas k(160, 160);
     FaceOval(k, 80, 84, 52, 66, kSkin, 1.0);
-    PaintMask(k, col, mask, 160);
+    // The oval is the face from the forehead (y = -0.19) to the chin (1.07) in box units.
+    cairo_translate(k.cr(), 80 - 0.5 * 105, 18 + 0.19 * 105);
+    cairo_scale(k.cr(), 105, 105);
+    PaintMaskOnFace(k, col, mask);
     return k.SavePng(out);
 }
 
 bool MaskTexture(const SampleClub& club, const std::string& mask, const fs::path& out) {
-    // Drawn for the face layer's texture layout: the face fills the square, eyes at 42 % height.
+    // The face tracker's texture square: box units through TextureUv onto the picture.
     Colours col(club);
-    Canvas k(512, 512);
-    PaintMask(k, col, mask, 512);
+    const int side = 512;
+    Canvas k(side, side);
+    const engine::Vec2 origin = engine::face::BoxUnitsOfUv({0, 0});
+    const double perUnit = side * engine::face::TextureUv({1, 0}).x - side * engine::face::TextureUv({0, 0}).x;
+    cairo_scale(k.cr(), perUnit, perUnit);
+    cairo_translate(k.cr(), -origin.x, -origin.y);
+    PaintMaskOnFace(k, col, mask);
     return k.SavePng(out);
 }
 

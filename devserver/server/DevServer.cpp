@@ -222,13 +222,15 @@ void DevServer::Keep(const httplib::Request& req) {
         it = counts_.emplace(req.path, 0).first;
     }
     ++it->second;
-    auto& headers = lastHeaders_[req.path];
-    headers.clear();
+    auto& seen = lastRequests_[req.path];
+    // The body is kept as far as the header limit goes too: a test needs the short ones.
+    const size_t limit = options_.limits.maxKeptHeaderBytes;
+    seen = {req.method, req.target.substr(0, limit), req.body.substr(0, limit), {}};
     size_t bytes = 0;
     for (const auto& [name, value] : req.headers) {
         bytes += name.size() + value.size();
-        if (bytes > options_.limits.maxKeptHeaderBytes) break;
-        headers[engine::AsciiLower(name)] = value;
+        if (bytes > limit) break;
+        seen.headers[engine::AsciiLower(name)] = value;
     }
 }
 
@@ -246,15 +248,22 @@ std::map<std::string, int> DevServer::RequestCounts() const {
 void DevServer::ResetRequestCounts() {
     std::lock_guard lock(countsMutex_);
     counts_.clear();
-    lastHeaders_.clear();
+    lastRequests_.clear();
 }
 
 std::string DevServer::LastRequestHeader(const std::string& path, const std::string& name) const {
     std::lock_guard lock(countsMutex_);
-    auto it = lastHeaders_.find(path);
-    if (it == lastHeaders_.end()) return {};
-    auto header = it->second.find(engine::AsciiLower(name));
-    return header == it->second.end() ? std::string() : header->second;
+    auto it = lastRequests_.find(path);
+    if (it == lastRequests_.end()) return {};
+    auto header = it->second.headers.find(engine::AsciiLower(name));
+    return header == it->second.headers.end() ? std::string() : header->second;
+}
+
+std::optional<DevServer::SeenRequest> DevServer::LastRequest(const std::string& path) const {
+    std::lock_guard lock(countsMutex_);
+    auto it = lastRequests_.find(path);
+    if (it == lastRequests_.end()) return std::nullopt;
+    return it->second;
 }
 
 void DevServer::SetFault(const std::string& path, const Fault& fault) { faults_.Set(path, fault); }

@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -116,8 +117,14 @@ public:
     int RequestCount(const std::string& path) const;
     std::map<std::string, int> RequestCounts() const;
     void ResetRequestCounts();
-    // A header of the latest request to `path` ("" when there was none); for tests of what the
-    // client sends besides the address.
+    // The latest request to `path` as it came on the wire (method, target with the query as sent,
+    // headers with their names in lower case, body); for tests of what the client sends.
+    struct SeenRequest {
+        std::string method, target, body;
+        std::map<std::string, std::string> headers;
+    };
+    std::optional<SeenRequest> LastRequest(const std::string& path) const;
+    // A header of the latest request to `path` ("" when there was none).
     std::string LastRequestHeader(const std::string& path, const std::string& name) const;
 
     void SetFault(const std::string& path, const Fault& fault);
@@ -151,7 +158,7 @@ private:
     FaultTable faults_;
     mutable std::mutex countsMutex_;
     std::map<std::string, int> counts_;
-    std::map<std::string, std::map<std::string, std::string>> lastHeaders_;  // names in lower case
+    std::map<std::string, SeenRequest> lastRequests_;
 };
 
 }  // namespace devserver

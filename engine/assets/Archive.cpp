@@ -29,50 +29,59 @@ std::string StemOf(std::string_view path) {
 
 Archive::~Archive() { Unload(false); }
 
-std::shared_ptr<Archive> Archive::OpenBytes(std::vector<uint8_t> bytes, std::string* error) {
+Result<std::shared_ptr<Archive>> Archive::OpenBytes(std::vector<uint8_t> bytes, const ArchiveLimits& limits) {
     std::shared_ptr<Archive> archive(new Archive());
     archive->bytes_ = std::move(bytes);
+    archive->limits_ = limits;
     zip_error_t ze;
     zip_error_init(&ze);
     // The archive keeps the bytes for as long as the zip handle lives, so the source need not copy.
     zip_source_t* src = zip_source_buffer_create(archive->bytes_.data(), archive->bytes_.size(), 0, &ze);
     zip_t* z = src ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &ze) : nullptr;
     if (!z) {
-        if (error) *error = std::string("not a readable archive: ") + zip_error_strerror(&ze);
+        std::string error = std::string("not a readable archive: ") + zip_error_strerror(&ze);
         if (src) zip_source_free(src);
         zip_error_fini(&ze);
-        return nullptr;
+        return Fail(error);
     }
     zip_error_fini(&ze);
     archive->zip_ = new Zip{z};
     zip_int64_t count = zip_get_num_entries(z, 0);
+    if (count < 0 || uint64_t(count) > limits.maxEntries)
+        return Fail("archive has " + std::to_string(count) + " entries, more than " + std::to_string(limits.maxEntries));
+    uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-        if (!name) continue;
-        std::string n = name;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            return Fail("archive entry " + std::to_string(i) + " is unreadable");
+        std::string n = st.name;
         if (!n.empty() && n.back() == '/') continue;  // folder entries are not assets
+        // Declared sizes are checked here, before anything is inflated or allocated for them.
+        if (!(st.valid & ZIP_STAT_SIZE) || st.size > limits.maxEntryBytes)
+            return Fail("archive entry " + n + " is larger than " + std::to_string(limits.maxEntryBytes) + " bytes");
+        total += st.size;
+        if (total > limits.maxTotalBytes)
+            return Fail("archive entries are larger than " + std::to_string(limits.maxTotalBytes) + " bytes in all");
         archive->byLowerName_.emplace(engine::AsciiLower(n), archive->names_.size());
         archive->names_.push_back(std::move(n));
     }
     return archive;
 }
 
-std::shared_ptr<Archive> Archive::OpenFile(const std::filesystem::path& file, std::string* error) {
+Result<std::shared_ptr<Archive>> Archive::OpenFile(const std::filesystem::path& file, const ArchiveLimits& limits) {
     std::error_code ec;
     auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        if (error) *error = "cannot read archive: " + ec.message();
-        return nullptr;
-    }
+    if (ec) return Fail("cannot read archive: " + ec.message());
+    if (size > limits.maxTotalBytes) return Fail("archive file is larger than " + std::to_string(limits.maxTotalBytes) + " bytes");
     std::vector<uint8_t> bytes(size);
     FILE* f = std::fopen(file.c_str(), "rb");
     if (!f || std::fread(bytes.data(), 1, size, f) != size) {
         if (f) std::fclose(f);
-        if (error) *error = "cannot read archive file";
-        return nullptr;
+        return Fail("cannot read archive file");
     }
     std::fclose(f);
-    return OpenBytes(std::move(bytes), error);
+    return OpenBytes(std::move(bytes), limits);
 }
 
 std::optional<size_t> Archive::Find(std::string_view path) const {
@@ -82,26 +91,30 @@ std::optional<size_t> Archive::Find(std::string_view path) const {
     return it->second;
 }
 
-std::optional<std::vector<uint8_t>> Archive::ReadBytes(std::string_view path) const {
+Result<std::vector<uint8_t>> Archive::ReadBytes(std::string_view path) const {
     auto index = Find(path);
-    if (!index) return std::nullopt;
+    if (!index) return Fail("no entry " + std::string(path));
     const std::string& name = names_[*index];
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(zip_->handle, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return std::nullopt;
-    // The size is what the archive claims: a lying one must not decide how much memory is taken.
-    if (st.size > kMaxEntryBytes) return std::nullopt;
     zip_file_t* f = zip_fopen(zip_->handle, name.c_str(), 0);
-    if (!f) return std::nullopt;
-    std::vector<uint8_t> out(st.size);
-    zip_int64_t got = st.size ? zip_fread(f, out.data(), st.size) : 0;
-    // Reading on to the end must find nothing more: that also checks the entry's CRC, so an
-    // entry that holds more than it states, or other bytes, is not taken short or corrupt.
-    uint8_t more = 0;
-    const zip_int64_t beyond = got >= 0 ? zip_fread(f, &more, 1) : -1;
+    if (!f) return Fail("cannot open entry " + name + ": " + zip_strerror(zip_->handle));
+    // Bounded chunks up to the limit: the declared size is not trusted for the allocation.
+    std::vector<uint8_t> out;
+    uint8_t chunk[64 * 1024];
+    for (;;) {
+        zip_int64_t got = zip_fread(f, chunk, sizeof chunk);
+        if (got < 0) {
+            std::string error = "cannot read entry " + name + ": " + zip_file_strerror(f);
+            zip_fclose(f);
+            return Fail(error);
+        }
+        if (got == 0) break;
+        if (out.size() + uint64_t(got) > limits_.maxEntryBytes) {
+            zip_fclose(f);
+            return Fail("entry " + name + " inflates past " + std::to_string(limits_.maxEntryBytes) + " bytes");
+        }
+        out.insert(out.end(), chunk, chunk + got);
+    }
     zip_fclose(f);
-    if (got < 0 || zip_uint64_t(got) != st.size || beyond != 0) return std::nullopt;
     return out;
 }
 
@@ -117,8 +130,8 @@ void Archive::Remember(size_t index, Kind kind, const std::shared_ptr<Asset>& as
 
 TexturePtr Archive::DecodeTexture(size_t index) {
     auto bytes = ReadBytes(names_[index]);
-    if (!bytes) return nullptr;
-    auto decoded = image::Decode(std::span<const uint8_t>(*bytes));
+    if (!bytes.ok()) return nullptr;
+    auto decoded = image::Decode(std::span<const uint8_t>(bytes.value()));
     if (!decoded) return nullptr;
     return TextureFromImage(std::move(*decoded), StemOf(names_[index]));
 }
@@ -150,7 +163,7 @@ TextAssetPtr Archive::LoadText(std::string_view path) {
     if (!index) return nullptr;
     if (auto hit = Cached(*index, Kind::Text)) return std::static_pointer_cast<TextAsset>(hit);
     auto bytes = ReadBytes(names_[*index]);
-    if (!bytes) return nullptr;
+    if (!bytes.ok()) return nullptr;
     auto text = std::make_shared<TextAsset>();
     text->name = StemOf(names_[*index]);
     text->text.assign(bytes->begin(), bytes->end());

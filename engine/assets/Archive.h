@@ -14,12 +14,16 @@
 //   the package. Unload(false) closes the archive and leaves the objects as they are. After either,
 //   the archive lists nothing and loads nothing.
 // - The whole archive is held in memory, so the file it came from may be removed while it is open.
+// - Sizes are bounded before any memory is taken: an archive whose entries declare more than
+//   ArchiveLimits allows (one entry, all of them, how many) does not open; an entry is read in
+//   bounded chunks and never past its limit, whatever its header says, so a package that lies
+//   about its sizes or inflates without end fails like any unreadable one.
 // - Main thread only (textures are registered with the asset registry).
 //
 // Usage:
-//   std::string error;
-//   auto archive = engine::Archive::OpenFile(path, &error);
-//   for (const auto& name : archive->AssetNames()) ...;
+//   auto archive = engine::Archive::OpenFile(path);
+//   if (!archive.ok()) { engine::Log(archive.error()); return; }
+//   for (const auto& name : archive.value()->AssetNames()) ...;
 //   engine::SpritePtr icon = archive->LoadSprite("assets/images/mask_icons/tiger_icon.png");
 //   archive->Unload(true);
 #include <cstdint>
@@ -31,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Result.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Texture.h"
 
@@ -43,6 +48,13 @@ public:
 };
 using TextAssetPtr = std::shared_ptr<TextAsset>;
 
+// What a package may hold: fit for its pictures (the image decoder takes up to 64 MB of input).
+struct ArchiveLimits {
+    uint64_t maxEntryBytes = 64ull * 1024 * 1024;
+    uint64_t maxTotalBytes = 512ull * 1024 * 1024;  // all entries, uncompressed
+    uint64_t maxEntries = 10000;
+};
+
 class Archive {
 public:
     // An entry larger than this (by the size the archive states) reads as missing.
@@ -52,9 +64,10 @@ public:
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
 
-    // nullptr (and the reason in *error) when the bytes are not a readable archive.
-    static std::shared_ptr<Archive> OpenBytes(std::vector<uint8_t> bytes, std::string* error = nullptr);
-    static std::shared_ptr<Archive> OpenFile(const std::filesystem::path& file, std::string* error = nullptr);
+    // Fails with the reason when the bytes are not a readable archive within the limits.
+    static Result<std::shared_ptr<Archive>> OpenBytes(std::vector<uint8_t> bytes, const ArchiveLimits& limits = {});
+    static Result<std::shared_ptr<Archive>> OpenFile(const std::filesystem::path& file,
+                                                     const ArchiveLimits& limits = {});
 
     const std::vector<std::string>& AssetNames() const { return names_; }
     bool Contains(std::string_view path) const { return Find(path).has_value(); }
@@ -62,8 +75,8 @@ public:
     SpritePtr LoadSprite(std::string_view path);
     TexturePtr LoadTexture(std::string_view path);
     TextAssetPtr LoadText(std::string_view path);
-    // The raw bytes of an entry; nullopt when it is missing or unreadable.
-    std::optional<std::vector<uint8_t>> ReadBytes(std::string_view path) const;
+    // The raw bytes of an entry; fails when it is missing, unreadable or over the entry limit.
+    Result<std::vector<uint8_t>> ReadBytes(std::string_view path) const;
 
     void Unload(bool unloadAllLoadedObjects);
     bool IsLoaded() const { return zip_ != nullptr; }
@@ -85,6 +98,7 @@ private:
     std::map<std::string, size_t, std::less<>> byLowerName_;
     std::map<std::pair<size_t, Kind>, std::weak_ptr<Asset>> loaded_;
     std::vector<std::weak_ptr<Asset>> given_;
+    ArchiveLimits limits_;
 };
 
 using ArchivePtr = std::shared_ptr<Archive>;

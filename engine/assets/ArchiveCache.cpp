@@ -27,28 +27,37 @@ std::optional<fs::path> CacheFile(const std::string& address, const Hash128& has
 
 }  // namespace
 
+HttpOptions ArchiveCache::PackageDownloadOptions() {
+    HttpOptions o = Device::HasHttp() ? Device::Http().options() : HttpOptions{};
+    // A large package on a slow link takes its time; only a transfer that stops is given up.
+    o.timeoutMs = 0;
+    o.stallMs = kPackageStallMs;
+    o.maxBodyBytes = kPackageMaxBytes;
+    return o;
+}
+
 struct ArchiveLoad::State {
     std::string address;
     Hash128 hash;
     HttpRequest request;
     bool done = false;
-    ArchiveLoadResult result;
+    LoadedArchive loaded;
+    std::string error;  // empty once loaded
 
-    void Finish(std::vector<uint8_t> bytes) {
-        std::string error;
-        auto archive = Archive::OpenBytes(bytes, &error);
-        if (!archive) {
-            result.error = error;
-        } else {
-            result.archive = archive;
-            if (auto file = CacheFile(address, hash)) {
-                std::error_code ec;
-                fs::create_directories(file->parent_path(), ec);
-                // A copy that cannot be written only costs a download next time.
-                (void)Storage::WriteFileAtomically(*file, bytes);
-            }
+    // The downloaded bytes: checked against the manifest's hash, opened, then kept.
+    Status Finish(std::vector<uint8_t> bytes) {
+        if (hash.IsValid() && Hash128::Of(bytes) != hash)
+            return Fail("the package does not match its manifest hash");
+        auto archive = Archive::OpenBytes(bytes);
+        if (!archive.ok()) return Fail(archive.error());
+        loaded.archive = archive.value();
+        if (auto file = CacheFile(address, hash)) {
+            std::error_code ec;
+            fs::create_directories(file->parent_path(), ec);
+            // A copy that cannot be written only costs a download next time.
+            (void)Storage::WriteFileAtomically(*file, bytes);
         }
-        done = true;
+        return Ok();
     }
 };
 
@@ -57,20 +66,25 @@ bool ArchiveLoad::Ready() const {
     auto& s = *state_;
     if (s.done) return true;
     if (!s.request.Ready()) return false;
-    HttpResponse response = s.request.Result();
-    if (!response.ok()) {
-        s.result.error = response.error();
-        s.done = true;
-    } else {
-        auto bytes = response.bytes();
-        s.Finish(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    s.done = true;
+    try {
+        HttpResponse response = s.request.Result();
+        Status finished = response.ok() ? s.Finish(std::vector<uint8_t>(response.bytes().begin(), response.bytes().end()))
+                                        : Status(Fail(response.error()));
+        if (!finished.ok()) s.error = finished.error();
+    } catch (const std::exception& e) {
+        // Whatever the package does to us ends as a failed load, never as an exception in a frame.
+        s.loaded.archive.reset();
+        s.error = std::string("the package cannot be opened: ") + e.what();
     }
     return true;
 }
 
 ArchiveLoadResult ArchiveLoad::Result() const {
-    if (!state_) return ArchiveLoadResult{"no load", nullptr, false};
-    return state_->result;
+    if (!state_) return Fail("no load");
+    if (!state_->done) return Fail("not finished");
+    if (!state_->error.empty()) return Fail(state_->error);
+    return state_->loaded;
 }
 
 bool ArchiveCache::ready() {
@@ -97,17 +111,16 @@ ArchiveLoad ArchiveCache::LoadFromCacheOrDownload(const std::string& address, co
     state->address = address;
     state->hash = hash;
     if (auto file = CacheFile(address, hash); file && fs::exists(*file)) {
-        std::string error;
-        if (auto archive = Archive::OpenFile(*file, &error)) {
-            state->result.archive = archive;
-            state->result.fromCache = true;
+        if (auto archive = Archive::OpenFile(*file); archive.ok()) {
+            state->loaded.archive = archive.value();
+            state->loaded.fromCache = true;
             state->done = true;
             return ArchiveLoad(state);
         }
         std::error_code ec;
         fs::remove(*file, ec);  // a damaged copy is replaced by a fresh download
     }
-    state->request = http::GetBytes(address);
+    state->request = Device::Http().Get(address, {}, HttpKind::Bytes, PackageDownloadOptions());
     return ArchiveLoad(state);
 }
 

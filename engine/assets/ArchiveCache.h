@@ -8,31 +8,35 @@
 //   cache holds a copy for the same address and hash it opens that copy and makes no request;
 //   otherwise it downloads the address, opens the bytes as an archive and keeps them under the
 //   address and hash. A zero hash is never cached: such an archive is downloaded every time.
-//   The download is not checked against the hash. Copies of the same address with other hashes
-//   stay until ClearCache().
-// - The operation's result carries an error text (empty on success: the HTTP client's text for a
-//   failed request, or why the bytes are not an archive) and the archive.
+//   A download whose bytes do not have the manifest's hash is refused (not opened, not kept).
+//   Copies of the same address with other hashes stay until ClearCache().
+// - A package download has no total time limit: it fails when no byte arrives for
+//   kPackageStallMs, or past kPackageMaxBytes. Whatever fails on the way (the request, the hash,
+//   an archive that does not open within its limits, even an exception) is the operation's error.
+// - The operation's result is the archive (and whether it came from the cache), or the error: the
+//   HTTP client's text for a failed request, or why the bytes were refused.
 // - ClearCache() removes every cached copy; archives already open are not affected.
 // - Main thread only.
 //
 // Usage:
 //   while (!engine::ArchiveCache::ready()) co_await engine::NextFrame{};
 //   auto result = co_await engine::ArchiveCache::LoadFromCacheOrDownload(url, hash);
-//   if (result.error.empty()) bundle = result.archive;
+//   if (result.ok()) bundle = result->archive;
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/assets/Archive.h"
 #include "engine/assets/Hash128.h"
+#include "engine/device/Http.h"
 
 namespace engine {
 
-struct ArchiveLoadResult {
-    std::string error;  // empty on success
+struct LoadedArchive {
     ArchivePtr archive;
     bool fromCache = false;
 };
+using ArchiveLoadResult = engine::Result<LoadedArchive>;
 
 class ArchiveLoad {
 public:
@@ -54,6 +58,11 @@ public:
     static bool ready();
     static void SetFolder(std::filesystem::path folder);
     static std::filesystem::path Folder();
+
+    static constexpr long kPackageStallMs = 20000;
+    static constexpr size_t kPackageMaxBytes = 256u * 1024 * 1024;
+    // The device client's options with the package limits above.
+    static HttpOptions PackageDownloadOptions();
 
     static ArchiveLoad LoadFromCacheOrDownload(const std::string& address, const Hash128& hash);
     static bool IsVersionCached(const std::string& address, const Hash128& hash);

@@ -2,11 +2,8 @@
 
 namespace engine {
 
-std::optional<ArchiveManifest> ArchiveManifest::Parse(std::string_view text, std::string* error) {
-    auto fail = [&](std::string why) -> std::optional<ArchiveManifest> {
-        if (error) *error = std::move(why);
-        return std::nullopt;
-    };
+Result<ArchiveManifest> ArchiveManifest::Parse(std::string_view text) {
+    auto fail = [](std::string why) -> Result<ArchiveManifest> { return Fail(std::move(why)); };
     ArchiveManifest m;
     size_t pos = 0;
     bool header = true;
@@ -31,13 +28,11 @@ std::optional<ArchiveManifest> ArchiveManifest::Parse(std::string_view text, std
     return m;
 }
 
-std::optional<ArchiveManifest> ArchiveManifest::FromArchive(Archive& archive, std::string* error) {
+Result<ArchiveManifest> ArchiveManifest::FromArchive(Archive& archive) {
+    if (!archive.Contains(kEntryName)) return Fail("manifest entry missing");
     auto bytes = archive.ReadBytes(kEntryName);
-    if (!bytes) {
-        if (error) *error = "manifest entry missing";
-        return std::nullopt;
-    }
-    return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
+    if (!bytes.ok()) return Fail(bytes.error());
+    return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 Hash128 ArchiveManifest::GetAssetBundleHash(std::string_view name) const {

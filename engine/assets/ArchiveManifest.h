@@ -5,8 +5,8 @@
 // "AssetBundleManifest", a text whose first line is "qorvote-manifest 1", followed by one line per
 // archive: its name, one space, 32 hex digits of its hash. A text that breaks this is no manifest.
 //
-//   auto m = engine::ArchiveManifest::FromArchive(*archive, &error);
-//   engine::Hash128 h = m->GetAssetBundleHash("facepaintbundle");   // zero hash when not listed
+//   auto m = engine::ArchiveManifest::FromArchive(*archive);
+//   if (m.ok()) hash = m->GetAssetBundleHash("facepaintbundle");   // zero hash when not listed
 #include <map>
 #include <optional>
 #include <string>
@@ -23,8 +23,8 @@ public:
     static constexpr std::string_view kEntryName = "AssetBundleManifest";
     static constexpr std::string_view kHeader = "qorvote-manifest 1";
 
-    static std::optional<ArchiveManifest> Parse(std::string_view text, std::string* error = nullptr);
-    static std::optional<ArchiveManifest> FromArchive(Archive& archive, std::string* error = nullptr);
+    static Result<ArchiveManifest> Parse(std::string_view text);
+    static Result<ArchiveManifest> FromArchive(Archive& archive);
 
     Hash128 GetAssetBundleHash(std::string_view name) const;
     std::vector<std::string> GetAllAssetBundles() const;

@@ -12,6 +12,20 @@ Ref<BundleManager>& Current() {
 }
 }  // namespace
 
+namespace {
+// The manifest in a downloaded answer. Whatever goes wrong (an exception included) is a manifest
+// that did not load, which the caller shows as such.
+Result<ArchiveManifest> Read(const HttpResponse& response) try {
+    if (!response.ok()) return Fail(response.error());
+    auto bytes = response.bytes();
+    auto archive = Archive::OpenBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    if (!archive.ok()) return Fail(archive.error());
+    return ArchiveManifest::FromArchive(*archive.value());
+} catch (const std::exception& e) {
+    return Fail(std::string("manifest unreadable: ") + e.what());
+}
+}  // namespace
+
 struct BundleManager::ManifestLoad::State {
     Ref<BundleManager> owner;
     HttpRequest request;
@@ -28,20 +42,13 @@ bool BundleManager::ManifestLoad::Ready() const {
     // A manager that went away, or a newer Initialize(), makes this answer stale.
     if (!owner || owner->pending_ != state_) return true;
     owner->pending_.reset();
-    HttpResponse response = s.request.Result();
-    if (!response.ok()) {
-        owner->lastError = response.error();
-        return true;
-    }
-    auto bytes = response.bytes();
-    std::string error;
-    auto archive = Archive::OpenBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()), &error);
-    if (archive) owner->manifest = ArchiveManifest::FromArchive(*archive, &error);
-    if (owner->manifest) {
+    auto manifest = Read(s.request.Result());
+    if (manifest.ok()) {
+        owner->manifest = std::move(manifest).value();
         s.loaded = true;
         owner->lastError.clear();
     } else {
-        owner->lastError = error;
+        owner->lastError = manifest.error();
     }
     return true;
 }

@@ -1,6 +1,13 @@
 #include "engine/assets/Hash128.h"
 
+#include <xxhash.h>
+
 namespace engine {
+
+Hash128 Hash128::Of(std::span<const uint8_t> bytes) {
+    XXH128_hash_t h = XXH3_128bits(bytes.data(), bytes.size());
+    return Hash128{h.high64, h.low64};
+}
 
 std::string Hash128::ToString() const {
     static constexpr char kDigits[] = "0123456789abcdef";

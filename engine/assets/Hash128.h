@@ -6,6 +6,7 @@
 //   if (h && h->IsValid()) Use(h->ToString());
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ struct Hash128 {
     std::string ToString() const;
     // Exactly 32 hex digits (either case); anything else is nullopt.
     static std::optional<Hash128> Parse(std::string_view text);
+    // The content hash of bytes, as the manifest gives it (XXH3-128, seed 0).
+    static Hash128 Of(std::span<const uint8_t> bytes);
 
     bool operator==(const Hash128&) const = default;
 };

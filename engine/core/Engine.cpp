@@ -283,10 +283,15 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
 
 void Engine::StartScene(int buildIndex) { LoadSceneNow(buildIndex); }
 
+void Engine::ReportMissingScene(int buildIndex) {
+    if (!reportedMissingScenes_.insert(buildIndex).second) return;
+    LogError("Scene with build index " + std::to_string(buildIndex) +
+             " couldn't be loaded because it has not been added to the build settings");
+}
+
 void Engine::LoadScene(int buildIndex) {
     if (!scenes_.Get(buildIndex)) {
-        LogError("Scene with build index " + std::to_string(buildIndex) +
-                 " couldn't be loaded because it has not been added to the build settings");
+        ReportMissingScene(buildIndex);
         return;
     }
     pendingScene_ = buildIndex;
@@ -295,8 +300,7 @@ void Engine::LoadScene(int buildIndex) {
 void Engine::LoadSceneNow(int buildIndex) {
     const auto* entry = scenes_.Get(buildIndex);
     if (!entry) {
-        LogError("Scene with build index " + std::to_string(buildIndex) +
-                 " couldn't be loaded because it has not been added to the build settings");
+        ReportMissingScene(buildIndex);
         return;
     }
     std::vector<GameObject*> leaving;
@@ -478,7 +482,17 @@ void Engine::RunRoutines(bool endOfFrame) {
         switch (t.wait.kind) {
             case K::Frame: go = !endOfFrame && frame_ > t.wait.frame; break;
             case K::Time: go = !endOfFrame && frame_ > t.wait.frame && time_ + 1e-9 >= t.wait.resumeAt; break;
-            case K::Until: go = !endOfFrame && (!t.wait.predicate || t.wait.predicate()); break;
+            case K::Until:
+                if (endOfFrame) break;
+                try {
+                    go = !t.wait.predicate || t.wait.predicate();
+                } catch (...) {
+                    // What the routine waits for failed: the routine ends with the error line any
+                    // exception of a routine gives, and the frame goes on.
+                    detail::LogRoutineException();
+                    t.cancelled = true;
+                }
+                break;
             case K::EndOfFrame: go = endOfFrame; break;
             case K::None: break;
         }

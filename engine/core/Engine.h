@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,8 +78,13 @@ public:
     static bool HasCurrent();
 
     // Scenes.
-    void SetScenes(SceneRegistry registry) { scenes_ = std::move(registry); }
+    void SetScenes(SceneRegistry registry) {
+        scenes_ = std::move(registry);
+        reportedMissingScenes_.clear();
+    }
     const SceneRegistry& scenes() const { return scenes_; }
+    // A build index the registry lacks is logged as an error once (until the registry changes),
+    // however often it is asked for, and changes nothing.
     void StartScene(int buildIndex);      // opens a scene now (the host's start)
     void LoadScene(int buildIndex);       // at the end of this frame
     int activeSceneIndex() const { return activeScene_; }
@@ -171,6 +177,7 @@ private:
     void ProcessDestroys();
     void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components);
     void LoadSceneNow(int buildIndex);
+    void ReportMissingScene(int buildIndex);
     void ActivateBehaviours(GameObject& go);
     void SweepRoutines();
     void SetSceneIndexTree(GameObject& go, int index);
@@ -193,6 +200,7 @@ private:
     int activeScene_ = -1;
     std::string activeSceneName_;
     int pendingScene_ = -1;
+    std::set<int> reportedMissingScenes_;
     int sceneLoads_ = 0;
     int nextSystemId_ = 1;
     uint64_t nextRoutineId_ = 1;

@@ -151,6 +151,12 @@ struct Transfer {
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
             curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
         }
+        if (options.stallMs > 0) {
+            // Less than one byte a second for the whole stall time ends the transfer.
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, (options.stallMs + 999) / 1000));
+            if (timeoutMs <= 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.stallMs);
+        }
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
@@ -255,10 +261,14 @@ HttpClient::~HttpClient() {
 }
 
 HttpRequest HttpClient::Get(std::string url, HttpHeaders headers, HttpKind kind) {
+    return Get(std::move(url), std::move(headers), kind, options_);
+}
+
+HttpRequest HttpClient::Get(std::string url, HttpHeaders headers, HttpKind kind, const HttpOptions& options) {
     auto state = std::make_shared<HttpRequestState>();
     state->kind = kind;
     state->url = std::move(url);
-    if (!state->transfer.Setup("GET", state->url, headers, nullptr, options_.timeoutMs, options_)) {
+    if (!state->transfer.Setup("GET", state->url, headers, nullptr, options.timeoutMs, options)) {
         state->response.errorText = "Out of memory";
         state->ready = true;
         return HttpRequest(state);

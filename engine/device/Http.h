@@ -55,6 +55,8 @@ struct HttpOptions {
     long timeoutMs = 60000;                   // whole request; 0 means none
     size_t maxBodyBytes = 32u * 1024 * 1024;  // larger bodies fail
     long maxRedirects = 5;
+    long stallMs = 0;                         // > 0: fails when no byte arrives for this long
+                                              // (whole seconds; with timeoutMs 0, no total limit)
     std::string extraCaBundle;                // PEM file trusted besides the system bundle
 };
 
@@ -87,6 +89,8 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     HttpRequest Get(std::string url, HttpHeaders headers = {}, HttpKind kind = HttpKind::Text);
+    // The same with options of its own instead of the client's.
+    HttpRequest Get(std::string url, HttpHeaders headers, HttpKind kind, const HttpOptions& options);
     // Moves transfers on and completes the finished ones; the engine calls it once a frame.
     void Poll();
     int InFlight() const;

@@ -79,7 +79,7 @@ JavaResult JavaBridge::New(const std::string& className, const JavaArgs& args) {
     }
     JavaResult result = Guarded([&] {
         if (ctor) ctor(*object, args);
-        return JavaResult{object, {}};
+        return JavaResult(JavaValue(object));
     });
     if (result.ok()) MarkOk(index);
     return result;
@@ -130,7 +130,7 @@ JavaResult JavaBridge::GetStatic(const std::string& className, const std::string
     auto f = it->second.fields.find(field);
     if (f == it->second.fields.end()) return JavaResult::Fail("Java field not found: " + field);
     calls_[index].ok = true;
-    return JavaResult{f->second, {}};
+    return JavaResult(f->second);
 }
 
 JavaResult JavaBridge::CurrentActivity() {

@@ -24,6 +24,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/base/Result.h"
+
 namespace engine {
 
 class JavaObject;
@@ -44,16 +46,22 @@ private:
     int id_;
 };
 
-struct JavaResult {
-    JavaValue value;
-    std::string error;  // empty on success
+// The outcome of one call: the engine's result type over a Java value. A default one is a call
+// that succeeded and returned nothing.
+class JavaResult : public Result<JavaValue> {
+public:
+    JavaResult() : Result<JavaValue>(JavaValue{}) {}
+    JavaResult(JavaValue value) : Result<JavaValue>(std::move(value)) {}         // NOLINT: a success
+    JavaResult(Failure failure) : Result<JavaValue>(std::move(failure)) {}      // NOLINT
+    JavaResult(Result<JavaValue> result) : Result<JavaValue>(std::move(result)) {}  // NOLINT
 
-    bool ok() const { return error.empty(); }
+    // The object returned, or null (a failed call, or one that returned something else).
     JavaObjectPtr object() const {
-        auto p = std::get_if<JavaObjectPtr>(&value);
+        if (!ok()) return nullptr;
+        auto p = std::get_if<JavaObjectPtr>(&value());
         return p ? *p : nullptr;
     }
-    static JavaResult Fail(std::string text) { return JavaResult{{}, std::move(text)}; }
+    static JavaResult Fail(std::string text) { return engine::Fail(std::move(text)); }
 };
 
 struct JavaCall {

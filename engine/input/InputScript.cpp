@@ -8,16 +8,15 @@ namespace engine {
 
 namespace {
 
-bool Fail(std::string* error, int line, const std::string& why) {
-    if (error) *error = "input script line " + std::to_string(line) + ": " + why;
-    return false;
+Failure LineFailure(int line, const std::string& why) {
+    return Fail("input script line " + std::to_string(line) + ": " + why);
 }
 
 bool Finite(double v) { return std::isfinite(v); }
 
 }  // namespace
 
-std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error) {
+Result<InputScript> InputScript::Parse(std::string_view text) {
     InputScript script;
     std::istringstream in{std::string(text)};
     std::string line;
@@ -31,12 +30,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         ScriptEvent e;
         std::string kind;
         if (!(words >> e.time) || !Finite(e.time) || e.time < 0) {
-            Fail(error, number, "expected a time in seconds (0 or more)");
-            return std::nullopt;
+            return LineFailure(number, "expected a time in seconds (0 or more)");
         }
         if (!(words >> kind)) {
-            Fail(error, number, "expected an event after the time");
-            return std::nullopt;
+            return LineFailure(number, "expected an event after the time");
         }
         auto readPoint = [&](Vec2& p) {
             double x, y;
@@ -45,33 +42,32 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             return true;
         };
         bool ok = true;
+        std::string why;
         if (kind == "tap" || kind == "down" || kind == "move" || kind == "up") {
             e.kind = kind == "tap"    ? ScriptEvent::Kind::Tap
                      : kind == "down" ? ScriptEvent::Kind::Down
                      : kind == "move" ? ScriptEvent::Kind::Move
                                       : ScriptEvent::Kind::Up;
             ok = readPoint(e.from);
-            if (!ok) Fail(error, number, kind + " needs x and y");
+            if (!ok) why = kind + " needs x and y";
         } else if (kind == "drag") {
             e.kind = ScriptEvent::Kind::Drag;
             ok = readPoint(e.from) && readPoint(e.to) && (words >> e.duration) && Finite(e.duration) &&
                  e.duration >= 0;
-            if (!ok) Fail(error, number, "drag needs x1 y1 x2 y2 and a duration in seconds");
+            if (!ok) why = "drag needs x1 y1 x2 y2 and a duration in seconds";
         } else if (kind == "key" || kind == "keydown" || kind == "keyup") {
             e.kind = kind == "key" ? ScriptEvent::Kind::Key
                      : kind == "keydown" ? ScriptEvent::Kind::KeyDown
                                          : ScriptEvent::Kind::KeyUp;
             ok = static_cast<bool>(words >> e.key);
-            if (!ok) Fail(error, number, kind + " needs a key name");
+            if (!ok) why = kind + " needs a key name";
         } else {
-            Fail(error, number, "unknown event \"" + kind + "\"");
-            return std::nullopt;
+            return LineFailure(number, "unknown event \"" + kind + "\"");
         }
-        if (!ok) return std::nullopt;
+        if (!ok) return LineFailure(number, why);
         std::string extra;
         if (words >> extra) {
-            Fail(error, number, "unexpected \"" + extra + "\" at the end");
-            return std::nullopt;
+            return LineFailure(number, "unexpected \"" + extra + "\" at the end");
         }
         script.events.push_back(std::move(e));
     }

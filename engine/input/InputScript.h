@@ -15,13 +15,14 @@
 //   2.0 drag 100 500 900 500 0.4
 //   3.0 key Escape
 //
-//   std::string err;
-//   auto script = engine::InputScript::Parse(text, &err);
-//   if (script) input.Play(*script);
+//   auto script = engine::InputScript::Parse(text);
+//   if (script.ok()) input.Play(*script); else engine::Log(script.error());
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/base/Result.h"
 
 #include "engine/core/Math.h"
 
@@ -42,7 +43,7 @@ public:
     std::vector<ScriptEvent> events;
 
     // Nothing (and a message naming the line) when a line does not read.
-    static std::optional<InputScript> Parse(std::string_view text, std::string* error = nullptr);
+    static Result<InputScript> Parse(std::string_view text);
 
     InputScript& Tap(double time, Vec2 at);
     InputScript& Drag(double time, Vec2 from, Vec2 to, double seconds);

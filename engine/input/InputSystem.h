@@ -13,7 +13,7 @@
 //   engine::InputSystem input(engine);
 //   input.QueuePointerDown({540, 960}); input.QueuePointerUp({540, 960});
 //   input.QueueKeyDown("Escape");
-//   input.Play(*engine::InputScript::Parse("1.0 tap 540 960\n2.0 key Escape\n"));
+//   input.Play(engine::InputScript::Parse("1.0 tap 540 960\n2.0 key Escape\n").value());
 //   engine.Step(1.0 / 60);   // now engine::Input::GetKeyDown("Escape") ... in the frame it happens
 #include <set>
 #include <string>

@@ -6,7 +6,9 @@
 //   renderer.AddBackground([cam](engine::DrawContext& dc) {
 //       dc.DrawTexture(*cam->frame, {0, 0, float(dc.width()), float(dc.height())});
 //   });
+#include <array>
 #include <cstdint>
+#include <span>
 
 #include "engine/core/Math.h"
 
@@ -29,6 +31,12 @@ public:
     // The texture (all of it, or the uv part: fractions from its lower-left) stretched over the
     // rectangle, tinted by `tint` (its alpha is the opacity).
     void DrawTexture(const Texture& texture, Rect screenRect, Color tint = Color::White(), Rect uv = {0, 0, 1, 1});
+    // A textured triangle mesh: vertices in screen pixels (y up), uv as fractions of the texture
+    // from its top-left corner (the order its rows are stored in), each triangle three vertex
+    // indices. Triangles that share an edge meet without a seam; an index out of range skips its
+    // triangle.
+    void DrawTriangles(const Texture& texture, std::span<const Vec2> vertices, std::span<const Vec2> uv,
+                       std::span<const std::array<int, 3>> triangles, Color tint = Color::White());
     // For drawing that needs more: cairo with the screen's top-left-origin device space.
     cairo_t* cairo() const { return cr_; }
 

@@ -30,16 +30,17 @@ cairo_font_face_t* LoadFace(FT_Library lib, const std::string& path) {
 }
 
 // The file of `family` at the given weight, or "" when fontconfig only has a substitute.
-std::string FindFile(const std::string& family, bool bold) {
+std::string FindFile(FcConfig* config, const std::string& family, bool bold) {
+    if (!config) return {};
     std::string file;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
         FcChar8* found = nullptr;
         FcChar8* path = nullptr;
         if (FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
@@ -55,6 +56,7 @@ std::string FindFile(const std::string& family, bool bold) {
 struct Loaded {
     std::mutex mutex;
     FT_Library library = nullptr;
+    FcConfig* config = nullptr;  // loaded on the first family lookup
     cairo_font_face_t* defaults[2] = {nullptr, nullptr};
     std::map<std::pair<std::string, bool>, cairo_font_face_t*> byFamily;  // null: not installed
 };
@@ -79,8 +81,10 @@ cairo_font_face_t* FamilyFace(Loaded& l, std::string_view family, bool bold) {
     std::lock_guard lock(l.mutex);
     auto key = std::make_pair(std::string(family), bold);
     auto it = l.byFamily.find(key);
-    if (it == l.byFamily.end())
-        it = l.byFamily.emplace(key, LoadFace(l.library, FindFile(key.first, bold))).first;
+    if (it == l.byFamily.end()) {
+        if (!l.config) l.config = FcInitLoadConfigAndFonts();
+        it = l.byFamily.emplace(key, LoadFace(l.library, FindFile(l.config, key.first, bold))).first;
+    }
     return it->second;
 }
 

@@ -70,6 +70,15 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // The last drawn frame as it is held: 32-bit pixels 0x00RRGGBB in the machine's byte order,
+    // rows from the top (what a window shows without converting). Empty before the first frame;
+    // valid until the next Draw or a change of screen size.
+    struct PixelView {
+        const uint8_t* data = nullptr;
+        int width = 0, height = 0, stride = 0;
+    };
+    PixelView Pixels() const;
+
     image::Image ReadPixels(Rect screenRect) const;
     // JPEG of what ReadPixels(screenRect) would give, byte for byte, encoded straight from the
     // framebuffer's rows when the rectangle lies on the screen (no copy, no conversion).

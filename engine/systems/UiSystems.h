@@ -6,7 +6,7 @@
 //
 //   engine::Engine engine;
 //   engine::UiSystems ui(engine, /*drawing=*/false);
-//   ui.input.Play(*engine::InputScript::Parse("0.5 tap 540 960"));
+//   ui.input.Play(engine::InputScript::Parse("0.5 tap 540 960").value());
 //   engine.Step(1.0 / 60);
 #include "engine/input/InputSystem.h"
 #include "engine/physics2d/Physics2D.h"

@@ -8,6 +8,7 @@
 //
 //   auto& group = panel.AddComponent<engine::CanvasGroup>();
 //   group.SetAlpha(0); group.SetInteractable(false); group.SetBlocksRaycasts(false);
+//   group.SetShown(true);   // alpha 1 with input on; SetShown(false): alpha 0 with input off
 //   float seen = engine::CanvasGroup::EffectiveAlpha(panelChild);   // product up the tree
 #include "engine/core/Component.h"
 
@@ -23,6 +24,11 @@ public:
     void SetInteractable(bool on) { interactable_ = on; }
     bool blocksRaycasts() const { return blocksRaycasts_; }
     void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+    // A panel shown is alpha 1 and takes touches; hidden, alpha 0 and takes none.
+    void SetShown(bool shown) {
+        SetAlpha(shown ? 1.0f : 0.0f);
+        interactable_ = blocksRaycasts_ = shown;
+    }
 
     // The combined state of every group on `go` and above it.
     struct State {

@@ -3,7 +3,7 @@
 // an image's fill amount. Each reads its start value when it starts, is owned by its target (it ends
 // silently with it) and follows the rules of engine/core/Tween.h.
 //
-//   engine::tween::Fade(*menuView, 1.0f, 0.25f).OnComplete([this] { OnShown(); });
+//   engine::tween::Fade(*menuView, 1.0f, 0.25f).OnComplete(*this, [this] { OnShown(); });
 //   engine::tween::Fade(*voteScore, 1.0f, 0.5f);          // label alpha
 //   engine::tween::FillAmount(*seperator, 1.0f, 0.5f);
 #include "engine/core/Tween.h"

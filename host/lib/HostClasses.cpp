@@ -69,7 +69,7 @@ void HostClasses::Register(engine::JavaBridge& bridge) {
             if (args.size() != arity)
                 return engine::JavaResult::Fail(action + ": expected " + std::to_string(arity) +
                                                 " arguments");
-            return engine::JavaResult{NewIntent(action, args), {}};
+            return engine::JavaResult(engine::JavaValue(NewIntent(action, args)));
         };
     };
     analyticsNames_.insert(analyticsNames_.begin(), settings_.analyticsClass);
@@ -105,7 +105,7 @@ void HostClasses::Register(engine::JavaBridge& bridge) {
         .StaticField("currentActivity", engine::JavaValue{activity})
         .Method("moveTaskToBack", [this](engine::JavaObject&, const engine::JavaArgs&) {
             Exit(HostExit::MovedToBackground);
-            return engine::JavaResult{true, {}};
+            return engine::JavaResult(engine::JavaValue(true));
         });
 }
 

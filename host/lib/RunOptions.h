@@ -45,11 +45,18 @@ struct RunOptions {
     std::optional<std::filesystem::path> scriptFile;
     std::string scriptText;                    // inline script (demo files)
     std::filesystem::path scriptBase;          // folder that relative script and camera paths start from
-    std::optional<std::filesystem::path> cameraFile;  // front camera description; unset: no camera
+    // Front camera: a picture, a video, "webcam[:N]", or a description file (.txt) of pictures with
+    // their face rectangles; unset: no camera.
+    std::optional<std::filesystem::path> cameraFile;
     std::vector<double> screenshotAt;
     double screenshotEvery = 0;                // 0: none
     bool screenshotAtEnd = false;
     std::filesystem::path outDir = "out/run";
+
+    // The desktop window (real time): the frames at windowScale of the screen size (0: fit the
+    // display), the mouse as the finger.
+    bool window = false;
+    double windowScale = 0;
 
     // The server.
     std::optional<std::string> serverUrl;      // external server; unset: the embedded one

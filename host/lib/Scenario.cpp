@@ -19,12 +19,9 @@ std::string Trim(const std::string& s) {
 }
 }  // namespace
 
-std::optional<Scenario> Scenario::Load(const fs::path& file, std::string* error) {
+engine::Result<Scenario> Scenario::Load(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + file.string();
-        return std::nullopt;
-    }
+    if (!in) return engine::Fail("cannot read " + file.string());
     Scenario s;
     s.file = file;
     s.name = file.stem().string();
@@ -47,10 +44,8 @@ std::optional<Scenario> Scenario::Load(const fs::path& file, std::string* error)
         }
         auto eq = t.find('=');
         std::string key = eq == std::string::npos ? "" : Trim(t.substr(0, eq));
-        if (key.empty() || key.find(' ') != std::string::npos) {
-            if (error) *error = file.string() + ":" + std::to_string(number) + ": expected \"key = value\"";
-            return std::nullopt;
-        }
+        if (key.empty() || key.find(' ') != std::string::npos)
+            return engine::Fail(file.string() + ":" + std::to_string(number) + ": expected \"key = value\"");
         std::string value = Trim(t.substr(eq + 1));
         if (key == "description")
             s.description = value;
@@ -69,11 +64,10 @@ std::vector<Scenario> Scenario::LoadAll(const fs::path& folder, std::vector<std:
     std::sort(files.begin(), files.end());
     std::vector<Scenario> all;
     for (const auto& f : files) {
-        std::string error;
-        if (auto s = Load(f, &error))
+        if (auto s = Load(f); s.ok())
             all.push_back(std::move(*s));
         else if (errors)
-            errors->push_back(error);
+            errors->push_back(s.error());
     }
     return all;
 }

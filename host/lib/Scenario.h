@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Result.h"
+
 namespace qorvote::host {
 
 struct Scenario {
@@ -33,7 +35,7 @@ struct Scenario {
     std::string script;       // the [script] section
     int scriptLine = 0;       // line number where the script starts (for messages)
 
-    static std::optional<Scenario> Load(const std::filesystem::path& file, std::string* error);
+    static engine::Result<Scenario> Load(const std::filesystem::path& file);
     // Every *.demo file of a folder, sorted by name. Files that fail to load are reported in errors.
     static std::vector<Scenario> LoadAll(const std::filesystem::path& folder, std::vector<std::string>* errors);
 };

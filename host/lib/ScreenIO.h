@@ -29,6 +29,9 @@ public:
     // ("1.00s tap 540 1700").
     std::vector<std::string> Played(double now) const;
 
+    engine::InputSystem& input() { return ui_.input; }
+    const engine::Renderer& renderer() const { return ui_.renderer; }
+
 private:
     engine::UiSystems ui_;
     std::optional<engine::InputScript> script_;

@@ -53,10 +53,10 @@ std::string NativeAnalytics::PageStart(const std::string& resourceMajor, const s
     if (!engine::Device::IsAndroid()) return "";
     auto activity = GetCurrentActivity();
     if (!activity.ok()) {
-        engine::LogWarning("[NativeAnalytics] no current activity: " + activity.error);
+        engine::LogWarning("[NativeAnalytics] no current activity: " + activity.error());
         return "";
     }
-    StartIntentFrom("getIntentForStartPageView", {activity.value, resourceMajor, resourceMinor}, 0);
+    StartIntentFrom("getIntentForStartPageView", {activity.value(), resourceMajor, resourceMinor}, 0);
     return "";
 }
 
@@ -65,16 +65,16 @@ void NativeAnalytics::PageEnd(const std::string& key) {
     if (debug || !engine::Device::IsAndroid()) return;
     auto service = engine::Device::Bridge().New(AndroidNativeAnalyticsPackageName);
     if (!service.ok()) {
-        engine::LogWarning("[NativeAnalytics] analytics service unavailable: " + service.error);
+        engine::LogWarning("[NativeAnalytics] analytics service unavailable: " + service.error());
         return;
     }
     auto activity = GetCurrentActivity();
     if (!activity.ok()) {
-        engine::LogWarning("[NativeAnalytics] no current activity: " + activity.error);
+        engine::LogWarning("[NativeAnalytics] no current activity: " + activity.error());
         return;
     }
     engine::Log("[NativeAnalytics] Getting Intent");
-    StartIntentFrom("getIntentForEndPageView", {activity.value}, 1);
+    StartIntentFrom("getIntentForEndPageView", {activity.value()}, 1);
 }
 
 void NativeAnalytics::TrackCustomWithResource(const std::string& typeMajor, const std::string& typeMinor,
@@ -85,17 +85,17 @@ void NativeAnalytics::TrackCustomWithResource(const std::string& typeMajor, cons
     if (debug || !engine::Device::IsAndroid()) return;
     auto service = engine::Device::Bridge().New(AndroidNativeAnalyticsPackageName);
     if (!service.ok()) {
-        engine::LogWarning("[NativeAnalytics] analytics service unavailable: " + service.error);
+        engine::LogWarning("[NativeAnalytics] analytics service unavailable: " + service.error());
         return;
     }
     auto activity = GetCurrentActivity();
     if (!activity.ok()) {
-        engine::LogWarning("[NativeAnalytics] no current activity: " + activity.error);
+        engine::LogWarning("[NativeAnalytics] no current activity: " + activity.error());
         return;
     }
     engine::Log("[NativeAnalytics] Getting Intent");
     StartIntentFrom("getIntentForTrackCustomWithResource",
-                    {activity.value, typeMajor, typeMinor, resourceMajor, resourceMinor}, 2);
+                    {activity.value(), typeMajor, typeMinor, resourceMajor, resourceMinor}, 2);
 }
 
 void NativeAnalytics::ShowPage(AnalyticsPage page, const void* owner) {
@@ -136,17 +136,17 @@ void NativeAnalytics::StartIntentFrom(const std::string& factory, engine::JavaAr
     auto& bridge = engine::Device::Bridge();
     auto intent = bridge.CallStatic(AndroidNativeAnalyticsPackageName, factory, args);
     if (!intent.ok()) {
-        engine::LogWarning("[NativeAnalytics] " + factory + " failed: " + intent.error);
+        engine::LogWarning("[NativeAnalytics] " + factory + " failed: " + intent.error());
         return;
     }
     for (int i = 0; i < startingLines; ++i) engine::Log("[NativeAnalytics] Staring Service");
     auto dispatcher = bridge.New(AndroidUnityDispatcherClass);
     if (!dispatcher.ok()) {
-        engine::LogWarning("[NativeAnalytics] host activity unavailable: " + dispatcher.error);
+        engine::LogWarning("[NativeAnalytics] host activity unavailable: " + dispatcher.error());
         return;
     }
-    auto started = bridge.Call(dispatcher.object(), "startIntent", {intent.value});
-    if (!started.ok()) engine::LogWarning("[NativeAnalytics] startIntent failed: " + started.error);
+    auto started = bridge.Call(dispatcher.object(), "startIntent", {intent.value()});
+    if (!started.ok()) engine::LogWarning("[NativeAnalytics] startIntent failed: " + started.error());
 }
 
 }  // namespace qorvote

@@ -21,12 +21,12 @@ bool QuitUnityAndroid() {
     auto& bridge = engine::Device::Bridge();
     auto activity = bridge.New(Settings::Current().hostActivityClass);
     if (!activity.ok()) {
-        engine::LogWarning("Host activity unavailable: " + activity.error);
+        engine::LogWarning("Host activity unavailable: " + activity.error());
         return false;
     }
     auto quit = bridge.Call(activity.object(), "quitUnityActivity");
     if (!quit.ok()) {
-        engine::LogWarning("quitUnityActivity failed: " + quit.error);
+        engine::LogWarning("quitUnityActivity failed: " + quit.error());
         return false;
     }
     return true;

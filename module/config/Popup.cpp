@@ -66,7 +66,8 @@ void Popup::ApplyTexts() {
 void Popup::ShowPopUp() {
     engine::Log("PopUp active");
     if (!popUpGo) return;
-    if (auto* group = popUpGo->GetComponent<engine::CanvasGroup>()) group->SetAlpha(1.0f);
+    // The scene starts the popup hidden with its input off, so the input comes on with it.
+    if (auto* group = popUpGo->GetComponent<engine::CanvasGroup>()) group->SetShown(true);
 }
 
 void Popup::GDPR(bool accept) {

@@ -6,7 +6,7 @@
 // "facepaint" -> "popUp" -> "popUpButtonColor" at every ConfigReady, sets its six labels from
 // the language manager's popup texts and stores the current language's "cameraPermission" text
 // under "cameraPermissions" at every LanguageStringsReady, and shows itself when the content
-// manager raises ShowPopUp.
+// manager raises ShowPopUp (alpha 1 with its input on: the scene starts it hidden, input off).
 //
 // GDPR(true) requests the storage and camera permissions and, whatever the answers, asks the
 // content manager to open the camera scene; GDPR(false) goes back to the host (the keys are reset

@@ -68,17 +68,17 @@ void SceneDispatcher::quitUnityToAndroid() {
     auto& bridge = engine::Device::Bridge();
     auto activity = bridge.New(Settings::Current().commonActivityClass);
     if (!activity.ok()) {
-        engine::LogWarning("Host activity unavailable: " + activity.error);
+        engine::LogWarning("Host activity unavailable: " + activity.error());
         return;
     }
     if (auto quit = bridge.Call(activity.object(), "quitUnityActivity"); !quit.ok())
-        engine::LogWarning("quitUnityActivity failed: " + quit.error);
+        engine::LogWarning("quitUnityActivity failed: " + quit.error());
 }
 
 void SceneDispatcher::ShowWarningPanel(const std::string& label) {
     if (errorText) errorText->SetText(label);
-    // Only the alpha: interactable and blocks-raycasts stay as the scene set them.
-    if (WarningPanel) WarningPanel->SetAlpha(1.0f);
+    // The scene starts the panel hidden with its input off, so the input comes on with it.
+    if (WarningPanel) WarningPanel->SetShown(true);
 }
 
 }  // namespace qorvote::PelloraCommon

@@ -4,7 +4,7 @@
 // at once whatever the host stored; then it dispatches every frame:
 //   0 -> build index 1, 1 -> 3, 2 -> 4, 3 -> 5 (each first hides the camera-permission screen);
 //   -2 -> label "LOADING...", any other value (also -1 and a missing key) -> label errorMessage;
-//   both show the warning panel by its alpha only.
+//   both show the warning panel (alpha 1 with its input on; the scene starts it hidden).
 // It loads no texts file and fetches no configuration. On enable a "from_unity" of 1 is reset to
 // -1 (nothing is destroyed here). Back quits the engine application and then, through
 // quitUnityToAndroid, stores -2, requests build index 0 and calls the host: the common variant's

@@ -104,10 +104,7 @@ void SceneDispatcher::OnConfigReceived(const std::string& message) {
 engine::JavaResult SceneDispatcher::GetCurrentActivity() { return HostActivity::GetCurrentActivity(); }
 
 void SceneDispatcher::ShowWarningPanel() {
-    if (!WarningPanel) return;
-    WarningPanel->SetAlpha(1.0f);
-    WarningPanel->SetInteractable(true);
-    WarningPanel->SetBlocksRaycasts(true);
+    if (WarningPanel) WarningPanel->SetShown(true);
 }
 
 void SceneDispatcher::SetLabel(const std::string& text) {

@@ -40,10 +40,10 @@ engine::Routine ContentDownload::DownloadAssetBundle() {
     }
     while (!engine::ArchiveCache::ready()) co_await engine::NextFrame{};
     engine::Hash128 hash = manifest->GetAssetBundleHash(assetBundleName);
-    engine::ArchiveLoadResult download = co_await engine::ArchiveCache::LoadFromCacheOrDownload(
+    auto download = co_await engine::ArchiveCache::LoadFromCacheOrDownload(
         assetDownloadURL + "Android" + "/" + assetBundleName, hash);
-    if (download.error.empty()) {
-        asset_bundle = download.archive;
+    if (download.ok()) {
+        asset_bundle = download->archive;
         if (reloadedAssets) {
             engine::Log("reloadingAssets");
             OnPackageReloaded();
@@ -51,7 +51,7 @@ engine::Routine ContentDownload::DownloadAssetBundle() {
             LoadSplashImage();
         }
     } else {
-        engine::Log("Error: " + download.error);
+        engine::Log("Error: " + download.error());
         ReportError();
     }
 }
@@ -70,11 +70,7 @@ bool ContentDownload::PutSplash(const std::string& picture, bool sceneReady) {
 
 void ContentDownload::ShowWarningPanel() {
     if (!WarningPanel) return;
-    if (auto* group = WarningPanel->GetComponent<engine::CanvasGroup>()) {
-        group->SetAlpha(1);
-        group->SetBlocksRaycasts(true);
-        group->SetInteractable(true);
-    }
+    if (auto* group = WarningPanel->GetComponent<engine::CanvasGroup>()) group->SetShown(true);
 }
 
 void ContentDownload::SetTeamID(const std::string& id) {

@@ -191,11 +191,11 @@ void LoadAssetBundle::Quit() {
     engine::Log("EDITOR CALLING QUIT");
     auto activity = HostActivity::GetCurrentActivity();
     if (!activity.ok() || !activity.object()) {
-        engine::LogWarning("Current activity unavailable: " + activity.error);
+        engine::LogWarning("Current activity unavailable: " + activity.error());
         return;
     }
     auto moved = engine::Device::Bridge().Call(activity.object(), "moveTaskToBack", {true});
-    if (!moved.ok()) engine::LogWarning("moveTaskToBack failed: " + moved.error);
+    if (!moved.ok()) engine::LogWarning("moveTaskToBack failed: " + moved.error());
 }
 
 }  // namespace qorvote

@@ -9,6 +9,12 @@ namespace qorvote {
 
 void PlayerScoreTableRow::Start() {
     SetDataModel.Add(*this, [this](const LeaderboardPlayerDetails& model) { OnSetDataModel(model); });
+    // A headshot still on its way when the row was filled shows as soon as it is in the cache.
+    if (DataDispatcher* dispatcher = DataDispatcher::Instance())
+        dispatcher->ImageReady.Add(*this, [this](const std::string& url) {
+            if (url == currentModel.HeadShotURL && playerHeadShot)
+                if (auto cached = CachedHeadShot()) playerHeadShot->texture = cached;
+        });
     gameObject().SetActive(false);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One of the player rows placed in the scene. Hidden by itself at start until the screen fills it.
 // Its standing is its place among its siblings; its headshot comes from the data service's image
-// cache, with the scene's stand-in picture until the cache has it.
+// cache, with the scene's stand-in picture until the cache has it (it follows the dispatcher's
+// ImageReady, so a headshot that arrives later still shows).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"

@@ -1,1 +1,152 @@
 #include "module/results/AllResultScreen.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "module/data/DataDispatcher.h"
+#include "module/data/DataFetcher.h"
+#include "module/data/GameState.h"
+#include "module/results/MatchCardDataTrigger.h"
+#include "module/results/MatchCardRules.h"
+#include "module/results/MatchCardView.h"
+#include "module/results/MultipleWinnerView.h"
+#include "module/shell/CanvasController.h"
+#include "module/voting/AllResultCarousel.h"
+
+namespace qorvote {
+
+void AllResultScreen::OnEnable() {
+    if (enabledOnce_) return;
+    enabledOnce_ = true;
+    CarouselCards.clear();
+    if (wheel) {
+        for (auto* child : wheel->children()) {
+            auto* card = child->gameObject().GetComponent<MatchCardView>();
+            if (!card) continue;
+            CarouselCards.push_back(card);
+            card->CardClick.Add(*this, [this](const std::string& t) { OnCardClick(t); });
+            card->MultipleWinnersPopUp.Add(*this, [this](const MultipleWinnersModel& m) { OnMultipleWinnersPopUp(m); });
+        }
+    }
+    if (loadMatchCardDataTrigger)
+        loadMatchCardDataTrigger->LoadDataTrigger.Add(*this, [this](MatchCardView& c) { OnMatchCardDataTrigger(c); });
+    TargetDataModelReceived.Add(*this, [this](const TargetsDataModel& m) { OnTargetDataModelReceived(m); });
+    BindToDispatcher();
+}
+
+void AllResultScreen::Start() {
+    // A dispatcher placed after the screen in its scene exists by now.
+    BindToDispatcher();
+}
+
+void AllResultScreen::BindToDispatcher() {
+    auto* dispatcher = DataDispatcher::Instance();
+    if (!dispatcher || dispatcherBound_) return;
+    dispatcherBound_ = true;
+    dispatcher->UserHistoryModelReceived.Add(
+        *this, [this](const ::qorvote::UserHistory::UserHistoryModel& h) { OnUserHistoryReceived(h); });
+}
+
+void AllResultScreen::OnTargetDataModelReceived(const TargetsDataModel& model) {
+    AskForHistoryOnce();
+    MatchCardData.clear();
+    targetDataModel = model;
+    const int32_t now = NowSeconds();
+    for (const auto& game : model.targets) {
+        MatchCardModel card = MatchCardRules::ModelOf(game, now, UserHistory);
+        if (card.isLiveGame) {
+            if (auto* controller = CanvasController::Instance(); controller && !controller->LiveGameFound.Empty())
+                controller->LiveGameFound.Raise(game.targetName);
+            isAtleastOneGameLive = true;
+        }
+        if (!card.isFutureGame) MatchCardData.push_back(std::move(card));
+    }
+    totalMatchCardValidToShow = static_cast<int>(MatchCardData.size());
+    if (totalMatchCardValidToShow > 6)
+        EndlessLayout();
+    else
+        FixedLayout();
+}
+
+void AllResultScreen::AskForHistoryOnce() {
+    // Nothing else asks for the user's history, and the cards need it for the answers the server
+    // holds: ask once, when the first feed shows what there is to answer for.
+    if (historyAsked_) return;
+    historyAsked_ = true;
+    if (auto* fetcher = DataFetcher::Instance()) fetcher->GetUserHistory();
+}
+
+void AllResultScreen::EndlessLayout() {
+    const int n = totalMatchCardValidToShow;
+    for (size_t i = 0; i < CarouselCards.size(); ++i) {
+        MatchCardView* card = CarouselCards[i].get();
+        if (!card) continue;
+        if (loadingCardDataFirstTime) {
+            if (!card->SetDataModel.Empty()) card->SetDataModel.Raise(MatchCardData[i % n]);
+            backCurrentIndex = n - 6;
+        } else if (card->CurrentDataModel) {
+            const std::string shown = card->CurrentDataModel->TargetName;
+            for (const auto& m : MatchCardData)
+                if (m.TargetName == shown) card->SetDataModel.Raise(m);
+        }
+    }
+    loadingCardDataFirstTime = false;
+}
+
+void AllResultScreen::FixedLayout() {
+    auto* carousel = AllResultCarousel::Instance();
+    if (carousel) carousel->IsFixedRotation = true;
+    for (const auto& card : CarouselCards)
+        if (card) card->gameObject().SetActive(false);
+    const auto layout = MatchCardRules::FixedLayoutFor(totalMatchCardValidToShow);
+    for (const auto& [position, index] : layout.cards) {
+        if (position >= static_cast<int>(CarouselCards.size()) || !CarouselCards[position]) continue;
+        MatchCardView& card = *CarouselCards[position];
+        card.gameObject().SetActive(true);
+        card.SetDataModel.Raise(MatchCardData[index]);
+    }
+    if (!carousel) return;
+    carousel->IsFixedRotation = layout.locked;
+    if (layout.angle) carousel->RotateCarouselToAngle(*layout.angle);
+}
+
+void AllResultScreen::OnUserHistoryReceived(const ::qorvote::UserHistory::UserHistoryModel& history) {
+    if (!targetDataModel) return;
+    for (const auto& entry : history.scores)
+        for (const auto& game : targetDataModel->targets) {
+            if (game.targetName != entry.targetName) continue;
+            for (const auto& r : game.responses)
+                if (r.response == entry.input && !UserHistory.count(game.targetName))
+                    UserHistory[game.targetName] = r.metaData.playerName;
+        }
+    const TargetsDataModel again = *targetDataModel;
+    OnTargetDataModelReceived(again);
+}
+
+void AllResultScreen::OnCardClick(const std::string& targetName) {
+    engine::Log("On Card Click: " + targetName);
+    CardClick.Raise(targetName);
+}
+
+void AllResultScreen::OnMultipleWinnersPopUp(const MultipleWinnersModel& model) {
+    if (multipleWinnerView) multipleWinnerView->SetDataModel.Raise(model);
+}
+
+void AllResultScreen::OnMatchCardDataTrigger(MatchCardView& card) {
+    const int n = totalMatchCardValidToShow;
+    if (n == 0) return;
+    auto* carousel = AllResultCarousel::Instance();
+    int index;
+    if (carousel && carousel->SpinningClockwise) {
+        currentIndex = MatchCardRules::StepBack(currentIndex, n);
+        backCurrentIndex = MatchCardRules::StepBack(backCurrentIndex, n);
+        index = backCurrentIndex;
+    } else {
+        currentIndex = MatchCardRules::StepForward(currentIndex, n);
+        backCurrentIndex = MatchCardRules::StepForward(backCurrentIndex, n);
+        index = currentIndex;
+    }
+    MatchCardData[index].CardIndex = index;
+    card.SetDataModel.Raise(MatchCardData[index]);
+}
+
+}  // namespace qorvote

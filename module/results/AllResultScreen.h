@@ -1,21 +1,77 @@
 #pragma once
-// The match vote's list of started games, the first screen the canvas controller shows.
+// The match vote's list of started games, the first screen the canvas controller shows: finished
+// games with their winner and the user's answer, live games with a vote-now control, on the
+// twelve cards of the results wheel.
 //
-// The controller hands it each feed (TargetDataModelReceived), opens the voting screen of a game
-// whose card raised CardClick, and reads isAtleastOneGameLive (once true it stays true).
+// - Raising TargetDataModelReceived applies a feed: every game that has started becomes a card
+//   model, in feed order (future games are left out). Each live game is announced through the
+//   canvas controller's LiveGameFound, and isAtleastOneGameLive, once set, stays set.
+// - Six games or fewer: a fixed layout (MatchCardRules::FixedLayoutFor), the wheel locked for three
+//   or fewer. More: the wheel is endless; the first such application deals games to the cards in
+//   turn, later ones keep each card on its game, and the load zone deals the next game to each
+//   card that passes it. The first endless layout leaves the wheel's lock and angle as they were.
+// - The server history gives the user's answers; the first answer stored for a game stays. The
+//   screen asks the data service for that history once, with the first feed it applies.
+// - A card's vote-now control raises CardClick with its game; its tied-winners control opens the
+//   popup.
+//
+//   controller.allresultScreen->TargetDataModelReceived.Raise(feed);
+//   if (screen.isAtleastOneGameLive) ...
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "module/data/TargetsDataModel.h"
+#include "module/data/UserHistory.h"
+#include "module/results/MatchCardModel.h"
+#include "module/results/MultipleWinnersModel.h"
 #include "module/shell/GameScreen.h"
 
 namespace qorvote {
 
+class MatchCardDataTrigger;
+class MatchCardView;
+class MultipleWinnerView;
+
 class AllResultScreen : public GameScreen {
 public:
+    engine::Ref<engine::RectTransform> wheel;
+    engine::Ref<MatchCardDataTrigger> loadMatchCardDataTrigger;
+    engine::Ref<MultipleWinnerView> multipleWinnerView;
+    std::vector<MatchCardModel> MatchCardData;
+    std::vector<engine::Ref<MatchCardView>> CarouselCards;
     engine::Event<const std::string&> CardClick;
     engine::Event<const TargetsDataModel&> TargetDataModelReceived;
+    bool loadingCardDataFirstTime = true;
+    int currentIndex = 0;
+    int backCurrentIndex = 0;
+    std::optional<TargetsDataModel> targetDataModel;
+    int totalMatchCardValidToShow = 0;
     bool isAtleastOneGameLive = false;
+    std::map<std::string, std::string> UserHistory;  // target name -> player the user chose
+
+    void OnEnable() override;
+    void Start() override;
+
+    void OnTargetDataModelReceived(const TargetsDataModel& model);
+    void OnUserHistoryReceived(const ::qorvote::UserHistory::UserHistoryModel& history);
+    void OnCardClick(const std::string& targetName);
+    void OnMultipleWinnersPopUp(const MultipleWinnersModel& model);
+    void OnMatchCardDataTrigger(MatchCardView& card);
+
+private:
+    void BindToDispatcher();
+    void AskForHistoryOnce();
+    void EndlessLayout();
+    void FixedLayout();
+
+    bool enabledOnce_ = false;
+    bool dispatcherBound_ = false;
+    bool historyAsked_ = false;
 };
 
 }  // namespace qorvote

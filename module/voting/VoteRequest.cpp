@@ -1,9 +1,8 @@
 #include "module/voting/VoteRequest.h"
 
-#include <thread>
-
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Workers.h"
 #include "engine/device/Device.h"
 #include "engine/device/Http.h"
 #include "engine/formats/JsonWriter.h"
@@ -30,25 +29,15 @@ void VoteRequest::Send(const engine::Object& owner, std::string url, std::string
     // Everything the worker uses is made here, on the main thread.
     engine::HttpOptions options = engine::Device::HasHttp() ? engine::Device::Http().options() : engine::HttpOptions{};
     const engine::HttpHeaders headers{{"Content-Type", "application/json"}};
-    ++inFlight_;
-    std::thread([url = std::move(url), body = std::move(body), options = std::move(options), headers,
-                 life = owner.Token(), done = std::move(done)] {
+    engine::Workers::Start(std::chrono::milliseconds(kTimeoutMs + 1000), [url = std::move(url), body = std::move(body),
+                                                                          options = std::move(options), headers,
+                                                                          life = owner.Token(), done = std::move(done)] {
         const engine::HttpResponse answer = engine::http::Send("POST", url, headers, &body, kTimeoutMs, options);
         if (answer.status != 0) engine::Log("Response: " + answer.body);
         if (!answer.ok()) engine::Log(answer.error());
         const bool ok = answer.ok();
         engine::MainThread::Post(life, [done, ok] { done(ok); });
-        --inFlight_;
-    }).detach();
-}
-
-bool VoteRequest::WaitForPosts(std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (inFlight_.load() > 0) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    });
 }
 
 }  // namespace qorvote

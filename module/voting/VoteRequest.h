@@ -14,8 +14,6 @@
 //   auto stamp = VoteRequest::Sign(vote, settings.voteSigningKey);
 //   VoteRequest::Send(*this, endpoint + "?ts=" + stamp.ts + "&sign=" + stamp.sign,
 //                     VoteRequest::Body(vote), [this](bool ok) { VotingRequestComplete.Raise(ok); });
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -39,15 +37,8 @@ public:
 
     static std::string Body(const Vote& vote);
     static RequestStamp Sign(const Vote& vote, std::string_view key);
+    // On an engine worker, so the engine's end waits for it (bounded by the time-out).
     static void Send(const engine::Object& owner, std::string url, std::string body, std::function<void(bool)> done);
-
-    // Posts started and not yet ended, over the whole process.
-    static int InFlight() { return inFlight_.load(); }
-    // Waits until no post runs or the limit passed; true when none runs (shutdown, tests).
-    static bool WaitForPosts(std::chrono::milliseconds limit);
-
-private:
-    static inline std::atomic<int> inFlight_{0};
 };
 
 }  // namespace qorvote

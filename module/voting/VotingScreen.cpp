@@ -1,6 +1,7 @@
 #include "module/voting/VotingScreen.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -156,27 +157,46 @@ void VotingScreen::Apply(const std::shared_ptr<const TargetsDataModel>& record) 
     if (currentTargetIndex != previousTargetIndex) loadingCardDataFirstTime = true;
     if (!totalsPending_) StartRoutine(CacluateTotalVotes(record));
 
-    PlayerCardData.clear();
-    badFields = 0;
+    // Fresh models at every application. A model of the same record that nothing but the list
+    // holds (no card, no caller) cannot be told apart from a new one with the same values, so on
+    // the frame-by-frame re-application it is kept and only its changing fields are set again;
+    // which responses are valid is worked out once per record.
+    if (listOf_ != record || listTarget_ != currentTargetIndex) {
+        PlayerCardData.clear();
+        validResponses_.clear();
+        listVotes_ = 0;
+        for (size_t i = 0; i < game.responses.size(); ++i) {
+            const auto& player = game.responses[i].metaData;
+            listVotes_ += game.responses[i].votes;
+            if (!player.playerName.empty() && player.playerEnabled)
+                validResponses_.push_back({static_cast<uint32_t>(i), game.responses[i].votes});
+        }
+        listOf_ = record;
+        listTarget_ = currentTargetIndex;
+    }
+    badFields = static_cast<int>(game.responses.size() - validResponses_.size());
     if (weekNumber) weekNumber->SetText(game.targetName);
     targetDataModel = record;
 
-    PlayerCardData.reserve(game.responses.size());
-    for (const auto& r : game.responses) {
-        const auto& player = r.metaData;
-        if (player.playerName.empty() || !player.playerEnabled) {
-            ++badFields;
-            continue;
+    PlayerCardData.resize(validResponses_.size());
+    for (size_t k = 0; k < validResponses_.size(); ++k) {
+        const ValidResponse valid = validResponses_[k];
+        PlayerCarouselCardModelPtr& model = PlayerCardData[k];
+        if (!model || model.use_count() > 1) {
+            const auto& r = game.responses[valid.index];
+            model = std::make_shared<PlayerCarouselCardModel>();
+            model->Name = r.metaData.playerName;
+            model->Number = r.metaData.playerNumber;
+            model->Position = r.metaData.playerPosition;
+            model->HeadShotURL = r.metaData.playerImage;
+            model->ResponseID = r.response;
         }
-        auto model = std::make_shared<PlayerCarouselCardModel>();
-        model->Name = player.playerName;
-        model->Number = player.playerNumber;
-        model->Position = player.playerPosition;
-        model->HeadShotURL = player.playerImage;
-        model->ResponseID = r.response;
+        model->CardIndex = 0;
+        model->IsUserVote = false;
         model->alreadyVoted = alreadyVoted;
-        model->VoteScore = totalVotesReady ? std::to_string(VotePercentage(r.votes, totalVotes)) : "0";
-        PlayerCardData.push_back(std::move(model));
+        char digits[16];
+        const int score = totalVotesReady ? VotePercentage(valid.votes, totalVotes) : 0;
+        model->VoteScore.assign(digits, std::to_chars(digits, digits + sizeof digits, score).ptr);
     }
     const int players = static_cast<int>(game.responses.size()) - badFields;
     totalNumberOfPlayers = players;
@@ -203,14 +223,18 @@ void VotingScreen::AssignCards(int players) {
         return;
     }
     // Each card follows its player by name (the last of that name); a player who left the list
-    // leaves the card as it was.
-    std::unordered_map<std::string_view, const PlayerCarouselCardModelPtr*> byName;
-    byName.reserve(PlayerCardData.size());
-    for (const auto& model : PlayerCardData) byName[model->Name] = &model;
+    // leaves the card as it was. The same record gives the same list, so its names are indexed
+    // once per record rather than once per frame.
+    if (namesOf_ != targetDataModel || namesTarget_ != currentTargetIndex) {
+        lastOfName_.clear();
+        for (size_t i = 0; i < PlayerCardData.size(); ++i) lastOfName_[PlayerCardData[i]->Name] = i;
+        namesOf_ = targetDataModel;
+        namesTarget_ = currentTargetIndex;
+    }
     for (auto& card : CarouselCards) {
         if (!card || !card->CurrentDataModel) continue;
-        if (auto it = byName.find(card->CurrentDataModel->Name); it != byName.end())
-            card->SetDataModel.Raise(*it->second);
+        if (auto it = lastOfName_.find(card->CurrentDataModel->Name); it != lastOfName_.end())
+            card->SetDataModel.Raise(PlayerCardData[it->second]);
     }
 }
 
@@ -219,7 +243,10 @@ engine::Routine VotingScreen::CacluateTotalVotes(std::shared_ptr<const TargetsDa
     co_await engine::NextFrame{};
     if (currentTargetIndex >= 0 && currentTargetIndex < static_cast<int>(record->targets.size())) {
         int64_t sum = 0;
-        for (const auto& r : record->targets[currentTargetIndex].responses) sum += r.votes;
+        if (record == listOf_ && currentTargetIndex == listTarget_)
+            sum = listVotes_;  // summed when the list was made
+        else
+            for (const auto& r : record->targets[currentTargetIndex].responses) sum += r.votes;
         // Counts past the integer range saturate rather than wrap.
         totalVotes = static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(),
                                                           std::numeric_limits<int>::max()));

@@ -18,9 +18,11 @@
 //   screen.SetTargetName("G7");
 //   screen.ShowScreen.Raise();
 //   screen.TargetDataModelReceived.Raise(feed);
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -102,6 +104,19 @@ private:
     bool votedBound_ = false, configBound_ = false, languageBound_ = false;
     bool totalsPending_ = false;
     SnackBar pendingMessage_ = SnackBar::None;
+    // The record and game PlayerCardData was made from, and its valid responses in order.
+    struct ValidResponse {
+        uint32_t index;  // in the game's responses
+        int32_t votes;
+    };
+    std::shared_ptr<const TargetsDataModel> listOf_;
+    int listTarget_ = -1;
+    std::vector<ValidResponse> validResponses_;
+    int64_t listVotes_ = 0;  // of every response, skipped ones included
+    // Index of the last model of each name in PlayerCardData, for the record and game it was made from.
+    std::unordered_map<std::string, size_t> lastOfName_;
+    std::shared_ptr<const TargetsDataModel> namesOf_;
+    int namesTarget_ = -1;
 };
 
 }  // namespace qorvote

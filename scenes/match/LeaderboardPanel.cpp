@@ -12,7 +12,9 @@
 #include "module/leaderboard/PlayerScoreTableRow.h"
 #include "module/leaderboard/PrefrencesPopUpScreen.h"
 #include "module/leaderboard/UserScoreTableRow.h"
+#include "module/shell/CanvasController.h"
 #include "scenes/Layout.h"
+#include "scenes/PaintedSprite.h"
 #include "scenes/match/MatchVotePanels.h"
 
 namespace qorvote::scenes {
@@ -50,33 +52,21 @@ constexpr Box Score{{0.8f, 0}, {0.97f, 1}};
 }  // namespace box
 
 engine::SpritePtr Flat(Color c) {
-    auto tex = engine::Texture::Create(4, 4);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, c);
-    return engine::Sprite::Create(tex);
+    return PaintedSprite(4, 4, [c](int, int) { return c; });
 }
 
 // The tab bar with one half lit.
 engine::SpritePtr TabBar(bool leftLit) {
-    auto tex = engine::Texture::Create(64, 4);
-    tex->wrap = engine::WrapMode::Clamp;
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 64; ++x) tex->SetPixel(x, y, (x < 32) == leftLit ? kYellow : kDark);
-    return engine::Sprite::Create(tex);
+    return PaintedSprite(64, 4, [leftLit](int x, int) { return (x < 32) == leftLit ? kYellow : kDark; });
 }
 
 // A white cog (tinted by the image's colour).
 engine::SpritePtr Cog() {
-    constexpr int n = 64;
-    auto tex = engine::Texture::Create(n, n);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float dx = x - n / 2 + 0.5f, dy = y - n / 2 + 0.5f, r = std::hypot(dx, dy);
-            const float a = std::atan2(dy, dx) + float(M_PI);
-            const bool tooth = std::fmod(a, float(M_PI) / 4) < float(M_PI) / 8;
-            if ((r < 21 || (tooth && r < 29)) && r > 9) tex->SetPixel(x, y, Color::White());
-        }
-    return engine::Sprite::Create(tex);
+    return PaintedSprite(64, 64, [](int x, int y) {
+        const Polar p = PolarOf(x, y, 64);
+        const bool tooth = std::fmod(p.angle, float(M_PI) / 4) < float(M_PI) / 8;
+        return (p.r < 21 || (tooth && p.r < 29)) && p.r > 9 ? Color::White() : Color::Clear();
+    });
 }
 
 // A masked, vertically scrolling view filling `table`, with its content anchored to its top.
@@ -115,7 +105,7 @@ GameObject& PlayerRow(GameObject& content, int index, const engine::TexturePtr& 
 }
 
 // The user-score row template (the recycling list places it).
-GameObject& UserRow(GameObject* content) {
+GameObject& UserRow(GameObject* content, const std::string& font) {
     auto& row = GameObject::Create("UserRow", content);
     AddPicture(row, {.color = kRow});
     auto& view = row.AddComponent<UserScoreTableRow>();
@@ -123,6 +113,8 @@ GameObject& UserRow(GameObject* content) {
     view.playerName = &Label(row, "Name", box::UserName, "", {.align = Align::MiddleLeft});
     view.score = &Label(row, "Score", box::Score, "", {.color = kYellow, .align = Align::MiddleRight});
     view.highlight = kYellow;
+    if (!font.empty())
+        for (engine::Text* label : {view.standing.get(), view.playerName.get(), view.score.get()}) label->font = font;
     return row;
 }
 
@@ -153,7 +145,8 @@ PrefrencesPopUpScreen& BuildPopUp(GameObject& panel) {
 
 }  // namespace
 
-PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScreen& screen, Box contentBox) {
+PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScreen& screen, Box contentBox,
+                                               std::string rowFont) {
     auto& content = Area(panel, "Content", contentBox);
 
     // Tab bar: the player standings come first.
@@ -176,18 +169,17 @@ PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScr
     auto& playerScroll = ScrollView(players.gameObject());
     auto& playerRows = playerScroll.content->gameObject();
     playerRows.transform().sizeDelta = {0, LeaderboardScreen::kPlayerRows * (kRowHeight + kRowGap)};
-    auto standIn = engine::Texture::Create(2, 2, "HeadShotStandIn");
-    for (int i = 0; i < 4; ++i) standIn->SetPixel(i % 2, i / 2, Color(0.45f, 0.5f, 0.62f));
+    const auto standIn = Flat(Color(0.45f, 0.5f, 0.62f))->texture;
     for (int i = 0; i < LeaderboardScreen::kPlayerRows; ++i) PlayerRow(playerRows, i, standIn);
 
     // User scores: a recycling list under the cover, hidden until its tab is chosen.
-    auto& users = Panel(content, "UserscoresTable", box::Table, {.hidden = true});
+    auto& users = Panel(content, "UserscoresTable", box::Table, {.hidden = true, .background = std::nullopt});
     auto& userScroll = ScrollView(users.gameObject());
     auto& list = userScroll.gameObject().AddComponent<engine::RecyclingListView>();
     list.scrollRect = &userScroll;
     list.rowHeight = kRowHeight;
     list.spacing = kRowGap;
-    list.rowBuilder = [](GameObject* parent) -> GameObject& { return UserRow(parent); };
+    list.rowBuilder = [rowFont](GameObject* parent) -> GameObject& { return UserRow(parent, rowFont); };
     // Only a picture: faded, never in the way of a drag.
     auto& cover = Panel(users.gameObject(), "Blur", Box::Full());
     cover.SetBlocksRaycasts(false);
@@ -198,12 +190,12 @@ PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScr
     auto& loading = Label(content, "Loading", box::Table, "Loading...", {.size = 44});
 
     // The cog shows with the user tab only.
-    auto settings = Button(content, "SettingsButton", box::Settings, {.color = Color(1, 1, 1, 0)});
+    auto settings = Button(content, "SettingsButton", box::Settings, {.color = Color(1, 1, 1, 0), .text = std::nullopt});
     settings.image.sprite = Cog();
     settings.image.preserveAspect = true;
     settings.button.SetInteractable(false);
 
-    auto& snackbar = Panel(content, "Snackbar", box::Snackbar, {.hidden = true});
+    auto& snackbar = Panel(content, "Snackbar", box::Snackbar, {.hidden = true, .background = std::nullopt});
     AddPicture(snackbar.gameObject(), {.color = Color(0.9f, 0.9f, 0.9f, 1)});
     Label(snackbar.gameObject(), "Text", Box::Full(), "Your sharing choice is saved", {.color = kPanel});
 
@@ -228,7 +220,7 @@ PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScr
 }
 
 void BuildLeaderboardPanel(const MatchVotePanelContext& context, LeaderboardScreen& screen) {
-    BuildLeaderboardWidgets(context.panel, screen, context.content);
+    BuildLeaderboardWidgets(context.panel, screen, context.content, context.controller.frostPredictorFont);
 }
 
 }  // namespace qorvote::scenes

@@ -160,7 +160,7 @@ void BuildMatchVoteScene() {
     auto& onboarding = onboardingGroup.gameObject().AddComponent<OnboardingScreen>();
     auto& instructionsPicture = RemotePicture(onboardingGroup.gameObject(), "Instructions", Box::Full());
     auto next = Button(onboardingGroup.gameObject(), "NextButton", box::onboarding::Next,
-                       {.color = kClub, .text = "NEXT", .label = {.size = 46}});
+                       {.color = Color::White(), .text = "NEXT", .label = {.size = 46, .color = kClub, .style = engine::Text::FontStyle::Bold}});
     auto& splash = RemotePicture(onboardingGroup.gameObject(), "Splash", Box::Full());
     splash.GetComponent<engine::RawImage>()->raycastTarget = true;  // holds the touches until it fades
     auto& cover = Panel(canvas, "BlackLoading", Box::Full(), {.background = Color::Black()});

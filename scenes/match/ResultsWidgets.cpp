@@ -33,12 +33,12 @@ const Color kDim(0, 0, 0, 0.65f);
 
 namespace card {  // a results card, top to bottom
 constexpr Box GameNumber{{0.04f, 0.8f}, {0.62f, 0.97f}};
-constexpr Box WinnerText{{0.64f, 0.82f}, {0.96f, 0.98f}};
 constexpr Box MultipleWinner = Box::Pinned({0.93f, 0.74f}, {72, 72});
-constexpr Box HomeTeam = Box::Pinned({0.13f, 0.53f}, {150, 150});
-constexpr Box AtOrVs{{0.23f, 0.3f}, {0.37f, 0.76f}};
-constexpr Box AwayTeam = Box::Pinned({0.47f, 0.53f}, {150, 150});
+constexpr Box HomeTeam = Box::Pinned({0.12f, 0.53f}, {150, 150});
+constexpr Box AtOrVs{{0.24f, 0.3f}, {0.38f, 0.76f}};
+constexpr Box AwayTeam = Box::Pinned({0.5f, 0.53f}, {150, 150});
 constexpr Box Winner = Box::Pinned({0.8f, 0.44f}, {220, 220});
+constexpr Box WinnerText{{-0.2f, 1.0f}, {1.2f, 1.25f}};  // above the picture, hidden with it
 constexpr Box VoteNow{{0.64f, 0.3f}, {0.96f, 0.62f}};
 constexpr Box YourAnswer{{0.04f, 0.02f}, {0.62f, 0.3f}};
 }  // namespace card
@@ -51,9 +51,9 @@ constexpr Box Percent{{0.8f, 0}, {1, 1}};
 }  // namespace row
 
 namespace popup {  // the two popups, top to bottom
-constexpr Box WinnersBox{{0.06f, 0.18f}, {0.94f, 0.82f}};
-constexpr Box Rows{{0.04f, 0.14f}, {0.96f, 0.97f}};
-constexpr Box WinnersClose{{0.3f, 0.02f}, {0.7f, 0.11f}};
+constexpr Box WinnersBox{{0.06f, 0.3f}, {0.94f, 0.74f}};  // three rows and the close button
+constexpr Box Rows{{0.04f, 0.2f}, {0.96f, 0.97f}};
+constexpr Box WinnersClose{{0.3f, 0.04f}, {0.7f, 0.16f}};
 constexpr Box PrizeBox{{0.08f, 0.24f}, {0.92f, 0.76f}};
 constexpr Box PrizeTitle{{0.05f, 0.86f}, {0.95f, 0.98f}};
 constexpr Box PrizeImage{{0.08f, 0.2f}, {0.92f, 0.85f}};
@@ -112,14 +112,14 @@ MatchCardView& BuildMatchCard(GameObject& wheel, int index) {
 
     auto& gameNumber = Label(go, "GameNumber", card::GameNumber, "",
                              {.size = 34, .color = kInk, .align = Align::MiddleLeft, .style = Bold::Bold});
-    auto& winnerText = Label(go, "WinnerText", card::WinnerText, "",
-                             {.size = 28, .color = Color::Black(), .style = Bold::Bold});
     auto& homeTeam = RawPicture(go, "HomeTeam", card::HomeTeam);
     auto& atOrVs = Label(go, "AtOrVs", card::AtOrVs, "", {.size = 36, .color = kAccent});
     auto& awayTeam = RawPicture(go, "AwayTeam", card::AwayTeam);
     auto& winner = Area(go, "Winner", card::Winner);
     auto& winnerPicture = winner.AddComponent<engine::RawImage>();
     auto& winnerButton = winner.AddComponent<engine::Button>();
+    auto& winnerText = Label(winner, "WinnerText", card::WinnerText, "",
+                             {.size = 28, .color = Color::Black(), .style = Bold::Bold});
     auto& marker = Area(go, "MultipleWinner", card::MultipleWinner);
     auto& badge = AddPicture(marker, {.color = kVote});
     badge.sprite = engine::Sprite::Create(DiscTexture(72, Color::White(), "badge"), "badge");
@@ -138,7 +138,7 @@ MatchCardView& BuildMatchCard(GameObject& wheel, int index) {
     yourAnswer.gameObject().SetActive(false);
 
     auto& view = go.AddComponent<MatchCardView>();
-    view.nonWinnerBg = engine::Sprite::Create(SolidTexture(4, 4, Color(1, 1, 1, 0.96f), "card"), "card");
+    view.nonWinnerBg = engine::Sprite::Create(SolidTexture(4, 4, Color::White(), "card"), "card");
     view.gameNumber = &gameNumber;
     view.homeTeam = &homeTeam;
     view.atOrVs = &atOrVs;

@@ -17,8 +17,8 @@ class RewardsScreen;
 namespace qorvote::scenes {
 
 // The wheel's radius and the cards' size, in pixels.
-inline constexpr float kResultsWheelRadius = 900;
-inline constexpr float kMatchCardWidth = 860, kMatchCardHeight = 380;
+inline constexpr float kResultsWheelRadius = 1350;
+inline constexpr float kMatchCardWidth = 820, kMatchCardHeight = 380;
 
 // Card `index` (0 to 11) on `wheel`, 30 degrees apart clockwise from the left of the wheel's
 // centre, upright at angle 0; its load-zone collider sits at its centre.

@@ -4,11 +4,13 @@
 // scene of their own). The scene's shared behaviours (configuration, language, dispatcher) are
 // reached through their instances.
 //
-// Layout: the week label under the headline; the wheel with its centre on the right edge, so the
-// visible arc is on the left and a card rises with the finger; the highlight marker on the arc's
-// far left; the load zone out of sight, halfway between cards 5 and 6 at rest; the vote bar and
-// the snack bar at the bottom; the confirmation window over everything.
+// Layout, inside `content` (the screen below the headline bar): the week label on top; the wheel
+// with its centre on the right edge, so the visible arc is on the left and a card rises with the
+// finger; the highlight marker on the arc's far left; the load zone out of sight, halfway between
+// cards 5 and 6 at rest; the snack bar and the vote bar at the bottom; the confirmation window
+// over everything.
 #include "engine/core/GameObject.h"
+#include "scenes/Layout.h"
 
 namespace qorvote {
 class VotingScreen;
@@ -16,12 +18,10 @@ class VotingScreen;
 
 namespace qorvote::scenes {
 
-// The wheel's radius and the cards' layout for the current screen.
-struct VotingWheelGeometry {
-    float radius;
-    static VotingWheelGeometry ForScreen(int width, int height);
-};
+// The wheel's radius in pixels for a screen: wide enough to fan the cards out, low enough to
+// leave the week label and the bars free.
+float VotingWheelRadius(int screenWidth, int screenHeight);
 
-void BuildVotingPanelContent(engine::GameObject& panel, VotingScreen& screen);
+void BuildVotingPanelContent(engine::GameObject& panel, VotingScreen& screen, Box content = Box::Full());
 
 }  // namespace qorvote::scenes

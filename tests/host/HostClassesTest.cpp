@@ -28,21 +28,21 @@ protected:
 TEST_F(HostClassesTest, AnalyticsIntentsReachTheActivityWithTheirArguments) {
     host.Register(bridge);
     auto activity = bridge.CurrentActivity();
-    ASSERT_TRUE(activity.ok()) << activity.error;
+    ASSERT_TRUE(activity.ok()) << activity.error();
 
     auto start = bridge.CallStatic(settings.analyticsClass, "getIntentForStartPageView",
-                                   {activity.value, std::string("AR_LANDING"), std::string("")});
-    ASSERT_TRUE(start.ok()) << start.error;
+                                   {activity.value(), std::string("AR_LANDING"), std::string("")});
+    ASSERT_TRUE(start.ok()) << start.error();
     auto track = bridge.CallStatic(settings.analyticsClass, "getIntentForTrackCustomWithResource",
-                                   {activity.value, std::string("BUTTON_CLICK"), std::string("ENTER"),
+                                   {activity.value(), std::string("BUTTON_CLICK"), std::string("ENTER"),
                                     std::string("UNITY_AR_CAMERA"), std::string("")});
-    ASSERT_TRUE(track.ok()) << track.error;
-    auto end = bridge.CallStatic(settings.analyticsClass, "getIntentForEndPageView", {activity.value});
-    ASSERT_TRUE(end.ok()) << end.error;
-    for (const auto& intent : {start, track, end}) {
+    ASSERT_TRUE(track.ok()) << track.error();
+    auto end = bridge.CallStatic(settings.analyticsClass, "getIntentForEndPageView", {activity.value()});
+    ASSERT_TRUE(end.ok()) << end.error();
+    for (const engine::JavaResult* intent : {&start, &track, &end}) {
         auto dispatcher = bridge.New(settings.analyticsActivityClass);
         ASSERT_TRUE(dispatcher.ok());
-        EXPECT_TRUE(bridge.Call(dispatcher.object(), "startIntent", {intent.value}).ok());
+        EXPECT_TRUE(bridge.Call(dispatcher.object(), "startIntent", {intent->value()}).ok());
     }
     ASSERT_EQ(host.startedIntents().size(), 3u);
     EXPECT_EQ(host.startedIntents()[0].action, "StartPageView");
@@ -99,9 +99,9 @@ TEST_F(HostClassesTest, ClassesNamedByThePreferencesAreServedToo) {
     host.AlsoServe("org.example.OtherAnalytics", "org.example.OtherActivity");
     host.Register(bridge);
     auto intent = bridge.CallStatic("org.example.OtherAnalytics", "getIntentForEndPageView",
-                                    {bridge.CurrentActivity().value});
+                                    {bridge.CurrentActivity().value()});
     ASSERT_TRUE(intent.ok());
-    EXPECT_TRUE(bridge.Call(bridge.New("org.example.OtherActivity").object(), "startIntent", {intent.value}).ok());
+    EXPECT_TRUE(bridge.Call(bridge.New("org.example.OtherActivity").object(), "startIntent", {intent.value()}).ok());
     EXPECT_EQ(host.Role("org.example.OtherActivity"), "analytics activity");
     EXPECT_EQ(host.Role("org.example.Unknown"), "unregistered class");
     EXPECT_EQ(host.Role(settings.hostActivityClass), "host activity");

@@ -121,5 +121,21 @@ TEST_F(Run, DemoScenarioWritesItsOutput) {
     EXPECT_TRUE(fs::exists(root / "demo" / "dispatcher" / "module.log"));
 }
 
+TEST_F(Run, EarlierVotesReachTheServerAndMalformedOnesRunNothing) {
+    fs::path out = root / "voted";
+    auto r = RunCmd({"--feature", "none", "--seconds", "0.5", "--earlier-vote", "Matchday 1=rvl-10", "--out",
+                     out.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string summary = ReadFile(out / "summary.txt");
+    EXPECT_NE(summary.find("votes received: 1\n  match vote: target \"Matchday 1\", response \"rvl-10\""),
+              std::string::npos)
+        << summary;
+
+    auto bad = RunCmd({"--feature", "none", "--seconds", "0.5", "--earlier-vote", "Matchday 1", "--out",
+                       (root / "bad").string()});
+    EXPECT_NE(bad.code, 0);
+    EXPECT_NE(bad.err.find("--earlier-vote takes TARGET=RESPONSE"), std::string::npos) << bad.err;
+}
+
 }  // namespace
 }  // namespace hosttest

@@ -21,7 +21,7 @@ void CameraSource::AddFrame(TexturePtr picture, std::optional<Rect> face) {
     frames_.push_back(CameraFrame{std::move(picture), face});
 }
 
-const CameraFrame* CameraSource::FrameAt(double time) const {
+const CameraFrame* CameraSource::FrameAt(double time) {
     if (frames_.empty()) return nullptr;
     if (frames_.size() == 1 || frameSeconds <= 0 || !(time >= 0)) return &frames_.front();
     auto index = static_cast<size_t>(std::floor(time / frameSeconds)) % frames_.size();

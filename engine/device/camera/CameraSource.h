@@ -1,6 +1,8 @@
 #pragma once
-// The front camera of the desktop stand-in: a still picture or a sequence of pictures from files,
-// each with the face rectangle a face detector would have reported for it.
+// The front camera of the desktop stand-in. This base plays a list of pictures, each with the face
+// rectangle a face detector would have reported for it (the description-file camera that tests use
+// for a fixed face); CaptureCamera (CaptureCamera.h) reads a still picture, a video file or a
+// webcam, whose faces the face tracker finds (trackFaces).
 //
 // Contract:
 // - Frames play one after another, each frameSeconds long, and loop; a single frame is a still.
@@ -9,6 +11,10 @@
 // - Load() reads a description file of one frame a line: a picture file (PNG or JPEG, relative
 //   to the description's folder) and optionally four numbers, the face rectangle. Blank lines and
 //   lines starting with '#' are skipped. Any unreadable line or picture fails the whole load.
+// - trackFaces: a frame's face comes from the face tracker, not from the frame (set by cameras of
+//   real pictures); off, a frame without a rectangle has no face in view.
+// - A frame's picture may be one texture whose pixels change from frame to frame (its version()
+//   tells a new frame); FrameAt may decode, so call it on the main thread.
 // - Front() is the device's front camera, set by the host or a test (nullptr: no camera).
 // - Pictures are registered textures: load on the main thread.
 //
@@ -35,13 +41,15 @@ struct CameraFrame {
 
 class CameraSource {
 public:
+    virtual ~CameraSource() = default;
     double frameSeconds = 1.0 / 15;
+    bool trackFaces = false;
 
     void AddFrame(TexturePtr picture, std::optional<Rect> face);
     const std::vector<CameraFrame>& frames() const { return frames_; }
     bool empty() const { return frames_.empty(); }
     // The frame in view at `time` seconds; nullptr without frames.
-    const CameraFrame* FrameAt(double time) const;
+    virtual const CameraFrame* FrameAt(double time);
 
     static std::shared_ptr<CameraSource> Load(const std::filesystem::path& description, std::string* error = nullptr);
 

@@ -7,6 +7,7 @@
 #include "engine/device/camera/CameraSource.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/face/FaceDetector.h"
 #include "engine/render/face/MeshRenderer.h"
 
 namespace engine {
@@ -18,12 +19,9 @@ Rect FaceTracker::CoverRect(Vec2 picture, Vec2 screen) {
     return {(screen.x - w) / 2, (screen.y - h) / 2, w, h};
 }
 
-bool FaceTracker::FaceOnScreen(const CameraFrame& frame, Vec2 screen, Rect& out) {
-    if (!frame.picture || !frame.face) return false;
-    Rect shown = CoverRect({float(frame.picture->width), float(frame.picture->height)}, screen);
-    const Rect& f = *frame.face;
-    out = {shown.x + f.x * shown.width, shown.y + f.y * shown.height, f.width * shown.width, f.height * shown.height};
-    return true;
+Vec2 FaceTracker::OnScreen(Vec2 p, Vec2 picture, Rect shown) {
+    if (picture.x <= 0 || picture.y <= 0) return {shown.x, shown.y};
+    return {shown.x + p.x / picture.x * shown.width, shown.y + (1 - p.y / picture.y) * shown.height};
 }
 
 void FaceTracker::OnEnable() { Attach(); }
@@ -48,18 +46,66 @@ void FaceTracker::Detach() {
     backgroundId_ = 0;
 }
 
+void FaceTracker::FindFace(const CameraFrame& frame, bool trackFaces) {
+    const Texture& picture = *frame.picture;
+    if (!trackFaces) {
+        face_ = {};
+        if (frame.face) {
+            // Fractions from the lower left, y up, onto picture pixels from the top.
+            const Rect& f = *frame.face;
+            const float w = float(picture.width), h = float(picture.height);
+            face_ = face::TrackedFace::InBox({f.x * w, (1 - f.yMax()) * h, f.width * w, f.height * h});
+        }
+        return;
+    }
+    // Each camera frame is looked at once, however many engine frames show it.
+    if (picture.id() == lastPicture_ && picture.version() == lastVersion_) return;
+    lastPicture_ = picture.id();
+    lastVersion_ = picture.version();
+    if (!tracking_) tracking_ = std::make_unique<face::FaceTracking>(face::FaceDetector::Shared());
+    face::GreyImage::Convert(picture, grey_);
+    face_ = tracking_->Update(grey_);
+}
+
+void FaceTracker::PlaceLayer(const CameraFrame& frame) {
+    auto* renderer = faceLayer->GetComponent<MeshRenderer>();
+    if (!face_.found) {
+        if (renderer) renderer->mesh.Clear();
+        return;
+    }
+    const Vec2 picture{float(frame.picture->width), float(frame.picture->height)};
+    const Rect shown = CoverRect(picture, {float(Screen::width()), float(Screen::height())});
+    const float scale = picture.x > 0 ? shown.width / picture.x : 1;
+    RectTransform& t = faceLayer->transform();
+    // Placed in screen pixels: the layer is a root (or under a full-screen parent).
+    t.anchorMin = t.anchorMax = {0, 0};
+    t.pivot = {0.5f, 0.5f};
+    t.anchoredPosition = OnScreen(face_.centre, picture, shown);
+    t.sizeDelta = {face_.size * scale, face_.size * scale};
+    t.localEulerAngles = {0, 0, face_.roll < 0 ? face_.roll + 360 : face_.roll};
+    if (!renderer) return;
+    Mesh& mesh = renderer->mesh;
+    const auto& layout = face::LayoutPoints();
+    mesh.vertices.resize(face::kPointCount);
+    mesh.uv.resize(face::kPointCount);
+    for (int i = 0; i < face::kPointCount; ++i) {
+        mesh.vertices[i] = OnScreen(face_.points[i], picture, shown);
+        mesh.uv[i] = face::TextureUv(layout[i]);
+    }
+    if (mesh.triangles.empty()) {
+        auto triangles = face::Triangles();
+        mesh.triangles.assign(triangles.begin(), triangles.end());
+    }
+}
+
 void FaceTracker::LateUpdate() {
     Attach();  // a renderer made after the scene started
     auto camera = CameraSource::Front();
     if (!camera || !faceLayer) return;
     const CameraFrame* frame = camera->FrameAt(Time::time());
-    Rect face;
-    if (!frame || !FaceOnScreen(*frame, {float(Screen::width()), float(Screen::height())}, face)) return;
-    RectTransform& t = faceLayer->transform();
-    // Placed in screen pixels: the layer is a root (or under a full-screen parent).
-    t.anchorMin = t.anchorMax = t.pivot = {0, 0};
-    t.anchoredPosition = {face.x, face.y};
-    t.sizeDelta = {face.width, face.height};
+    if (!frame || !frame->picture) return;
+    FindFace(*frame, camera->trackFaces);
+    PlaceLayer(*frame);
 }
 
 void FaceTracker::Draw(DrawContext& dc) {
@@ -70,10 +116,13 @@ void FaceTracker::Draw(DrawContext& dc) {
     Vec2 screen{float(dc.width()), float(dc.height())};
     dc.DrawTexture(*frame->picture, CoverRect({float(frame->picture->width), float(frame->picture->height)}, screen));
     if (!faceLayer || !faceLayer->activeInHierarchy()) return;
-    auto* mesh = faceLayer->GetComponent<MeshRenderer>();
-    if (!mesh || !mesh->enabled || !mesh->material.mainTexture || mesh->material.mainTexture->width == 0) return;
-    Rect face;
-    if (FaceOnScreen(*frame, screen, face)) dc.DrawTexture(*mesh->material.mainTexture, face, mesh->material.color);
+    auto* renderer = faceLayer->GetComponent<MeshRenderer>();
+    if (!renderer || !renderer->enabled || !renderer->material.mainTexture || renderer->material.mainTexture->width == 0)
+        return;
+    const Mesh& mesh = renderer->mesh;
+    if (!mesh.empty())
+        dc.DrawTriangles(*renderer->material.mainTexture, mesh.vertices, mesh.uv, mesh.triangles,
+                         renderer->material.color);
 }
 
 }  // namespace engine

@@ -1,22 +1,32 @@
 #pragma once
-// The face-tracking component of the camera scene (desktop stand-in over CameraSource).
+// The face-tracking component of the camera scene: shows the front camera behind the interface
+// and keeps the face layer's mesh on the face in view.
 //
 // Contract:
 // - While enabled it draws the front camera's current picture behind the whole interface (a
 //   background drawer of the current engine::Renderer), scaled to cover the screen and centred.
-// - Every frame (LateUpdate) it fits faceLayer's rect transform on the face rectangle that the
-//   camera reports for the picture in view, in screen pixels (anchors and pivot at the lower left
-//   of the screen). With no face in view the layer keeps its last place and nothing is painted.
-// - Right after the camera picture it paints the face layer: the main texture of its MeshRenderer
-//   stretched over the face rectangle, while the layer is active and the renderer enabled. The
-//   mask textures are drawn for this layout: the texture's whole square is the face's box.
-// - No camera (CameraSource::Front() empty) draws nothing and leaves the layer where it is.
+// - Every frame (LateUpdate) it finds the face of the picture in view: a camera of real pictures
+//   (CameraSource::trackFaces) goes through face tracking (FaceTracking.h, once per new camera
+//   frame); a description-file camera gives its face rectangle, in which the layout's face is
+//   placed upright.
+// - With a face, faceLayer's MeshRenderer gets the face mesh (FaceLayout.h: its points on the
+//   screen, their texture places, its triangles) and faceLayer's rect transform follows the face:
+//   centred on it (anchors at the screen's lower left, pivot in the middle), the face box's size,
+//   turned by the face's roll. Without a face the mesh is emptied: nothing is painted (the layer
+//   keeps its last place and its active state, which the catalogue owns).
+// - Right after the camera picture it paints the mesh with the renderer's main texture, while the
+//   layer is active and the renderer enabled. Mask textures are drawn for the layout's texture
+//   square (FaceLayout.h).
+// - No camera (CameraSource::Front() empty) draws nothing and leaves the layer as it is.
 //
 //   auto& tracker = scene.AddComponent<engine::FaceTracker>();
 //   tracker.faceLayer = &faceLayerObject;
+#include <memory>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/face/FaceTracking.h"
 
 namespace engine {
 
@@ -36,16 +46,24 @@ public:
 
     // Where a picture of `pictureSize` lands on a screen of `screenSize` (cover, centred).
     static Rect CoverRect(Vec2 pictureSize, Vec2 screenSize);
-    // The face rectangle of `frame` on the screen, if the frame has one.
-    static bool FaceOnScreen(const CameraFrame& frame, Vec2 screenSize, Rect& out);
+    // A point of the picture (pixels, top-left origin, y down) on the screen (y up).
+    static Vec2 OnScreen(Vec2 picturePoint, Vec2 pictureSize, Rect shown);
+    // The face of the last frame, in picture pixels (found = false: none).
+    const face::TrackedFace& face() const { return face_; }
 
 private:
     void Attach();
     void Detach();
     void Draw(DrawContext& dc);
+    void FindFace(const CameraFrame& frame, bool trackFaces);
+    void PlaceLayer(const CameraFrame& frame);
 
     Renderer* attachedTo_ = nullptr;
     int backgroundId_ = 0;
+    std::unique_ptr<face::FaceTracking> tracking_;
+    face::GreyImage grey_;
+    uint64_t lastPicture_ = 0, lastVersion_ = 0;
+    face::TrackedFace face_;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@ void DemoCommand::Declare(CLI::App& parent, const BuildCatalog&) {
     app_->add_option("--demos", demosDir_, "folder of the scenario files")->capture_default_str();
     app_->add_option("--out", out_, "output folder")->capture_default_str();
     app_->add_flag("--real-time", realTime_, "run in real time");
+    app_->add_flag("--window", window_, "watch each scenario in a desktop window (real time; the mouse can take over)");
     app_->add_flag("--no-status", noStatus_, "no status line while running");
 }
 
@@ -70,6 +71,7 @@ int DemoCommand::Run(const CommandContext& c) {
             o.scriptText = std::string(static_cast<size_t>(s->scriptLine - 1), '\n') + s->script;
         }
         if (realTime_) o.realTime = true;
+        if (window_) o.window = true;
         if (noStatus_) o.status = false;
         c.out << "== demo " << s->name << ": " << s->description << "\n";
         if (RunAndReport(o, c, "qorvote demo " + s->name) != 0) ++failed;

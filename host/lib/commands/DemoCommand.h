@@ -16,7 +16,7 @@ public:
 private:
     std::vector<std::string> names_;
     std::string demosDir_, out_ = "out/demo";
-    bool list_ = false, realTime_ = false, noStatus_ = false;
+    bool list_ = false, realTime_ = false, noStatus_ = false, window_ = false;
 };
 
 }  // namespace qorvote::host

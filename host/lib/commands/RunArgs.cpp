@@ -132,7 +132,8 @@ void AddRunOptions(CLI::App& app, RunArgs& a, const BuildCatalog& catalog) {
         ->check(CLI::IsMember({"grant", "deny", "keep"}))
         ->capture_default_str();
     d.Optional("camera", o.cameraFile,
-               "front camera: a description file of pictures, each with its face rectangle (default: no camera)");
+               "front camera: a PNG or JPEG picture, a video file or webcam[:N] (faces are tracked), or a .txt "
+               "description of pictures with their face rectangles (default: no camera)");
     d.Optional("data", o.dataDir,
                "kept data folder (preferences, storage, gallery), reused between runs; default: <out>/data, "
                "emptied first");
@@ -148,6 +149,11 @@ void AddRunOptions(CLI::App& app, RunArgs& a, const BuildCatalog& catalog) {
     d.Flag("screenshot-at-end", o.screenshotAtEnd, "a screenshot when the run ends");
     d.Value("out", o.outDir, "output folder: screenshots, module.log, summary.txt")->default_str("out/run");
     d.NoFlag("no-status", o.status, "no status line while running");
+    d.Flag("window", o.window,
+           "show the run in a desktop window, in real time: the mouse is the finger, Escape or Backspace the back "
+           "key; closing the window ends the run");
+    d.Value("window-scale", o.windowScale, "the window's size as a part of the screen size (default: fit the display)")
+        ->check(CLI::Range(0.05, 4.0));
 
     d.Group("Server and settings");
     d.Optional("server", o.serverUrl, "use this server (http(s)://host:port) instead of the embedded one");

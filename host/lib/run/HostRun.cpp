@@ -16,6 +16,8 @@
 #include "engine/device/Device.h"
 #include "engine/device/camera/CameraSource.h"
 #include "engine/core/Clock.h"
+#include "engine/device/camera/CaptureCamera.h"
+#include "host/lib/DesktopWindow.h"
 #include "host/lib/HostClasses.h"
 #include "host/lib/ScreenIO.h"
 #include "host/lib/StatusLine.h"
@@ -76,9 +78,11 @@ std::string ArgsText(const engine::JavaArgs& args) {
     return s;
 }
 
+// The server stores only votes whose signature it checked, so each line names the key; "valid"
+// is the user's consent to appear on shared leaderboards.
 std::string VoteLine(const devserver::StoredVote& v) {
-    return v.kind + " vote: target \"" + v.target + "\", response \"" + v.input + "\"" +
-           (v.valid ? "" : " (signature refused)");
+    return v.kind + " vote: target \"" + v.target + "\", response \"" + v.input + "\", signed with the " +
+           (v.kind == "season" ? "season-vote" : "match-vote") + " key" + (v.valid ? ", shared" : "");
 }
 
 struct StderrOff {
@@ -92,17 +96,29 @@ struct FrontCameraReset {
     ~FrontCameraReset() { engine::CameraSource::SetFront(nullptr); }
 };
 
+// A description file (.txt) gives its pictures with their faces; anything else is a real camera.
+engine::Result<std::shared_ptr<engine::CameraSource>> OpenCamera(const fs::path& camera) {
+    std::string error;
+    auto source = camera.extension() == ".txt" ? engine::CameraSource::Load(camera, &error)
+                                               : engine::CaptureCamera::Open(camera.string(), &error);
+    if (!source) return Fail("camera " + camera.string() + ": " + error);
+    return source;
+}
+
 // The frames of a run, with what it watches on the way: host calls, screenshots, the status line.
 class FrameLoop {
 public:
     FrameLoop(const RunOptions& o, engine::Engine& engine, ScreenIO& screen, HostClasses& host, const RunLog& log,
-              std::atomic<double>& logTime, RunSummary& sum)
+              std::atomic<double>& logTime, RunSummary& sum, DesktopWindow* window)
         : o_(o), engine_(engine), screen_(screen), host_(host), log_(log), logTime_(logTime), sum_(sum),
-          shotTimes_(ScreenshotTimes(o)) {}
+          window_(window), shotTimes_(ScreenshotTimes(o)) {}
+
+    bool windowClosed() const { return windowClosed_; }
 
     void Run(StatusLine* status) {
         std::unique_ptr<engine::Clock> clock;
-        if (o_.realTime)
+        const bool realTime = o_.realTime || window_;
+        if (realTime)
             clock = std::make_unique<engine::RealClock>();
         else
             clock = std::make_unique<engine::VirtualClock>();
@@ -112,13 +128,18 @@ public:
         CollectCalls();
         const double end = o_.seconds - 1e-9;
         while (engine_.time() < end) {
-            if (!o_.realTime) {
+            if (window_ && !window_->Poll(screen_.input())) {
+                windowClosed_ = true;
+                break;
+            }
+            if (!realTime) {
                 // Virtual time stands still while downloads are on the wire, so a run does not
                 // depend on how fast this machine is; workers get a moment to post back.
                 if (engine::Device::Http().InFlight() > 0) engine::Device::Http().Drain();
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
             }
             runner.Frame();
+            if (window_) window_->Show(screen_.renderer());
             logTime_ = engine_.time();
             CollectCalls();
             if (engine_.quitRequested()) host_.SetApplicationQuit();
@@ -167,6 +188,8 @@ private:
     const RunLog& log_;
     std::atomic<double>& logTime_;
     RunSummary& sum_;
+    DesktopWindow* window_;
+    bool windowClosed_ = false;
     std::vector<double> shotTimes_;
     size_t nextShot_ = 0;
     size_t callsSeen_ = 0;
@@ -174,11 +197,13 @@ private:
 
 // What the run did, read once its frames are over.
 void RecordEnd(const engine::Engine& engine, const HostClasses& host, const ScreenIO& screen, bool scripted,
-               const std::set<fs::path>& galleryBefore, const RunServer& server, const RunLog& log,
-               RunSummary& sum) {
+               bool windowClosed, const std::set<fs::path>& galleryBefore, const RunServer& server,
+               const RunLog& log, RunSummary& sum) {
     sum.seconds = engine.time();
     sum.frames = engine.frameCount();
-    sum.ending = host.exit() != HostExit::None ? ExitText(host.exit()) : "the time was up";
+    sum.ending = host.exit() != HostExit::None ? ExitText(host.exit())
+                 : windowClosed                ? "the window was closed"
+                                               : "the time was up";
     for (const auto& i : host.startedIntents()) sum.intents.push_back({i.action, i.args});
     for (const auto& f : GalleryFiles(engine::Device::Share().GalleryFolder()))
         if (!galleryBefore.count(f)) sum.gallery.push_back(f);
@@ -227,7 +252,7 @@ RunResult HostRun::Execute(StatusLine* status) try {
     RunReport report;
     RunSummary& sum = report.summary;
     sum.build = in.build->name;
-    sum.realTime = o.realTime;
+    sum.realTime = o.realTime || o.window;
     if (auto folders = PrepareFolders(o, sum); !folders.ok()) return Fail(folders.error());
     report.outDir = o.outDir;
 
@@ -267,19 +292,26 @@ RunResult HostRun::Execute(StatusLine* status) try {
     engine.SceneLoaded.Add([&](int index) { sum.scenes.push_back({engine.time(), index, engine.activeSceneName()}); });
     FrontCameraReset frontCamera;
     if (in.cameraFile) {
-        std::string error;
-        auto camera = engine::CameraSource::Load(*in.cameraFile, &error);
-        if (!camera) return Fail("camera " + in.cameraFile->string() + ": " + error);
-        engine::CameraSource::SetFront(camera);
+        auto camera = OpenCamera(*in.cameraFile);
+        if (!camera.ok()) return Fail(camera.error());
+        engine::CameraSource::SetFront(camera.value());
     }
     ScreenIO screen(engine);
     // The script's times count from the host's start, the first frame being at 0.
     if (in.script) screen.Play(*in.script, 0);
+    std::unique_ptr<DesktopWindow> window;
+    if (o.window) {
+        auto opened = DesktopWindow::Open("qorvote " + sum.build, o.screenWidth, o.screenHeight, o.windowScale);
+        if (!opened.ok()) return Fail(opened.error());
+        window = std::move(opened).value();
+    }
 
-    FrameLoop(o, engine, screen, host, *log.value(), logTime, sum).Run(status);
+    FrameLoop loop(o, engine, screen, host, *log.value(), logTime, sum, window.get());
+    loop.Run(status);
     // A post still on its way when the time is up arrives (bounded by its time-out) and counts.
     engine::Workers::WaitAll();
-    RecordEnd(engine, host, screen, in.script.has_value(), galleryBefore, server, *log.value(), sum);
+    RecordEnd(engine, host, screen, in.script.has_value(), loop.windowClosed(), galleryBefore, server, *log.value(),
+              sum);
     preferences.Save();
     std::ofstream(report.outDir / "summary.txt") << sum.Text();
     return report;

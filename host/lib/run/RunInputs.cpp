@@ -68,10 +68,9 @@ engine::Result<std::optional<engine::InputScript>> ReadScript(const RunOptions& 
         name = file;
     }
     if (Blank(text)) return std::optional<engine::InputScript>();
-    std::string error;
-    auto script = engine::InputScript::Parse(text, &error);
-    if (!script) return Fail("script " + name.string() + ": " + error);
-    return script;
+    auto script = engine::InputScript::Parse(text);
+    if (!script.ok()) return Fail("script " + name.string() + ": " + script.error());
+    return std::optional<engine::InputScript>(std::move(script).value());
 }
 
 engine::Result<std::string> ClubCodeOfTeam(const fs::path& contentDir, const std::string& team) {
@@ -105,8 +104,11 @@ engine::Result<RunInputs> ReadRunInputs(const RunOptions& o, const BuildCatalog&
     in.script = std::move(script).value();
 
     if (o.cameraFile) {
-        in.cameraFile = FromBase(o, *o.cameraFile);
-        if (!fs::is_regular_file(*in.cameraFile)) return Fail("cannot read the camera " + in.cameraFile->string());
+        const std::string name = o.cameraFile->string();
+        const bool webcam = name == "webcam" || name.rfind("webcam:", 0) == 0;
+        in.cameraFile = webcam ? *o.cameraFile : FromBase(o, *o.cameraFile);
+        if (!webcam && !fs::is_regular_file(*in.cameraFile))
+            return Fail("cannot read the camera " + in.cameraFile->string());
     }
 
     for (const auto& text : o.faults) {

@@ -61,7 +61,7 @@ void NativeShare::ShareScreenshotWithText(const std::string&) {
     if (backButton) backButton->SetEnabled(false);
     if (shareScreenCG) {
         shareScreenCG->SetAlpha(1);
-        engine::tween::Fade(*shareScreenCG, 1.0f, 0.1f).OnComplete([this] { ShowPreview(); });
+        engine::tween::Fade(*shareScreenCG, 1.0f, 0.1f).OnComplete(*this, [this] { ShowPreview(); });
     }
     if (shareScreenOrClose) {
         shareScreenOrClose->SetInteractable(true);

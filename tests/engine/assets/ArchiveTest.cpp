@@ -18,10 +18,9 @@ protected:
                             {"assets/images/mask_icons/tiger_icon.png", PngOf(2, 2, 0, 255, 0)},
                             {"assets/resources/file/hashtags.txt", "#tigres #face"},
                             {"assets/resources/tiger.png", PngOf(8, 8, 0, 0, 255)}});
-        std::string error;
-        auto archive = engine::Archive::OpenFile(root / "content/teams/Tigres/Android/facepaintbundle", &error);
-        EXPECT_TRUE(archive) << error;
-        return archive;
+        auto archive = engine::Archive::OpenFile(root / "content/teams/Tigres/Android/facepaintbundle");
+        EXPECT_TRUE(archive.ok()) << archive.error();
+        return archive.value_or(nullptr);
     }
 };
 
@@ -83,9 +82,9 @@ TEST_F(ArchiveTest, UnloadWithoutObjectsKeepsThem) {
 }
 
 TEST(ArchiveBytes, NotAnArchiveIsAnError) {
-    std::string error;
-    EXPECT_FALSE(engine::Archive::OpenBytes({'n', 'o', 't', ' ', 'z', 'i', 'p'}, &error));
-    EXPECT_NE(error, "");
+    auto opened = engine::Archive::OpenBytes({'n', 'o', 't', ' ', 'z', 'i', 'p'});
+    EXPECT_FALSE(opened.ok());
+    EXPECT_NE(opened.error().find("not a readable archive"), std::string::npos) << opened.error();
 }
 
 // An archive with one stored text entry whose stated size (local and central headers) is patched.
@@ -162,8 +161,8 @@ TEST(ArchiveManifestText, ParsesTheManifestFormat) {
     };
     for (const auto& c : cases) {
         auto m = engine::ArchiveManifest::Parse(c.text);
-        ASSERT_EQ(m.has_value(), c.ok) << c.text;
-        if (m) {
+        ASSERT_EQ(m.ok(), c.ok) << c.text;
+        if (m.ok()) {
             EXPECT_EQ(m->GetAssetBundleHash("facepaintbundle").ToString(), c.hashOfPackage) << c.text;
         }
     }

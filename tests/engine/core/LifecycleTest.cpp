@@ -27,6 +27,41 @@ TEST_F(EngineTest, SceneObjectsAwakeAfterTheWholeSceneIsBuiltThenStartBeforeFirs
     EXPECT_EQ(j, (Journal{"b.FixedUpdate", "b.Update", "b.LateUpdate"}));
 }
 
+// A behaviour that asks every frame for a scene the build does not have gets one error line for
+// it, not one a frame; another missing scene, or the same one once the registry changed, is
+// reported again.
+TEST_F(EngineTest, AMissingSceneIsReportedOnceNotEveryFrame) {
+    engine::LogCapture log;
+    struct Asker : engine::Behaviour {
+        int index = 5;
+        void Update() override { engine::SceneManager::LoadScene(index); }
+    };
+    auto missing = [](int i) {
+        return "Scene with build index " + std::to_string(i) +
+               " couldn't be loaded because it has not been added to the build settings";
+    };
+    engine::SceneRegistry scenes;
+    scenes.Add(0, "zero", [] { engine::GameObject::Create("asker").AddComponent<Asker>(); });
+    engine.SetScenes(std::move(scenes));
+    engine.StartScene(0);
+    Frames(30);
+    EXPECT_EQ(log.Count(missing(5)), 1);
+    EXPECT_EQ(engine.activeSceneIndex(), 0);
+
+    engine::GameObject::Find("asker")->GetComponent<Asker>()->index = 4;
+    Frames(30);
+    EXPECT_EQ(log.Count(missing(4)), 1);
+
+    engine::SceneRegistry again;
+    again.Add(0, "zero", [] {});
+    engine.SetScenes(std::move(again));
+    engine.StartScene(7);
+    engine.StartScene(7);
+    EXPECT_EQ(log.Count(missing(7)), 1);
+    engine::SceneManager::LoadScene(4);
+    EXPECT_EQ(log.Count(missing(4)), 2);
+}
+
 TEST_F(EngineTest, SceneLoadReplacesSceneAtEndOfFrameAndKeepsPersistentObjects) {
     engine::SceneRegistry scenes;
     scenes.Add(0, "zero", [&] {

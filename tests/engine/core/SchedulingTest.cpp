@@ -76,6 +76,39 @@ TEST_F(EngineTest, RoutineAwaitsAnythingPollable) {
     EXPECT_EQ(h.j, (Journal{"got 42@4"}));
 }
 
+namespace {
+// Fails on its second look, as a download whose answer cannot be read would.
+struct Throwing {
+    int* looks;
+    bool Ready() const {
+        if (++*looks > 1) throw std::runtime_error("unreadable answer");
+        return false;
+    }
+    int Result() { return 0; }
+};
+
+engine::Routine AwaitsThrowing(Host* h, int* looks) {
+    h->Note("waiting");
+    co_await Throwing{looks};
+    h->Note("never");
+}
+}  // namespace
+
+TEST_F(EngineTest, AnExceptionWhileWaitingEndsOnlyThatRoutineWithAnErrorLine) {
+    auto& h = engine::GameObject::Create("h").AddComponent<Host>();
+    int looks = 0;
+    bool ready = false;
+    engine::LogCapture log;
+    h.StartRoutine(AwaitsThrowing(&h, &looks));
+    h.StartRoutine(AwaitsRequest(&h, &ready));
+    Frames(2);  // the first frame's look throws inside the engine, not in the routine's own code
+    ready = true;
+    Frames(2);
+    EXPECT_EQ(h.j, (Journal{"waiting@0", "got 42@3"}));
+    EXPECT_EQ(looks, 2);
+    EXPECT_TRUE(log.Contains("Exception in routine: unreadable answer"));
+}
+
 TEST_F(EngineTest, StoppedRoutinesAndRoutinesOfDestroyedOrInactiveObjectsNeverResume) {
     auto& a = engine::GameObject::Create("a").AddComponent<Host>();
     auto& b = engine::GameObject::Create("b").AddComponent<Host>();

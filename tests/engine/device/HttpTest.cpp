@@ -45,6 +45,22 @@ void AddRoutes(httplib::Server& s) {
         res.set_redirect("http://127.0.0.1:" + std::to_string(plainPort.load()) + "/landing");
     });
     s.Get("/to-secure", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
+    // 3 seconds in all, a few bytes every quarter of a second: slow but never still.
+    s.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+            if (offset >= 12 * 4) {
+                sink.done();
+                return true;
+            }
+            std::this_thread::sleep_for(250ms);
+            sink.write("abcd", 4);
+            return true;
+        });
+    });
+    s.Get("/still", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(4000ms);
+        res.set_content("too late", "text/plain");
+    });
     s.Get("/landing", [](const httplib::Request&, httplib::Response& res) {
         ++plainLandings;
         res.set_content("landed", "text/plain");
@@ -292,6 +308,21 @@ TEST_F(HttpTest, TlsIsVerified) {
     // Trusting the test CA on one request does not carry over to a request without it.
     auto again = engine::http::Send("GET", Url(tls->port, "/text", "https"), {}, nullptr, 3000, {});
     EXPECT_FALSE(again.ok());
+}
+
+// With a stall limit and no total one, a slow transfer finishes and a still one fails.
+TEST_F(HttpTest, StallLimitEndsAStillTransferButNotASlowOne) {
+    engine::HttpOptions o;
+    o.timeoutMs = 0;
+    o.stallMs = 2000;
+    engine::HttpClient client(o);
+    auto slow = client.Get(Plain("/trickle"), {}, engine::HttpKind::Bytes, o);
+    auto still = client.Get(Plain("/still"), {}, engine::HttpKind::Bytes, o);  // nothing for 4 s
+    ASSERT_TRUE(PollUntilReady(client, slow, 2000));
+    ASSERT_TRUE(PollUntilReady(client, still, 2000));
+    EXPECT_TRUE(slow.Result().ok()) << slow.Result().error();
+    EXPECT_EQ(slow.Result().body.size(), 48u);
+    EXPECT_EQ(still.Result().error(), "Timeout was reached");
 }
 
 // From an HTTPS address only HTTPS redirects are followed: headers never go out in clear.

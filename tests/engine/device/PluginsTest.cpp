@@ -47,7 +47,7 @@ TEST_F(PluginsTest, JavaBridgeRecordsCallsAndFailsUnknownOnes) {
         .StaticMethod("getIntentForStartPageView", [&](const engine::JavaArgs& args) {
             auto intent = std::make_shared<engine::JavaObject>("android.content.Intent", 99);
             intent->fields["major"] = args.at(1);
-            return engine::JavaResult{intent, {}};
+            return engine::JavaResult(engine::JavaValue(intent));
         })
         .StaticMethod("broken", [](const engine::JavaArgs&) -> engine::JavaResult {
             throw std::runtime_error("boom");
@@ -83,7 +83,7 @@ TEST_F(PluginsTest, JavaBridgeRecordsCallsAndFailsUnknownOnes) {
     };
     for (const auto& b : bad) {
         EXPECT_FALSE(b.result.ok()) << b.what;
-        EXPECT_EQ(b.result.error, b.error) << b.what;
+        EXPECT_EQ(b.result.error(), b.error) << b.what;
     }
     // The bridge still works after failed calls.
     EXPECT_TRUE(bridge.Call(obj.object(), "quitUnityActivity").ok());

@@ -265,15 +265,13 @@ TEST_F(UiTest, ScriptedInputReplaysFrameByFrame) {
     std::vector<std::string> log;
     auto& area = ImageBox("area", {0, 0, 1080, 1920});
     auto& probe = area.gameObject().AddComponent<Probe>(&log);
-    std::string err;
     auto script = engine::InputScript::Parse(
         "# a tap, a drag and the back key\n"
         "0.5 tap 540 960\n"
         "\n"
         "1.0 drag 100 500 100 900 0.4\r\n"
-        "2.0 key Escape\n",
-        &err);
-    ASSERT_TRUE(script) << err;
+        "2.0 key Escape\n");
+    ASSERT_TRUE(script.ok()) << script.error();
     ASSERT_EQ(script->events.size(), 3u);
     EXPECT_DOUBLE_EQ(script->Duration(), 2.0);
     ui.input.Play(*script);
@@ -320,12 +318,12 @@ TEST(InputScript, BadLinesAreRejectedWithTheirLineNumber) {
         {"1 tap nan 2", "line 1: tap needs x and y"},
     };
     for (const auto& c : cases) {
-        std::string err;
-        EXPECT_FALSE(engine::InputScript::Parse(c.text, &err)) << c.text;
-        EXPECT_NE(err.find(c.message), std::string::npos) << c.text << " -> " << err;
+        auto script = engine::InputScript::Parse(c.text);
+        EXPECT_FALSE(script.ok()) << c.text;
+        EXPECT_NE(script.error().find(c.message), std::string::npos) << c.text << " -> " << script.error();
     }
     auto ok = engine::InputScript::Parse("0 down 1 2\n0.1 move 3 4\n0.2 up 3 4\n0.3 keydown Escape\n0.4 keyup Escape\n");
-    ASSERT_TRUE(ok);
+    ASSERT_TRUE(ok.ok()) << ok.error();
     EXPECT_EQ(ok->events.size(), 5u);
 }
 

@@ -147,7 +147,7 @@ TEST_F(AnalyticsTest, ClassNamesFromTheHostAndFailingCalls) {
             auto intent = std::make_shared<engine::JavaObject>("android.content.Intent", 77);
             intent->fields["action"] = std::string("EndPageView");
             intent->fields["argc"] = 0;
-            return engine::JavaResult{intent, {}};
+            return engine::JavaResult(engine::JavaValue(intent));
         });
     analytics->AndroidNativeAnalyticsPackageName = "org.example.fan.Partial";
     analytics->PageStart("LEADERBOARD", "");

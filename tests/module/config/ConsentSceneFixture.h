@@ -48,7 +48,7 @@ protected:
         auto& canvas = GameObject::Create("Canvas");
         auto& panel = GameObject::Create("PopUp", &canvas);
         popupGroup = &panel.AddComponent<engine::CanvasGroup>();
-        popupGroup->SetAlpha(0);
+        popupGroup->SetShown(false);
         auto label = [&](const char* name) -> engine::Text& {
             auto& t = GameObject::Create(name, &panel).AddComponent<engine::Text>();
             t.SetText(std::string("scene ") + name);

@@ -60,12 +60,12 @@ TEST_F(ConsentSceneTest, CatalanTextsAndTheCameraPermissionKeyAtEveryRefresh) {
 
 TEST_F(ConsentSceneTest, ShowPopUpFromTheContentManager) {
     OpenScene();
-    EXPECT_EQ(popupGroup->alpha(), 0.0f);
-    popupGroup->SetInteractable(false);
+    EXPECT_FALSE(popupGroup->interactable());  // hidden as the scene starts it
     showPopUpEvent.Raise();
     EXPECT_TRUE(log.Contains("PopUp active"));
     EXPECT_EQ(popupGroup->alpha(), 1.0f);
-    EXPECT_FALSE(popupGroup->interactable());  // left as the scene set it
+    EXPECT_TRUE(popupGroup->interactable());  // its input comes on with it
+    EXPECT_TRUE(popupGroup->blocksRaycasts());
 }
 
 TEST_F(ConsentSceneTest, LoadNextSceneByPermissionsAndShowPopUpAlways) {

@@ -2,10 +2,13 @@
 // signed requests (the server's signature checks are the peer), the stored feed and history.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "DataFixture.h"
 #include "engine/formats/UrlEncode.h"
+#include "module/data/RequestSignature.h"
 
 namespace {
 
@@ -166,6 +169,70 @@ TEST_F(DataFetcherTest, SignedRequestsAreAcceptedByTheServer) {
                                       "&target=Matchday%201&ts="));
     EXPECT_FALSE(log.ContainsSubstring("WWW Error"));
     ExpectNoSettingInLog();
+}
+
+// What goes on the wire, byte for byte: the server reads parameters by name, so a reordered or
+// re-encoded query, another content type or a body where none belongs would pass it unnoticed.
+TEST_F(DataFetcherTest, SignedRequestsAndTheConsentPostHaveTheirWireForm) {
+    DataScene scene = StartScene();
+    const std::string email = "fan+one&two=3 x@example.org";
+    scene.dispatcher->Email = email;
+    const std::string enc = engine::UrlEncode(email), orbi = scene.dispatcher->OrbiID;
+    scene.fetcher->GetUserScore();
+    scene.fetcher->GetUserHistory();
+    scene.fetcher->GetUserPrizes.Raise("Matchday 1");
+    scene.fetcher->LeaderBoardData.Raise();
+    ASSERT_TRUE(FramesUntil([&] {
+        return server->RequestCount("/argame2/frostwings/score") && server->RequestCount("/argame2/frostwings/history") &&
+               server->RequestCount("/argame2/frostwings/prizes") &&
+               server->RequestCount("/argame2/scores/leaderboard/Overall");
+    }));
+    scene.permission->PostUserPrefrenceToServer(true);
+    ASSERT_TRUE(qorvote::LeaderboardPermission::WaitForPosts(std::chrono::seconds(20)));
+
+    // The ts of a request, as sent; the signature must be the one of the values with it.
+    auto tsOf = [](const std::string& target) {
+        size_t at = target.find("&ts=") + 4;
+        return target.substr(at, target.find('&', at) - at);
+    };
+    auto sign = [&](std::initializer_list<std::string_view> values, const std::string& ts) {
+        return qorvote::SignValues(values, keys.data, ts);
+    };
+    struct Case {
+        std::string path, method;
+        std::function<std::string(const std::string& ts)> target;
+        std::map<std::string, std::string> headers;  // names in lower case
+        bool signedRequest = true;
+    };
+    const Case cases[] = {
+        {"/argame2/frostwings/score", "GET",
+         [&](const std::string& ts) { return "/argame2/frostwings/score?email=" + enc + "&ts=" + ts + "&sign=" + sign({email}, ts); }},
+        {"/argame2/frostwings/history", "GET",
+         [&](const std::string& ts) { return "/argame2/frostwings/history?email=" + enc + "&ts=" + ts + "&sign=" + sign({email}, ts); }},
+        {"/argame2/frostwings/prizes", "GET",
+         [&](const std::string& ts) {
+             return "/argame2/frostwings/prizes?orbiId=" + engine::UrlEncode(orbi) + "&target=Matchday%201&ts=" + ts +
+                    "&sign=" + sign({orbi, "Matchday 1"}, ts);
+         }},
+        {"/argame2/scores/leaderboard/Overall", "GET",
+         [&](const std::string&) { return "/argame2/scores/leaderboard/Overall?userEmail=" + enc; },
+         {{"accept", "application/json"}}, false},
+        {"/argame2/frostwings/visibility", "POST",
+         [&](const std::string& ts) {
+             return "/argame2/frostwings/visibility?state=true&ts=" + ts + "&sign=" + sign({email, "true"}, ts) +
+                    "&email=" + enc;
+         },
+         {{"content-type", "application/json"}, {"content-length", "0"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto seen = server->LastRequest(c.path);
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->method, c.method);
+        EXPECT_EQ(seen->target, c.target(c.signedRequest ? tsOf(seen->target) : ""));
+        EXPECT_EQ(seen->body, "");
+        for (const auto& [name, value] : c.headers) EXPECT_EQ(seen->headers[name], value) << name;
+    }
 }
 
 TEST_F(DataFetcherTest, WrongKeyIsRefusedByTheServer) {

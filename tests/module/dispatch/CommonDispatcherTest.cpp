@@ -95,18 +95,18 @@ TEST_F(CommonDispatcherTest, LoadSceneTwoOpensBuildIndexFourOnTheNextFrame) {
     EXPECT_EQ(engine.activeSceneIndex(), 4);
 }
 
-TEST_F(CommonDispatcherTest, UnknownValueShowsErrorMessageByAlphaOnly) {
+TEST_F(CommonDispatcherTest, UnknownValueShowsErrorMessageWithThePanelsInput) {
     UseScenes(false);
     Open();
     Frames(1);
-    dispatcher->WarningPanel->SetInteractable(false);
-    dispatcher->WarningPanel->SetBlocksRaycasts(false);
+    EXPECT_EQ(dispatcher->WarningPanel->alpha(), 0.0f);  // hidden, input off, until shown
+    EXPECT_FALSE(dispatcher->WarningPanel->interactable());
     prefs().SetInt("scene_id", 7);
     Frames(1);
     EXPECT_EQ(dispatcher->errorText->text(), "");  // errorMessage starts empty
     EXPECT_EQ(dispatcher->WarningPanel->alpha(), 1.0f);
-    EXPECT_FALSE(dispatcher->WarningPanel->interactable());
-    EXPECT_FALSE(dispatcher->WarningPanel->blocksRaycasts());
+    EXPECT_TRUE(dispatcher->WarningPanel->interactable());
+    EXPECT_TRUE(dispatcher->WarningPanel->blocksRaycasts());
     dispatcher->errorMessage = "Unknown feature";
     Frames(1);
     EXPECT_EQ(dispatcher->errorText->text(), "Unknown feature");

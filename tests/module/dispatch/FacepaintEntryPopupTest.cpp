@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/systems/UiSystems.h"
 #include "module/config/ConfigDocument.h"
 #include "module/config/Popup.h"
 #include "module/dispatch/CameraPermission.h"
@@ -94,6 +95,18 @@ TEST_F(FacepaintEntryPopupTest, WithoutPermissionsThePopupShowsInBasqueAndAccept
     engine::Device::Permissions().Set(kCamera, PermissionState::Granted);
     Frames(1);
     EXPECT_EQ(warning->cg->alpha(), 0.0f);
+}
+
+// The popup's buttons take taps once it is shown (and none before: HiddenPanelsTest).
+TEST_F(FacepaintEntryPopupTest, TheShownPopupsAcceptButtonTakesATap) {
+    engine::UiSystems ui(engine, false);
+    engine.StartScene(1);
+    ASSERT_TRUE(FramesUntil([this] { return PopupShown(); }, 20)) << "popup never shown";
+    engine::Vec2 accept = engine::GameObject::Find("YesButton")->transform().WorldRect().center();
+    ui.input.QueuePointerDown(accept);
+    ui.input.QueuePointerUp(accept);
+    ASSERT_TRUE(FramesUntil([this] { return engine.activeSceneIndex() == 2; }, 5));
+    EXPECT_EQ(engine::Device::Permissions().Requested(), (std::vector<std::string>{kStorage, kCamera}));
 }
 
 TEST_F(FacepaintEntryPopupTest, DeclineResetsTheKeysBeforeTheHostCall) {

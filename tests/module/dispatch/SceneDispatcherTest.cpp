@@ -292,7 +292,7 @@ TEST_F(DispatcherSceneTest, CurrentActivityComesFromThePlayerClass) {
     engine::Device::Bridge().Register(settings.playerClass).StaticField("currentActivity", activity);
     OpenDispatcher();
     auto result = dispatcher->GetCurrentActivity();
-    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(result.object(), activity);
 }
 

@@ -92,7 +92,11 @@ TEST_F(CatalogueTest, OptionalPicturesKeepTheScenesAndMissingOnesAreEmpty) {
         {"assets/images/ui/mask_button.png", png},
         {"assets/images/ui/headline_bar.png", png},
     });
+    // No share, save or delete picture in the package: the buttons keep the scene's and still
+    // take their labels.
+    engine::Device::Preferences().SetString("ShareButtonText", "Send");
     engine::Device::Preferences().SetString("SaveButtonText", "Keep");
+    engine::Device::Preferences().SetString("DeleteButtonText", "Drop");
     engine::Device::Permissions().Set("android.permission.CAMERA", engine::PermissionState::Granted);
     StartEntry(folder);
     ASSERT_TRUE(FramesUntil([&] { return engine.activeSceneIndex() == 2; }));
@@ -102,7 +106,9 @@ TEST_F(CatalogueTest, OptionalPicturesKeepTheScenesAndMissingOnesAreEmpty) {
     Catalogue()->TopLeftCornerLogo->sprite = sceneCorner;
     Frames(3);
     EXPECT_EQ(Catalogue()->SaveButton->GetComponent<engine::Image>()->sprite, sceneSave);
+    EXPECT_EQ(Catalogue()->ShareButton->GetComponentInChildren<engine::Text>()->text(), "Send");
     EXPECT_EQ(Catalogue()->SaveButton->GetComponentInChildren<engine::Text>()->text(), "Keep");
+    EXPECT_EQ(Catalogue()->DeleteButton->GetComponentInChildren<engine::Text>()->text(), "Drop");
     EXPECT_EQ(Catalogue()->TopLeftCornerLogo->sprite, sceneCorner);
     EXPECT_TRUE(Catalogue()->HeadLineLogo->GetComponent<engine::Image>()->sprite);
     EXPECT_FALSE(Catalogue()->ClickButton->GetComponent<engine::Image>()->sprite);  // mandatory, absent

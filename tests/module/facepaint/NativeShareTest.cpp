@@ -191,4 +191,54 @@ TEST_F(NativeShareTest, QuitKeepsTheKeysAndTheCacheAndBackResetsThem) {
     EXPECT_FALSE(Manager()->asset_bundle);
 }
 
+// Two saves make two gallery pictures; each save shows the notice and hides it 1.5 seconds after
+// its own start, so a save 1 second after another sees the notice go at the first one's end.
+TEST_F(NativeShareTest, EachSaveShowsTheNoticeAndHidesIt1Point5SecondsAfterItsOwnStart) {
+    struct Case {
+        double secondSaveAfter;
+        std::vector<std::pair<double, bool>> shownAt;  // seconds after the first save
+    };
+    const Case cases[] = {
+        {2.0, {{0.1, true}, {1.6, false}, {2.1, true}, {3.4, true}, {3.6, false}}},
+        {1.0, {{0.1, true}, {1.1, true}, {1.6, false}, {2.4, false}, {2.6, false}}},
+    };
+    engine::Device::Preferences().SetString("MediaSaveText", "Saved!");
+    fs::path album = engine::Device::Share().GalleryFolder() / *engine::SafeFileName("Veza Zaviz");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secondSaveAfter);
+        fs::remove_all(album);
+        Snapshot();
+        double now = 0;
+        bool saved = false;
+        share->SaveToCameraRoll();
+        for (auto [at, shown] : c.shownAt) {
+            if (!saved && at > c.secondSaveAfter) {
+                runner.RunFor(c.secondSaveAfter - now);
+                now = c.secondSaveAfter;
+                share->SaveToCameraRoll();
+                saved = true;
+            }
+            runner.RunFor(at - now);
+            now = at;
+            EXPECT_EQ(share->MediaSaveText->gameObject().activeSelf(), shown) << "at " << at;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(album), fs::directory_iterator()), 2);
+        share->Close();
+        runner.RunFor(0.5);
+    }
+}
+
+// The fade into the preview calls back into NativeShare: gone before the fade ends, it is not
+// called (the fade itself runs on with the share screen).
+TEST_F(NativeShareTest, SnapshotFadeEndsQuietlyWhenTheBehaviourGoesFirst) {
+    engine::Ref<engine::CanvasGroup> preview = share->shareScreenOrClose.get();
+    std::string snapshotFile = share->screenShotPath;
+    share->ShareScreenshotWithText("");
+    engine::Destroy(*share);
+    runner.RunFor(0.3);
+    EXPECT_FALSE(share);
+    EXPECT_EQ(preview->alpha(), 0.0f);
+    EXPECT_FALSE(fs::exists(snapshotFile));
+}
+
 }  // namespace

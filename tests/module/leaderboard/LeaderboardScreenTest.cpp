@@ -77,7 +77,7 @@ TEST_F(LeaderboardScreenTest, PlayerStandingsFillAtMostTenRowsAndScrollAboveFive
     }
 }
 
-TEST_F(LeaderboardScreenTest, AHeadshotShowsFromTheCacheElseTheStandIn) {
+TEST_F(LeaderboardScreenTest, AHeadshotShowsFromTheCacheElseTheStandInUntilItArrives) {
     Build();
     Frames(2);
     auto cached = engine::Texture::Create(8, 8, "p2");
@@ -86,6 +86,13 @@ TEST_F(LeaderboardScreenTest, AHeadshotShowsFromTheCacheElseTheStandIn) {
     Frames(1);
     auto shown = [&](int i) { return PlayerRow(i).transform().Find("HeadShot")->gameObject().GetComponent<engine::RawImage>()->texture; };
     EXPECT_EQ(shown(0), PlayerRow(0).GetComponent<qorvote::PlayerScoreTableRow>()->tempTexture);
+    EXPECT_EQ(shown(1), cached);
+
+    // One that arrives later shows when the dispatcher announces it.
+    auto late = engine::Texture::Create(8, 8, "p1");
+    qorvote::DataDispatcher::UltimateHeadshotLookup["https://pictures.test/p1.png"] = late;
+    data.dispatcher->ImageReady.Raise("https://pictures.test/p1.png");
+    EXPECT_EQ(shown(0), late);
     EXPECT_EQ(shown(1), cached);
 }
 

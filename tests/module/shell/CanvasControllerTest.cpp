@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "module/config/ImageDownloader.h"
 #include "tests/module/shell/MatchVoteSceneFixture.h"
@@ -308,6 +309,35 @@ TEST_F(CanvasControllerTest, TheRewardsFollowTheResultsLiveFlagEachPhysicsStep) 
     results->isAtleastOneGameLive = true;
     Seconds(0.05);
     EXPECT_TRUE(rewards->ShowPrizes);
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// On every screen the controller shows, a tap on a button of a hidden panel reaches something
+// visible (or nothing).
+TEST_F(CanvasControllerTest, NoHiddenPanelTakesATouch) {
+    prefs().SetString("current_game", "Matchday 3");
+    OpenLoaded();
+    Seconds(6);
+    for (const char* opener : {"RESULTSButton", "VOTEButton", "RANKINGButton", "PRIZESButton", "MenuButton"}) {
+        SCOPED_TRACE(opener);
+        Tap(opener);
+        Seconds(0.6);
+        int hidden = 0;
+        for (auto* button : engine::GameObject::FindObjectsOfType<engine::Button>()) {
+            const auto& go = button->gameObject();
+            if (engine::CanvasGroup::EffectiveAlpha(go) > 0) continue;
+            ++hidden;
+            engine::GameObject* hit = events.Raycast(go.transform().WorldRect().center());
+            EXPECT_FALSE(hit && engine::CanvasGroup::EffectiveAlpha(*hit) == 0)
+                << go.name << ": the tap reaches the hidden " << hit->name;
+        }
+        EXPECT_GT(hidden, 0);
+    }
 }
 
 }  // namespace

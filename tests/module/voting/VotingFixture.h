@@ -83,7 +83,6 @@ protected:
         scenes.Add(3, "voting", [this] { Build(); });
         engine.SetScenes(std::move(scenes));
     }
-    ~VotingTest() override { qorvote::VoteRequest::WaitForPosts(std::chrono::seconds(20)); }
 
     void Build() {
         using engine::GameObject;
@@ -97,7 +96,7 @@ protected:
         panel.transform().Stretch();
         panel.AddComponent<engine::CanvasGroup>();
         screen = &panel.AddComponent<VotingScreen>();
-        qorvote::scenes::BuildVotingPanelContent(panel, *screen);
+        qorvote::scenes::BuildVotingPanelContent(panel, *screen, {{0, 0}, {1, 0.78f}});  // below the headline bar
     }
 
     // The scene, the sample configuration in the given locale, the game named and the screen shown.

@@ -108,9 +108,12 @@ TEST_F(VotingTest, SnackBarAndLabelsInTheUsersLanguage) {
     EXPECT_GT(screen->snackbarCG->alpha(), 0.9f);
     EXPECT_EQ(marker->confirmationWindowVote->text(), Texts().confirmVote);
     EXPECT_EQ(screen->weekNumber->text(), kLiveGame);
-    prefs().SetInt(kLiveGame, 0);
+    EXPECT_FALSE(screen->PlayerCardData[0]->alreadyVoted);
+    prefs().SetInt(kLiveGame, 0);  // the same record, applied again: the models follow the key
     Seconds(1.1);
     EXPECT_EQ(screen->snackBarText->text(), Texts().thankyouForVoting);
+    EXPECT_TRUE(screen->PlayerCardData[0]->alreadyVoted);
+    EXPECT_TRUE(screen->CarouselCards[0]->voteScore->gameObject().activeSelf());
 }
 
 TEST_F(VotingTest, CardsFollowTheirPlayerByName) {
@@ -118,7 +121,9 @@ TEST_F(VotingTest, CardsFollowTheirPlayerByName) {
     Apply(Feed({{"Ana"}, {"Ana"}, {"Bea"}}));
     const auto first = screen->CarouselCards[0]->CurrentDataModel;
     EXPECT_EQ(first->ResponseID, kLiveCandidates[0]);
+    first->CardIndex = 7;
     Frames(1);
+    EXPECT_EQ(first->CardIndex, 7);  // a model someone holds is never rewritten by later applications
     // Two cards holding the same name both take the last model of that name.
     EXPECT_EQ(screen->CarouselCards[0]->CurrentDataModel->ResponseID, kLiveCandidates[1]);
     EXPECT_EQ(screen->CarouselCards[1]->CurrentDataModel->ResponseID, kLiveCandidates[1]);
@@ -171,6 +176,8 @@ TEST_F(VotingTest, HistoryMarksTheModelOfTheUsersVote) {
     EXPECT_TRUE(screen->PlayerCardData[2]->IsUserVote);
     EXPECT_FALSE(screen->PlayerCardData[0]->IsUserVote);
     EXPECT_TRUE(log.Contains(kLiveGame));
+    Frames(1);  // the next application makes the models afresh: the mark is not kept
+    EXPECT_FALSE(screen->PlayerCardData[2]->IsUserVote);
     // No entry for this game: the first entry is used.
     history.scores.erase(history.scores.begin() + 1);
     screen->UserHistoryModelReceived.Raise(history);

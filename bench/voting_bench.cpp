@@ -1,0 +1,104 @@
+// The voting panel's frame while the feed is applied again every frame: a 500-player game against
+// a 5-player one (goal: at most 1.2 times the cost). Each frame runs the whole panel: the
+// re-application with its card models, the twelve card updates, the marker and the trigger
+// contacts, the tweens; "drawn" adds the 1080 x 1920 drawing, as on a device.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/device/WallClock.h"
+#include "engine/systems/UiSystems.h"
+#include "module/common/Settings.h"
+#include "module/config/Config.h"
+#include "module/config/LanguageManager.h"
+#include "module/voting/VotingScreen.h"
+#include "scenes/match/VotingPanel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+qorvote::TargetsDataModel Game(int players) {
+    qorvote::targets game;
+    game.targetName = "Matchday 3";
+    game.endTime = 4'000'000'000'000.0;  // open
+    for (int i = 0; i < players; ++i) {
+        qorvote::responses r;
+        r.response = "player-" + std::to_string(i);
+        r.votes = i % 17;
+        r.metaData.playerName = "Player Number " + std::to_string(i);
+        r.metaData.playerNumber = std::to_string(i % 99 + 1);
+        r.metaData.playerPosition = "Midfielder";
+        r.metaData.playerImage = "https://pictures.example/players/headshot-" + std::to_string(i) + ".png";
+        r.metaData.playerEnabled = true;
+        game.responses.push_back(r);
+    }
+    qorvote::TargetsDataModel feed;
+    feed.targets.push_back(game);
+    return feed;
+}
+
+struct VotingPanelScene {
+    fs::path data = fs::temp_directory_path() / ("qv-voting-bench-" + std::to_string(::getpid()));
+    engine::Engine engine;
+    engine::VirtualClock clock;
+    engine::FrameRunner runner{engine, clock};
+    engine::UiSystems ui;
+    qorvote::VotingScreen* screen = nullptr;
+
+    explicit VotingPanelScene(bool drawing) : ui(engine, drawing) {
+        engine::SetLogToStderr(false);
+        engine.SetScreenSize(1080, 1920);
+        auto settings = qorvote::Settings::Load(std::string(QV_SOURCE_DIR) + "/content/settings/dev.settings");
+        qorvote::Settings::SetCurrent(settings);
+        engine::DeviceSetup setup;
+        settings.ApplyTo(setup);
+        setup.dataFolder = data;
+        engine::Device::Setup(setup);
+        engine::Device::Install(engine);
+        engine::SceneRegistry scenes;
+        scenes.Add(3, "voting", [this] {
+            engine::GameObject::Create("Config").AddComponent<qorvote::Config>();
+            engine::GameObject::Create("LanguageManager").AddComponent<qorvote::LanguageManager>();
+            auto& panel = engine::GameObject::Create("VotingScreen");
+            panel.transform().Stretch();
+            panel.AddComponent<engine::CanvasGroup>();
+            screen = &panel.AddComponent<qorvote::VotingScreen>();
+            qorvote::scenes::BuildVotingPanelContent(panel, *screen, {{0, 0}, {1, 0.78f}});
+        });
+        engine.SetScenes(std::move(scenes));
+        engine.StartScene(3);
+        runner.Frame();
+        screen->SetTargetName("Matchday 3");
+        screen->ShowScreen.Raise();
+    }
+    ~VotingPanelScene() {
+        engine::Device::Reset();
+        std::error_code ec;
+        fs::remove_all(data, ec);
+    }
+};
+
+void VotingFrame(benchmark::State& state, bool drawing) {
+    VotingPanelScene s(drawing);
+    s.screen->TargetDataModelReceived.Raise(Game(int(state.range(0))));
+    for (int i = 0; i < 120; ++i) s.runner.Frame();  // the totals are in, the show's turn is over
+    for (auto _ : state) s.runner.Frame();
+    state.counters["players"] = double(s.screen->PlayerCardData.size());
+}
+
+void BM_VotingPanelFrame(benchmark::State& state) { VotingFrame(state, false); }
+void BM_VotingPanelFrameDrawn(benchmark::State& state) { VotingFrame(state, true); }
+
+BENCHMARK(BM_VotingPanelFrame)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VotingPanelFrameDrawn)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

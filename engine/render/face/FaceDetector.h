@@ -1,0 +1,62 @@
+#pragma once
+// Finds frontal faces and their 68 landmarks in grey pictures (dlib's HOG frontal face detector and
+// its 68-point shape predictor).
+//
+// Contract:
+// - Detect() returns the faces it is confident about (score above kMinScore), best first, as boxes
+//   in picture pixels (top-left origin, y down). Faces down to `minFace` pixels across are looked
+//   for (the picture is enlarged first when that is below the detector's 80-pixel window); a face
+//   turned in the picture plane by up to about 30 degrees is still found. `area` limits the search
+//   to part of the picture; `scale` below 1 searches a reduced copy (cheaper, bigger faces only).
+// - Landmarks() fits the 68 points in the box (picture pixels). Without the landmark model it
+//   returns nothing: the model is a data file of the system (/usr/share/dlib/...), loaded once on
+//   first use from LandmarkModelPath(); when it cannot be read the log gets one warning line and
+//   the tracker falls back to the detector's box.
+// - One detector is shared by the process (Shared()); it is used from the main thread only.
+//
+//   auto& detector = engine::face::FaceDetector::Shared();
+//   auto faces = detector.Detect(grey);
+//   if (!faces.empty()) auto points = detector.Landmarks(grey, faces[0].box);
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/face/GreyImage.h"
+
+namespace engine::face {
+
+struct FaceDetection {
+    Rect box;  // picture pixels, top-left origin, y down
+    double score = 0;
+};
+
+class FaceDetector {
+public:
+    // Below this the detector's answers include round badges and patterned cloth.
+    static constexpr double kMinScore = 0.3;
+
+    explicit FaceDetector(std::filesystem::path landmarkModel);
+    ~FaceDetector();
+    FaceDetector(const FaceDetector&) = delete;
+    FaceDetector& operator=(const FaceDetector&) = delete;
+
+    static FaceDetector& Shared();
+    // QV_FACE_LANDMARKS when set, else Debian's libdlib-data file.
+    static std::filesystem::path LandmarkModelPath();
+
+    std::vector<FaceDetection> Detect(const GreyImage& grey, float minFace = 80, std::optional<Rect> area = {},
+                                      float scale = 1) const;
+    std::vector<Vec2> Landmarks(const GreyImage& grey, Rect box) const;
+    // Loads the model if it was not tried yet.
+    bool hasLandmarks() const;
+
+private:
+    struct Models;
+    Models& models() const;
+    std::filesystem::path landmarkModel_;
+    mutable std::unique_ptr<Models> models_;
+};
+
+}  // namespace engine::face

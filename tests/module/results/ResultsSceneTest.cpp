@@ -1,0 +1,283 @@
+// The results screen in the real match-vote scene, on the virtual clock: the layouts by the number
+// of started games, the endless wheel and its load zone, the card states, the user's answers,
+// the tied-winners popup, the vote-now control and the rewards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics2d/Physics2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "module/results/MatchCardDataTrigger.h"
+#include "module/results/MatchCardView.h"
+#include "module/results/MultipleWinnerView.h"
+#include "module/config/ServerLoadImage.h"
+#include "module/results/RewardsScreen.h"
+#include "module/voting/AllResultCarousel.h"
+#include "module/voting/VotingScreen.h"
+#include "tests/module/shell/MatchVoteSceneFixture.h"
+
+namespace {
+
+using qorvote::AllResultCarousel;
+using qorvote::MatchCardView;
+using qorvote::TargetsDataModel;
+
+constexpr long long kNow = 1'800'000'000;  // the device's clock, seconds
+
+enum class When { Over, Live, Future };
+
+// A game of the feed; `votes` per named candidate r0, r1, ...
+qorvote::targets Game(const std::string& name, When when, std::vector<int> votes = {3, 1}) {
+    qorvote::targets g;
+    g.targetName = name;
+    const double hour = 3600'000.0, now = kNow * 1000.0;
+    g.startTime = when == When::Future ? now + hour : now - 2 * hour;
+    g.endTime = when == When::Over ? now - hour : now + 2 * hour;
+    g.metaData.homeTeam = "RVL";
+    g.metaData.awayTeam = "MNT";
+    for (size_t i = 0; i < votes.size(); ++i) {
+        qorvote::responses r;
+        r.response = "r" + std::to_string(i);
+        r.votes = votes[i];
+        r.metaData.playerName = "Player " + std::to_string(i);
+        r.metaData.playerNumber = std::to_string(i + 1);
+        r.metaData.playerImage = "https://img.test/" + name + "/" + std::to_string(i) + ".png";
+        g.responses.push_back(r);
+    }
+    return g;
+}
+
+TargetsDataModel Over(int n, const std::string& prefix = "Game ") {
+    TargetsDataModel feed;
+    for (int i = 0; i < n; ++i) feed.targets.push_back(Game(prefix + std::to_string(i), When::Over));
+    return feed;
+}
+
+class ResultsSceneTest : public shelltest::MatchVoteTest {
+protected:
+    ResultsSceneTest() { engine::Device::WallClock().Set(engine::WallClock::FromUnixSeconds(kNow)); }
+
+    void Apply(const TargetsDataModel& feed) { results->TargetDataModelReceived.Raise(feed); }
+    MatchCardView& Card(int i) { return *results->CarouselCards.at(i); }
+    bool Active(int i) { return Card(i).gameObject().activeSelf(); }
+    std::string Shows(int i) {
+        return Card(i).CurrentDataModel ? Card(i).CurrentDataModel->TargetName : std::string("<nothing>");
+    }
+    std::vector<int> ActiveCards() {
+        std::vector<int> out;
+        for (int i = 0; i < 12; ++i)
+            if (Active(i)) out.push_back(i);
+        return out;
+    }
+    AllResultCarousel& Wheel() { return *AllResultCarousel::Instance(); }
+    // Opened, with the splash and the instructions picture gone, so touches reach the results.
+    void OpenForTouch() {
+        OpenLoaded();
+        Seconds(6);
+    }
+
+    engine::Physics2D physics{engine};
+};
+
+TEST_F(ResultsSceneTest, SixGamesOrFewerUseTheFixedLayouts) {
+    OpenLoaded();
+    ASSERT_EQ(results->CarouselCards.size(), 12u);
+    struct Case {
+        int games;
+        std::vector<int> active;
+        std::vector<std::pair<int, int>> shows;  // card, game
+        bool locked;
+        float angle;
+    } cases[] = {
+        {2, {0, 1}, {{0, 0}, {1, 1}}, true, 20},
+        {3, {0, 1, 11}, {{0, 0}, {1, 1}, {11, 2}}, true, 8},
+        {4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {{0, 0}, {3, 3}, {4, 0}, {11, 3}}, false, 8},
+        {5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {{4, 4}, {5, 0}, {11, 1}}, false, 8},
+        {6, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {{5, 5}, {6, 0}, {11, 5}}, false, 8},
+        {1, {0}, {{0, 0}}, true, 8},  // one game: the angle stays where it was
+        {0, {}, {}, true, 8},
+    };
+    for (const auto& c : cases) {
+        Apply(Over(c.games));
+        EXPECT_EQ(results->totalMatchCardValidToShow, c.games);
+        EXPECT_EQ(ActiveCards(), c.active) << c.games << " games";
+        for (const auto& [card, game] : c.shows) EXPECT_EQ(Shows(card), "Game " + std::to_string(game)) << c.games;
+        EXPECT_EQ(Wheel().IsFixedRotation, c.locked) << c.games << " games";
+        EXPECT_NEAR(Wheel().CurrentRotation(), c.angle, 1e-3) << c.games << " games";
+    }
+}
+
+TEST_F(ResultsSceneTest, SevenGamesMakeTheWheelEndlessAndLaterFeedsKeepEachCardOnItsGame) {
+    OpenLoaded();
+    Apply(Over(5));  // unlocked, every card shown
+    Apply(Over(7));
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(Shows(i), "Game " + std::to_string(i % 7)) << "card " << i;
+    EXPECT_EQ(results->backCurrentIndex, 1);
+    EXPECT_FALSE(results->loadingCardDataFirstTime);
+    EXPECT_FALSE(Wheel().IsFixedRotation);
+
+    // The same games in another order, one more at the front: each card keeps its game.
+    TargetsDataModel later = Over(7);
+    std::reverse(later.targets.begin(), later.targets.end());
+    later.targets.insert(later.targets.begin(), Game("Game 7", When::Over));
+    Apply(later);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(Shows(i), "Game " + std::to_string(i % 7)) << "card " << i;
+}
+
+TEST_F(ResultsSceneTest, FromThreeToSevenGamesTheHiddenCardsStayHiddenAndTheWheelLocked) {
+    OpenLoaded();
+    Apply(Over(3));
+    Apply(Over(7));
+    EXPECT_EQ(ActiveCards(), (std::vector<int>{0, 1, 11}));
+    EXPECT_TRUE(Wheel().IsFixedRotation);
+    EXPECT_EQ(Shows(11), "Game 4");  // dealt like every card, though hidden
+    Apply(Over(4));
+    EXPECT_EQ(ActiveCards().size(), 12u);
+    EXPECT_FALSE(Wheel().IsFixedRotation);
+}
+
+TEST_F(ResultsSceneTest, FutureGamesGetNoCardAndLiveGamesAreAnnounced) {
+    OpenLoaded();
+    std::vector<std::string> live;
+    controller->LiveGameFound.Add([&](const std::string& t) { live.push_back(t); });
+    TargetsDataModel feed;
+    feed.targets = {Game("Past", When::Over), Game("Next", When::Future), Game("Now", When::Live)};
+    EXPECT_FALSE(results->isAtleastOneGameLive);
+    Apply(feed);
+    EXPECT_EQ(results->totalMatchCardValidToShow, 2);
+    EXPECT_EQ(Shows(0), "Past");
+    EXPECT_EQ(Shows(1), "Now");
+    EXPECT_EQ(ActiveCards(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(live, std::vector<std::string>{"Now"});
+    EXPECT_TRUE(results->isAtleastOneGameLive);
+    Apply(Over(2));
+    EXPECT_TRUE(results->isAtleastOneGameLive) << "once seen, it stays";
+}
+
+TEST_F(ResultsSceneTest, LiveCardsWithAndWithoutAnAcceptedVote) {
+    OpenLoaded();
+    prefs().SetInt("Voted", 0);  // this device's vote was accepted
+    prefs().SetString("vote-Voted", "r1");
+    TargetsDataModel feed;
+    feed.targets = {Game("Open", When::Live), Game("Voted", When::Live)};
+    Apply(feed);
+    MatchCardView& open = Card(0);
+    EXPECT_TRUE(open.VoteNow->activeSelf());
+    EXPECT_FALSE(open.yourAnswer->gameObject().activeSelf());
+    EXPECT_FALSE(open.winner->gameObject().activeSelf());
+    MatchCardView& voted = Card(1);
+    EXPECT_TRUE(voted.VoteNow->activeSelf());
+    EXPECT_EQ(voted.VoteNow->GetComponent<engine::Button>()->transition, engine::Button::Transition::None);
+    EXPECT_FALSE(voted.GetComponent<engine::Button>()->interactable());
+    EXPECT_TRUE(voted.yourAnswer->gameObject().activeSelf());
+    EXPECT_EQ(voted.yourAnswer->text(), "\nPlayer 1");  // the test configuration has no texts
+    EXPECT_FALSE(voted.winner->gameObject().activeSelf());
+}
+
+TEST_F(ResultsSceneTest, TiesAndGamesWithoutVotesShowTheTiedWinnersMarker) {
+    OpenForTouch();
+    TargetsDataModel feed;
+    feed.targets = {Game("Clear", When::Over, {5, 2}), Game("Tie", When::Over, {4, 4, 1}),
+                    Game("Silent", When::Over, {0, 0})};
+    Apply(feed);
+    EXPECT_FALSE(Card(0).MultipleWinner->activeSelf());
+    EXPECT_TRUE(Card(1).MultipleWinner->activeSelf());
+    EXPECT_EQ(Card(1).winnerText->text(), "");
+    EXPECT_TRUE(Card(11).MultipleWinner->activeSelf());
+    ASSERT_TRUE(Card(11).CurrentDataModel->Winners);
+    EXPECT_EQ(Card(11).CurrentDataModel->Winners->size(), 2u);
+    EXPECT_EQ(Card(11).CurrentDataModel->Winners->at(0).VotingPercent, "0");
+
+    // The winner picture of the tie opens the popup with the two players.
+    Tap(Card(1).winner->gameObject());
+    auto* popup = results->multipleWinnerView.get();
+    EXPECT_EQ(popup->popUp->childCount(), 2);
+    EXPECT_TRUE(popup->cg->blocksRaycasts());
+}
+
+TEST_F(ResultsSceneTest, TheHistoryAnswerWinsOverTheStoredVoteAndIsNeverReplaced) {
+    OpenLoaded();
+    prefs().SetString("vote-Game 0", "r0");
+    prefs().SetString("vote-Game 1", "r9");  // matches no response
+    Apply(Over(2));
+    EXPECT_EQ(Card(0).CurrentDataModel->YourAnswer, "Player 0");
+    EXPECT_EQ(Card(1).CurrentDataModel->YourAnswer, "");
+
+    auto history = [](const std::string& target, const std::string& input) {
+        qorvote::UserHistory::UserHistoryModel h;
+        h.scores.push_back({});
+        h.scores.back().targetName = target;
+        h.scores.back().input = input;
+        return h;
+    };
+    auto* dispatcher = qorvote::DataDispatcher::Instance();
+    dispatcher->UserHistoryModelReceived.Raise(history("Game 0", "r1"));
+    EXPECT_EQ(Card(0).CurrentDataModel->YourAnswer, "Player 1");
+    dispatcher->UserHistoryModelReceived.Raise(history("Game 0", "r0"));
+    EXPECT_EQ(Card(0).CurrentDataModel->YourAnswer, "Player 1") << "the first answer stays";
+    EXPECT_EQ(results->UserHistory.size(), 1u);
+}
+
+TEST_F(ResultsSceneTest, TheVoteNowControlOpensTheVotingScreenOnThatGame) {
+    OpenForTouch();
+    TargetsDataModel feed;
+    feed.targets = {Game("Past", When::Over), Game("Now", When::Live)};
+    Apply(feed);
+    Tap(*Card(1).VoteNow);
+    EXPECT_TRUE(log.Contains("Card Click: Now"));
+    EXPECT_TRUE(log.Contains("On Card Click: Now"));
+    EXPECT_EQ(controller->CurrentScreen, shelltest::MotmScreen::Voting);
+    EXPECT_EQ(voting->targetName, "Now");
+}
+
+TEST_F(ResultsSceneTest, ADragTurnsTheEndlessWheelAndTheLoadZoneDealsTheNextGames) {
+    OpenForTouch();
+    Apply(Over(5));  // the scene's empty feed locked the wheel; five games unlock it
+    Apply(Over(9));
+    std::vector<MatchCardView*> dealt;
+    Frames(3);  // a card resting on the far side has been dealt its next game by now
+    const int back0 = results->backCurrentIndex, current0 = results->currentIndex;
+    results->loadMatchCardDataTrigger->LoadDataTrigger.Add([&](MatchCardView& c) { dealt.push_back(&c); });
+    const float before = Wheel().CurrentRotation();
+    const auto& area = Wheel().gameObject().transform();
+    const engine::Vec3 c = area.TransformPoint({area.rect().center().x, area.rect().center().y, 0});
+    // A slow drag up: the wheel turns clockwise with the finger, without a fling.
+    input.QueuePointerDown({c.x - 200, c.y - 300});
+    Frames(1);
+    for (int i = 1; i <= 30; ++i) {
+        input.QueuePointerMove({c.x - 200, c.y - 300 + i * 20.0f});
+        Seconds(0.05);
+    }
+    input.QueuePointerUp({c.x - 200, c.y + 300});
+    Seconds(1.5);
+    EXPECT_TRUE(Wheel().SpinningClockwise);
+    const float turned = before - Wheel().CurrentRotation();
+    EXPECT_GT(std::fmod(turned + 360.0f, 360.0f), 30.0f);
+    // Each card that passed the far side was dealt the game before, stepping back through the list.
+    ASSERT_FALSE(dealt.empty());
+    const int n = 9, steps = static_cast<int>(dealt.size());
+    EXPECT_EQ(results->backCurrentIndex, ((back0 - steps) % n + n) % n);
+    EXPECT_EQ(results->currentIndex, ((current0 - steps) % n + n) % n);
+    EXPECT_EQ(dealt.back()->CurrentDataModel->TargetName, "Game " + std::to_string(results->backCurrentIndex));
+    EXPECT_EQ(dealt.back()->CurrentDataModel->CardIndex, results->backCurrentIndex);
+}
+
+TEST_F(ResultsSceneTest, TheRewardsPicturesShowOnlyOnceAGameIsLive) {
+    OpenLoaded();
+    Apply(Over(3));
+    Seconds(0.1);
+    EXPECT_FALSE(rewards->ShowPrizes);
+    EXPECT_FALSE(rewards->grandPrize->gameObject().activeSelf());
+    EXPECT_FALSE(rewards->regularPrize->gameObject().activeSelf());
+    TargetsDataModel feed = Over(2);
+    feed.targets.push_back(Game("Now", When::Live));
+    Apply(feed);
+    Seconds(0.1);
+    EXPECT_TRUE(rewards->grandPrize->gameObject().activeSelf());
+    EXPECT_TRUE(rewards->regularPrize->gameObject().activeSelf());
+}
+
+}  // namespace
