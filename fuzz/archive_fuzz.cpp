@@ -7,19 +7,19 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string error;
-    auto archive = engine::Archive::OpenBytes(std::vector<uint8_t>(data, data + size), &error);
-    if (!archive) return 0;
+    auto opened = engine::Archive::OpenBytes(std::vector<uint8_t>(data, data + size));
+    if (!opened.ok()) return 0;
+    auto& archive = opened.value();
     size_t n = 0;
     for (const std::string& name : archive->AssetNames()) {
         if (++n > 32) break;
         if (auto text = archive->LoadText(name))
-            fuzz::Check(text->text.size() <= engine::Archive::kMaxEntryBytes, "an entry over the limit was read");
+            fuzz::Check(text->text.size() <= engine::ArchiveLimits{}.maxEntryBytes, "an entry over the limit was read");
         archive->LoadTexture(name);
     }
-    auto manifest = engine::ArchiveManifest::FromArchive(*archive, &error);
-    if (manifest)
-        for (const auto& bundle : manifest->GetAllAssetBundles()) manifest->GetAssetBundleHash(bundle);
+    auto manifest = engine::ArchiveManifest::FromArchive(*archive);
+    if (manifest.ok())
+        for (const auto& bundle : manifest.value().GetAllAssetBundles()) manifest.value().GetAssetBundleHash(bundle);
     archive->Unload(true);
     return 0;
 }

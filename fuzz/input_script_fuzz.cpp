@@ -5,8 +5,7 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string error;
-    auto script = engine::InputScript::Parse(fuzz::Text(data, size), &error);
-    fuzz::Check(script.has_value() || !error.empty(), "a refused script gives no reason");
+    auto script = engine::InputScript::Parse(fuzz::Text(data, size));
+    fuzz::Check(script.ok() || !script.error().empty(), "a refused script gives no reason");
     return 0;
 }

@@ -5,9 +5,8 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string error;
-    auto manifest = engine::ArchiveManifest::Parse(fuzz::Text(data, size), &error);
-    if (!manifest) return 0;
-    for (const auto& bundle : manifest->GetAllAssetBundles()) manifest->GetAssetBundleHash(bundle);
+    auto manifest = engine::ArchiveManifest::Parse(fuzz::Text(data, size));
+    if (!manifest.ok()) return 0;
+    for (const auto& bundle : manifest.value().GetAllAssetBundles()) manifest.value().GetAssetBundleHash(bundle);
     return 0;
 }

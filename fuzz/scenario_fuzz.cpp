@@ -11,13 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const auto catalog = qorvote::host::BuildCatalog::Standard();
     const auto file = fuzz::Scratch() / "demos" / "fuzzed.demo";
     fuzz::WriteFile(file, fuzz::Text(data, size));
-    std::string error;
-    auto scenario = qorvote::host::Scenario::Load(file, &error);
-    if (!scenario) {
-        fuzz::Check(!error.empty(), "a refused scenario gives no reason");
+    auto scenario = qorvote::host::Scenario::Load(file);
+    if (!scenario.ok()) {
+        fuzz::Check(!scenario.error().empty(), "a refused scenario gives no reason");
         return 0;
     }
     (void)qorvote::host::ScenarioOptions(*scenario, catalog);
-    if (!scenario->script.empty()) engine::InputScript::Parse(scenario->script, &error);
+    if (!scenario->script.empty()) (void)engine::InputScript::Parse(scenario->script);
     return 0;
 }

@@ -6,7 +6,7 @@
 // - AssetNames() lists the entries in the archive's own order (the packer writes them sorted).
 // - Lookups by path ignore letter case: "assets/Images/ui/x.png" finds "assets/images/ui/x.png".
 // - LoadSprite / LoadTexture decode a PNG or JPEG entry; LoadText reads an entry as text. A missing
-//   entry, one over kMaxEntryBytes, or one that is not of the asked kind, gives nullptr. An asset is named after its file
+//   entry, or one that is not of the asked kind, gives nullptr. An asset is named after its file
 //   name without the extension ("tiger" for "assets/resources/tiger.png"). Loading the same path as
 //   the same kind again gives the same object while it is alive.
 // - Unload(true) closes the archive and releases every object taken from it: their textures lose
@@ -57,9 +57,6 @@ struct ArchiveLimits {
 
 class Archive {
 public:
-    // An entry larger than this (by the size the archive states) reads as missing.
-    static constexpr uint64_t kMaxEntryBytes = 64u * 1024 * 1024;
-
     ~Archive();
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
