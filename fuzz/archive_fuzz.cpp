@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto opened = engine::Archive::OpenBytes(std::vector<uint8_t>(data, data + size));
     if (!opened.ok()) return 0;
-    auto& archive = opened.value();
+    auto archive = opened.value();
     size_t n = 0;
     for (const std::string& name : archive->AssetNames()) {
         if (++n > 32) break;
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     auto manifest = engine::ArchiveManifest::FromArchive(*archive);
     if (manifest.ok())
-        for (const auto& bundle : manifest.value().GetAllAssetBundles()) manifest.value().GetAssetBundleHash(bundle);
+        for (const auto& bundle : manifest->GetAllAssetBundles()) manifest->GetAssetBundleHash(bundle);
     archive->Unload(true);
     return 0;
 }

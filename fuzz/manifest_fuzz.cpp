@@ -7,6 +7,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto manifest = engine::ArchiveManifest::Parse(fuzz::Text(data, size));
     if (!manifest.ok()) return 0;
-    for (const auto& bundle : manifest.value().GetAllAssetBundles()) manifest.value().GetAssetBundleHash(bundle);
+    for (const auto& bundle : manifest->GetAllAssetBundles()) manifest->GetAssetBundleHash(bundle);
     return 0;
 }

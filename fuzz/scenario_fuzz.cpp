@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Check(!scenario.error().empty(), "a refused scenario gives no reason");
         return 0;
     }
-    (void)qorvote::host::ScenarioOptions(*scenario, catalog);
-    if (!scenario->script.empty()) (void)engine::InputScript::Parse(scenario->script);
+    (void)qorvote::host::ScenarioOptions(scenario.value(), catalog);
+    if (!scenario.value().script.empty()) (void)engine::InputScript::Parse(scenario.value().script);
     return 0;
 }

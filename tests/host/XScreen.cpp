@@ -11,6 +11,12 @@ namespace {
 Display* D(void* d) { return static_cast<Display*>(d); }
 }  // namespace
 
+bool XDisplayAnswers(const std::string& display) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (d) XCloseDisplay(d);
+    return d != nullptr;
+}
+
 XScreen::XScreen(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
 XScreen::~XScreen() {
     if (display_) XCloseDisplay(D(display_));

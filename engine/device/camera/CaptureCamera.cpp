@@ -95,6 +95,7 @@ struct CaptureCamera::Impl {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 continue;
             }
+            cv::flip(bgr, bgr, 1);  // a front camera shows the user as a mirror does
             std::lock_guard lock(mutex);
             std::swap(newest, bgr);
             fresh = true;
@@ -141,6 +142,7 @@ std::shared_ptr<CameraSource> CaptureCamera::Open(const std::string& source, std
         cv::Mat first;
         if (!impl->capture.read(first) || first.empty())
             return Fail(error, "the webcam /dev/video" + std::to_string(impl->device) + " gives no picture");
+        cv::flip(first, first, 1);
         CopyInto(first, *impl->frame.picture);
     } else {
         if (!impl->Reopen()) return Fail(error, "cannot open the video " + source);

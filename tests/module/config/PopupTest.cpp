@@ -27,7 +27,9 @@ TEST_F(ConsentSceneTest, EmptyButtonColourHidesTheButton) {
     EXPECT_EQ(popup->yesButton->color, engine::Color::Clear());
 }
 
+// (A language with built-in popup texts shows those instead: FacepaintEntryPopupTest.)
 TEST_F(ConsentSceneTest, FailedFetchKeepsTheSceneColourAndTexts) {
+    prefs().SetString("feature_locale", "de-DE");
     prefs().SetString("unity_config", Url("/qor/shared/Unity/Motm/missing.json"));
     engine.StartScene(1);
     ASSERT_TRUE(FramesUntil([this] { return log.ContainsSubstring("WWW Error: "); }));
