@@ -190,7 +190,9 @@ engine::Status DevServer::Start() {
             return fail("cannot bind 127.0.0.1:" + std::to_string(options_.port));
         port_ = options_.port;
     }
-    guard_ = std::make_unique<ConnectionGuard>(port_, options_.limits.requestTime);
+    // One request may hold its body and a generous head; more before an answer is a flood.
+    guard_ = std::make_unique<ConnectionGuard>(port_, options_.limits.requestTime,
+                                               options_.limits.maxBodyBytes + 1024 * 1024);
     guard_->Start();
     stopping_ = false;
     running_ = true;
