@@ -67,6 +67,12 @@ ConnectionGuard::ConnectionGuard(int port, std::chrono::milliseconds limit, uint
 
 ConnectionGuard::~ConnectionGuard() { Stop(); }
 
+int ConnectionGuard::SocketOf(int port, const std::string& peerAddress, int peerPort) {
+    for (const auto& s : ServerSockets(port))
+        if (s.peer.first == peerAddress && s.peer.second == peerPort) return s.fd;
+    return -1;
+}
+
 void ConnectionGuard::Start() {
     std::lock_guard lock(mutex_);
     if (!stop_) return;

@@ -42,6 +42,9 @@ public:
     void Begin(const std::string& peerAddress, int peerPort);
     void End(const std::string& peerAddress, int peerPort);
 
+    // The accepted socket of the port whose peer is the given one; -1 when there is none.
+    static int SocketOf(int port, const std::string& peerAddress, int peerPort);
+
     // Connections shut down for being too slow, since Start().
     int TimedOut() const { return timedOut_; }
 
