@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -30,16 +29,24 @@ public:
             int null = open("/dev/null", O_WRONLY);
             if (null >= 0) dup2(null, STDERR_FILENO), dup2(null, STDOUT_FILENO);
             std::string fd = std::to_string(fds[1]);
+            // -noreset: by default Xvfb starts over when its last client leaves, and refuses
+            // connections meanwhile (SDL's probe of the display is such a client).
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                   "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
-        // Xvfb writes the number once it accepts clients.
+        // Xvfb writes the number once it accepts clients, then a line break in a second write:
+        // the pipe stays open until that has come, since Xvfb dies when it cannot write it.
+        std::string line;
         pollfd p{fds[0], POLLIN, 0};
-        char buf[16] = {};
-        if (pid_ > 0 && poll(&p, 1, 10000) == 1 && read(fds[0], buf, sizeof buf - 1) > 0) {
-            display_ = ":" + std::string(buf, strcspn(buf, "\n"));
+        char buf[16];
+        ssize_t n = 0;
+        while (pid_ > 0 && line.find('\n') == std::string::npos && line.size() < 16 && poll(&p, 1, 10000) == 1 &&
+               (n = read(fds[0], buf, sizeof buf)) > 0)
+            line.append(buf, size_t(n));
+        if (line.find('\n') != std::string::npos && line.front() != '\n') {
+            display_ = ":" + line.substr(0, line.find('\n'));
             if (const char* old = std::getenv("DISPLAY")) previous_ = old;
             setenv("DISPLAY", display_.c_str(), 1);
         }
