@@ -13,6 +13,10 @@
 #include <memory>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/core/Math.h"
 #include "engine/formats/Image.h"
 
@@ -21,6 +25,12 @@ namespace hosttest {
 class XvfbDisplay {
 public:
     XvfbDisplay() {
+#if defined(__SANITIZE_ADDRESS__)
+        // SDL loads Mesa's GL driver for a window and unloads it at its quit; what the driver keeps
+        // in its own statics then looks leaked. Allocations on this thread while a display is up
+        // are not leak-checked.
+        __lsan_disable();
+#endif
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
@@ -61,6 +71,9 @@ public:
             unsetenv("DISPLAY");
         else
             setenv("DISPLAY", previous_.c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
     }
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;
