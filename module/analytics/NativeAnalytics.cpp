@@ -106,27 +106,28 @@ void NativeAnalytics::Track(const CustomEvent& event) {
 void NativeAnalytics::ShowPage(AnalyticsPage page, const void* owner) {
     for (const auto& s : shown_)
         if (s.owner == owner) return;
-    if (!shown_.empty()) PageEnd(std::string(PageViewOf(shown_.back().page).key));
     shown_.push_back({page, owner});
-    Report(page);
 }
 
 void NativeAnalytics::HidePage(const void* owner) {
-    for (size_t i = 0; i < shown_.size(); ++i) {
-        if (shown_[i].owner != owner) continue;
-        const bool current = i + 1 == shown_.size();
-        const AnalyticsPage page = shown_[i].page;
-        shown_.erase(shown_.begin() + static_cast<long>(i));
-        if (current) {
-            PageEnd(std::string(PageViewOf(page).key));
-            if (!shown_.empty()) Report(shown_.back().page);
-        }
-        return;
+    std::erase_if(shown_, [owner](const ShownPage& s) { return s.owner == owner; });
+}
+
+void NativeAnalytics::LateUpdate() {
+    const ShownPage* current = shown_.empty() ? nullptr : &shown_.back();
+    if (current && reported_ && current->owner == reported_->owner) return;
+    if (!current && !reported_) return;
+    if (reported_) PageEnd(std::string(PageViewOf(reported_->page).key));
+    reported_.reset();
+    if (current) {
+        reported_ = *current;
+        Report(current->page);
     }
 }
 
 void NativeAnalytics::OnDestroy() {
-    if (!shown_.empty()) PageEnd(std::string(PageViewOf(shown_.back().page).key));
+    if (reported_) PageEnd(std::string(PageViewOf(reported_->page).key));
+    reported_.reset();
     shown_.clear();
 }
 

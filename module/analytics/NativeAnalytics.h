@@ -11,6 +11,7 @@
 //
 //   if (auto* analytics = qorvote::NativeAnalytics::Instance())
 //       analytics->PageStart(AnalyticsResources::ResourceMajor::UNITY_AR_CAMERA, "");
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,14 @@ public:
 
     // The page views of AnalyticsPageView: `owner` shows `page` over whatever was shown before;
     // the page shown last is the current one. Hiding it ends it and starts the page under it
-    // again. The current page ends with the bridge.
+    // again. Changes are reported after the frame's updates, so a scene that closes does not
+    // start the pages under its closing panels; the current page ends with the bridge.
     void ShowPage(AnalyticsPage page, const void* owner);
     void HidePage(const void* owner);
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -58,6 +61,7 @@ private:
         const void* owner;
     };
     std::vector<ShownPage> shown_;  // in the order shown; the last is current
+    std::optional<ShownPage> reported_;  // the page the host was told of last
 };
 
 }  // namespace qorvote

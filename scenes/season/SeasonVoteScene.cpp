@@ -11,6 +11,7 @@
 #include "module/shell/HeadlineAreaPots.h"
 #include "module/shell/InstructionScreen.h"
 #include "module/voting/VotingScreenPots.h"
+#include "scenes/Analytics.h"
 #include "scenes/Layout.h"
 #include "scenes/season/SeasonVotingPanel.h"
 
@@ -107,6 +108,10 @@ void BuildSeasonVoteScene() {
     matchItem.button.onClick.Add(headline, [&headline] { headline.OnClickMenuItem(0); });
     thirdItem.button.onClick.Add(headline, [&headline] { headline.OnClickMenuItem(1); });
     exit.button.onClick.Add(instruction, [&instruction] { instruction.OnClickExitInstruction(); });
+
+    AddAnalytics();
+    ReportPage(votingGroup, AnalyticsPage::SeasonVote);
+    ReportPage(instructionGroup, AnalyticsPage::MatchOnboarding);
 }
 
 void AddSeasonVoteScene(engine::SceneRegistry& registry, int buildIndex) {
