@@ -9,6 +9,7 @@
 #include "module/facepaint/Facepaint/NativeShare.h"
 #include "module/facepaint/LoadAssetBundle.h"
 #include "module/facepaint/MaskIconButton.h"
+#include "scenes/Analytics.h"
 #include "scenes/ChildGrid.h"
 #include "scenes/Layout.h"
 
@@ -179,6 +180,9 @@ void BuildFacepaintCameraScene() {
     auto& warning = permission.gameObject().AddComponent<CameraPermission>();
     warning.cg = &permission;
     warning.cameraPermission = &permissionText;
+
+    AddAnalytics();
+    ReportPage(canvas, AnalyticsPage::FacepaintCamera);
 }
 
 void AddFacepaintCameraScene(engine::SceneRegistry& registry) {

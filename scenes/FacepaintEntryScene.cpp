@@ -7,6 +7,7 @@
 #include "module/dispatch/LoadingScreen.h"
 #include "module/dispatch/NextSceneLoader.h"
 #include "module/facepaint/GameManager.h"
+#include "scenes/Analytics.h"
 #include "scenes/Layout.h"
 #include "scenes/WarningPanel.h"
 
@@ -114,6 +115,10 @@ void BuildFacepaintEntryScene() {
     loader.WarningPanel_GO = &errorPanel.gameObject();
     loader.permission = &errorText;
     (void)splash;
+
+    AddAnalytics();
+    ReportPage(canvas, AnalyticsPage::FacepaintLanding);
+    ReportPage(popUpGroup, AnalyticsPage::FacepaintOnboarding);
 }
 
 void AddFacepaintEntryScene(engine::SceneRegistry& registry) {

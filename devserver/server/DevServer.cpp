@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <thread>
 
@@ -80,6 +81,22 @@ std::optional<Fault::Kind> KindNamed(const std::string& name) {
     return std::nullopt;
 }
 
+bool IsLoopback(const std::string& address) {
+    in_addr v4{};
+    if (inet_pton(AF_INET, address.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    return address == "::1";
+}
+
+bool IsFaultPath(const std::string& path) { return !path.empty() && path[0] == '/' && path.size() <= 1024; }
+
+// A decimal number in [low, high], the whole text and nothing else.
+std::optional<int64_t> WholeNumber(const std::string& text, int64_t low, int64_t high) {
+    int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 fs::path DefaultContentDir() { return QV_DEVSERVER_CONTENT_DIR; }
@@ -112,6 +129,7 @@ engine::Status DevServer::Start() {
     data_ = std::move(data).value();
     if (auto opened = store_.Open(options_.dataDir / "devserver.sqlite"); !opened.ok()) return fail(opened.error());
     game_ = std::make_unique<GameServer>(data_, store_, options_.keys, options_.clock);
+    game_->SetTsWindow(options_.limits.tsWindow);
     static_ = std::make_unique<StaticContent>(options_.contentDir);
 
     if (options_.tls) {
@@ -131,13 +149,34 @@ engine::Status DevServer::Start() {
     if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
         std::signal(SIGPIPE, SIG_IGN);
 
+    // Before any body is read: a body announced over the limit, or too many header fields, is
+    // refused at once and the connection closed (the library would otherwise read the whole
+    // announced body before answering).
+    http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        const auto& limits = options_.limits;
+        int status = 0;
+        if (req.headers.size() > limits.maxHeaders) status = 431;
+        auto length = req.headers.find("Content-Length");
+        if (length != req.headers.end() && WholeNumber(length->second, 0, int64_t(limits.maxBodyBytes)) == std::nullopt)
+            status = 413;
+        if (!status) return httplib::Server::HandlerResponse::Unhandled;
+        res.status = status;
+        res.set_header("Connection", "close");
+        res.set_content(status == 413 ? "the body is larger than the limit\n" : "too many header fields\n",
+                        "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     http_->Get(".*", handler);
     http_->Post(".*", handler);
     http_->set_keep_alive_timeout(2);
+    http_->set_read_timeout(5);
+    http_->set_write_timeout(5);
+    http_->set_payload_max_length(options_.limits.maxBodyBytes);
     // A feed asks for a few dozen pictures at once and every kept-alive connection holds a
-    // worker, so the pool is far larger than the client's per-host connection limit.
-    http_->new_task_queue = [] { return new httplib::ThreadPool(64); };
+    // worker, so the pool is far larger than the client's per-host connection limit; slow
+    // clients are cut off by the guard so that they cannot hold every worker.
+    http_->new_task_queue = [n = size_t(std::max(1, options_.limits.workers))] { return new httplib::ThreadPool(n); };
     if (options_.log) {
         http_->set_logger([log = options_.log](const httplib::Request& req, const httplib::Response& res) {
             log(req.method, req.path, res.status);
@@ -151,6 +190,8 @@ engine::Status DevServer::Start() {
             return fail("cannot bind 127.0.0.1:" + std::to_string(options_.port));
         port_ = options_.port;
     }
+    guard_ = std::make_unique<ConnectionGuard>(port_, options_.limits.requestTime);
+    guard_->Start();
     stopping_ = false;
     running_ = true;
     thread_ = std::thread([this] { http_->listen_after_bind(); });
@@ -166,14 +207,31 @@ void DevServer::Stop() {
     stopping_ = true;
     http_->stop();
     if (thread_.joinable()) thread_.join();
+    if (guard_) guard_->Stop();
+    guard_.reset();
     running_ = false;
     http_.reset();
     store_.Close();
 }
 
-void DevServer::Count(const std::string& path) {
+void DevServer::Keep(const httplib::Request& req) {
     std::lock_guard lock(countsMutex_);
-    ++counts_[path];
+    auto it = counts_.find(req.path);
+    if (it == counts_.end()) {
+        if (counts_.size() >= options_.limits.maxKeptPaths) return;  // history stays bounded
+        it = counts_.emplace(req.path, 0).first;
+    }
+    ++it->second;
+    auto& seen = lastRequests_[req.path];
+    // The body is kept as far as the header limit goes too: a test needs the short ones.
+    const size_t limit = options_.limits.maxKeptHeaderBytes;
+    seen = {req.method, req.target.substr(0, limit), req.body.substr(0, limit), {}};
+    size_t bytes = 0;
+    for (const auto& [name, value] : req.headers) {
+        bytes += name.size() + value.size();
+        if (bytes > limit) break;
+        seen.headers[engine::AsciiLower(name)] = value;
+    }
 }
 
 int DevServer::RequestCount(const std::string& path) const {
@@ -235,7 +293,7 @@ bool DevServer::AddEarlierVote(const std::string& deviceId, const std::string& t
     vote.userName = vote.userEmail = vote.sessionId = deviceId;  // the module votes under the device's id
     vote.target = target;
     vote.input = input;
-    return store_.PutVote(vote);
+    return store_.PutVote(vote) == PutResult::Stored;
 }
 
 std::string DevServer::ReceivedJson() const {
@@ -264,6 +322,12 @@ std::string DevServer::ReceivedJson() const {
 bool DevServer::HandleControl(const httplib::Request& req, httplib::Response& res) {
     const std::string& p = req.path;
     if (p.rfind(kControlPrefix, 0) != 0) return false;
+    auto refuse = [&](int status, const char* why) {
+        res.status = status;
+        res.set_content(why, "text/plain");
+        return true;
+    };
+    if (!IsLoopback(req.remote_addr)) return refuse(403, "the control endpoints answer this machine only\n");
     std::string what = p.substr(std::string(kControlPrefix).size());
     if (req.method != "POST" && what == "received") {
         res.set_content(ReceivedJson(), "application/json");
@@ -277,24 +341,22 @@ bool DevServer::HandleControl(const httplib::Request& req, httplib::Response& re
         // ?path=/a/b&kind=delay|status|drop|truncate&status=503&delay_ms=100&times=1
         auto kind = KindNamed(req.get_param_value("kind"));
         std::string path = req.get_param_value("path");
-        if (!kind || path.empty()) {
-            res.status = 400;
-            res.set_content("path and kind (delay, status, drop, truncate) are required\n", "text/plain");
-            return true;
-        }
+        if (!kind || !IsFaultPath(path))
+            return refuse(400, "path (/..., at most 1024 bytes) and kind (delay, status, drop, truncate) are required\n");
         Fault f;
         f.kind = *kind;
-        try {
-            if (req.has_param("status")) f.status = std::stoi(req.get_param_value("status"));
-            if (req.has_param("delay_ms"))
-                f.delay = std::chrono::milliseconds(std::stoi(req.get_param_value("delay_ms")));
-            if (req.has_param("times")) f.times = std::stoi(req.get_param_value("times"));
-        } catch (const std::exception&) {
-            res.status = 400;
-            res.set_content("status, delay_ms and times are whole numbers\n", "text/plain");
-            return true;
-        }
-        SetFault(path, f);
+        const auto maxDelay = options_.limits.maxFaultDelay.count();
+        std::optional<int64_t> status = 500, delay = 0, times = -1;
+        if (req.has_param("status")) status = WholeNumber(req.get_param_value("status"), 100, 599);
+        if (req.has_param("delay_ms")) delay = WholeNumber(req.get_param_value("delay_ms"), 0, maxDelay);
+        if (req.has_param("times")) times = WholeNumber(req.get_param_value("times"), -1, 1'000'000);
+        if (!status || !delay || !times)
+            return refuse(400, ("status is 100 to 599, delay_ms 0 to " + std::to_string(maxDelay) +
+                                ", times -1 (every request) to 1000000\n").c_str());
+        f.status = int(*status);
+        f.delay = std::chrono::milliseconds(*delay);
+        f.times = int(*times);
+        if (!faults_.Set(path, f, options_.limits.maxFaults)) return refuse(400, "too many faults are set\n");
         res.set_content("{}", "application/json");
     } else if (req.method == "POST" && what == "faults/clear") {
         if (req.has_param("path"))
@@ -303,21 +365,21 @@ bool DevServer::HandleControl(const httplib::Request& req, httplib::Response& re
             ClearFaults();
         res.set_content("{}", "application/json");
     } else {
-        res.status = 404;
-        res.set_content("not found\n", "text/plain");
+        return refuse(404, "not found\n");
     }
     return true;
 }
 
 void DevServer::Handle(const httplib::Request& req, httplib::Response& res) {
+    // The guard does not time out a request that is being answered, however long a fault waits.
+    guard_->Begin(req.remote_addr, req.remote_port);
+    struct Answered {
+        ConnectionGuard& guard;
+        const httplib::Request& req;
+        ~Answered() { guard.End(req.remote_addr, req.remote_port); }
+    } answered{*guard_, req};
     if (HandleControl(req, res)) return;
-    Count(req.path);
-    {
-        std::lock_guard lock(countsMutex_);
-        auto& seen = lastRequests_[req.path];
-        seen = {req.method, req.target, req.body, {}};
-        for (const auto& [name, value] : req.headers) seen.headers[engine::AsciiLower(name)] = value;
-    }
+    Keep(req);
     std::optional<Fault> fault = faults_.Take(req.path);
     if (fault) {
         // Sleep in short steps so that Stop() is not held up by a long delay.

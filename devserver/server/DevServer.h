@@ -10,7 +10,11 @@
 // - Requests are served on the server's own threads until Stop() (or destruction); Stop() waits
 //   for them. Every query below is thread-safe and may be called while requests run.
 // - Faults apply per path (see FaultTable); request counts are kept per path, without the query,
-//   for every request, faulty ones included.
+//   for every request, faulty ones included, up to ServerLimits::maxKeptPaths paths.
+// - Requests are bounded by Options::limits: body size (413), header count (431), the time a
+//   client may take to send a request (the connection is closed). The control endpoints under
+//   /devserver/ answer only loopback peers and check every parameter (400).
+// - The content folder's "data" folder is the game server's input and is never served.
 // - The server never writes a signing key or a request's query anywhere; the request log names
 //   only method, path and status.
 // - A dropped-connection fault needs SIGPIPE ignored; Start() ignores it unless the process set
@@ -38,6 +42,7 @@
 #include <thread>
 #include <vector>
 
+#include "devserver/server/ConnectionGuard.h"
 #include "devserver/server/FaultTable.h"
 #include "devserver/server/GameServer.h"
 #include "devserver/server/SampleData.h"
@@ -55,6 +60,22 @@ namespace devserver {
 // The generated content tree of this build (the build folder's content-out).
 std::filesystem::path DefaultContentDir();
 
+// What one client may ask of the server. Over a limit: 413 for a body, 431 for headers, a closed
+// connection for a client that is too slow; history beyond its limit is not kept.
+struct ServerLimits {
+    size_t maxBodyBytes = 1024 * 1024;
+    size_t maxHeaders = 100;
+    // A whole request (head and body) must arrive within this of the connection's opening or of
+    // its previous answer.
+    std::chrono::milliseconds requestTime{10000};
+    int workers = 256;                 // requests served at once
+    size_t maxKeptPaths = 1024;        // request counts and last headers, per path
+    size_t maxKeptHeaderBytes = 8192;  // a path's kept headers, names and values together
+    size_t maxFaults = 256;
+    std::chrono::milliseconds maxFaultDelay{60000};
+    std::chrono::seconds tsWindow = kTsWindow;  // votes and consents, around the server clock
+};
+
 struct Options {
     std::filesystem::path contentDir = DefaultContentDir();
     std::filesystem::path dataDir;  // required: the vote store and the CA file live here
@@ -62,6 +83,7 @@ struct Options {
     int port = 0;
     SigningKeys keys;
     Clock clock;  // empty: the system clock
+    ServerLimits limits;
     // Called after each request with method, path and status (no query, no body).
     std::function<void(const std::string&, const std::string&, int)> log;
 };
@@ -120,7 +142,7 @@ public:
 private:
     void Handle(const httplib::Request& req, httplib::Response& res);
     bool HandleControl(const httplib::Request& req, httplib::Response& res);
-    void Count(const std::string& path);
+    void Keep(const httplib::Request& req);  // the request's count and headers, within the limits
 
     Options options_;
     SampleData data_;
@@ -128,6 +150,7 @@ private:
     std::unique_ptr<GameServer> game_;
     std::unique_ptr<StaticContent> static_;
     std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<ConnectionGuard> guard_;
     std::thread thread_;
     std::atomic<bool> running_{false};
     std::atomic<bool> stopping_{false};

@@ -1,13 +1,22 @@
 #include "devserver/server/FaultTable.h"
 
+#include <limits>
+
 namespace devserver {
 
 void FaultTable::Set(const std::string& path, const Fault& fault) {
+    Set(path, fault, std::numeric_limits<size_t>::max());
+}
+
+bool FaultTable::Set(const std::string& path, const Fault& fault, size_t maxFaults) {
     std::lock_guard lock(mutex_);
-    if (fault.times == 0)
+    if (fault.times == 0) {
         faults_.erase(path);
-    else
-        faults_[path] = fault;
+        return true;
+    }
+    if (!faults_.contains(path) && faults_.size() >= maxFaults) return false;
+    faults_[path] = fault;
+    return true;
 }
 
 void FaultTable::Clear(const std::string& path) {

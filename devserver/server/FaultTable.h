@@ -33,6 +33,8 @@ struct Fault {
 class FaultTable {
 public:
     void Set(const std::string& path, const Fault& fault);
+    // As Set, unless that would hold more than maxFaults paths: false, nothing changed.
+    bool Set(const std::string& path, const Fault& fault, size_t maxFaults);
     void Clear(const std::string& path);
     void ClearAll();
     std::optional<Fault> Take(const std::string& path);

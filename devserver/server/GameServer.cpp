@@ -88,7 +88,26 @@ int64_t Millis(std::chrono::system_clock::time_point t) {
     return duration_cast<milliseconds>(t.time_since_epoch()).count();
 }
 
+// Field lengths a stored vote may have, in bytes; the first field over its limit, if any.
+constexpr size_t kMaxEmailBytes = 254;
+std::optional<std::string> TooLong(const StoredVote& v) {
+    const std::pair<const char*, std::pair<const std::string*, size_t>> fields[] = {
+        {"userName", {&v.userName, 128}}, {"userEmail", {&v.userEmail, kMaxEmailBytes}},
+        {"sessionId", {&v.sessionId, 128}}, {"input", {&v.input, 128}},
+        {"targetName", {&v.target, 256}},
+    };
+    for (const auto& [name, field] : fields)
+        if (field.first->size() > field.second) return name;
+    return std::nullopt;
+}
+
 }  // namespace
+
+bool GameServer::WithinTsWindow(int64_t ts) const {
+    const int64_t now = Millis(Now()) / 1000;
+    const int64_t window = tsWindow_.count();
+    return ts >= now - window && ts <= now + window;
+}
 
 bool SignatureMatches(const std::string& signedText, const std::string& sign) {
     std::string expected = engine::Sha512Hex(signedText);
@@ -396,9 +415,15 @@ Answer GameServer::Consent(const Ask& ask) {
     if (*state != "true" && *state != "false") return Error(400, "state is true or false");
     int64_t tsValue = 0;
     if (!ParseTs(*ts, tsValue)) return Error(400, "ts is whole seconds");
+    if (!WithinTsWindow(tsValue)) return Error(400, "ts is too far from the server's clock");
+    if (email->size() > kMaxEmailBytes) return Error(400, "email is too long");
     if (keys_.data.empty() || !SignatureMatches(*email + *state + keys_.data + *ts, *sign))
         return Error(403, "bad signature");
-    store_.PutConsent({*email, *state == "true", tsValue, Millis(Now())});
+    switch (store_.PutConsent({*email, *state == "true", tsValue, Millis(Now())})) {
+        case PutResult::Stored: break;
+        case PutResult::Older: return Error(409, "a newer consent of this e-mail is stored");
+        case PutResult::Failed: return Error(500, "the consent could not be stored");
+    }
     Writer w;
     w.BeginObject().Key("email").String(*email).Key("state").Bool(*state == "true").EndObject();
     return Json(w.Take());
@@ -409,6 +434,7 @@ Answer GameServer::Vote(const Ask& ask, bool season) {
     if (!ts || !sign) return Error(400, "ts and sign are required");
     int64_t tsValue = 0;
     if (!ParseTs(*ts, tsValue)) return Error(400, "ts is whole seconds");
+    if (!WithinTsWindow(tsValue)) return Error(400, "ts is too far from the server's clock");
     auto body = engine::json::Parse<VoteBody>(ask.body);
     if (!body.ok()) return Error(400, "the body is not a vote");
     if (engine::json::Parse<ScoreBesideUser>(ask.body).value.present())
@@ -433,7 +459,12 @@ Answer GameServer::Vote(const Ask& ask, bool season) {
 
     StoredVote v{season ? "season" : "match", b.userName, b.userEmail, b.sessionId,
                  b.score.targetName, b.score.input, b.score.valid, tsValue, Millis(Now())};
-    if (!store_.PutVote(v)) return Error(500, "the vote could not be stored");
+    if (auto tooLong = TooLong(v)) return Error(400, *tooLong + " is too long");
+    switch (store_.PutVote(v)) {
+        case PutResult::Stored: break;
+        case PutResult::Older: return Error(409, "a newer vote of this user for this target is stored");
+        case PutResult::Failed: return Error(500, "the vote could not be stored");
+    }
     Writer w;
     w.BeginObject();
     w.Key("targetName").String(v.target).Key("input").String(v.input).Key("valid").Bool(v.valid);

@@ -11,6 +11,8 @@
 // - A match vote is accepted until its game's end by the server clock (409 after it); an input
 //   that is not a named candidate of the target, or an unknown target, is 400. A vote's "score"
 //   sits inside its "user"; a body with "score" beside "user" is 400.
+// - Votes and consents: a ts outside the ts window (kTsWindow) of the server clock or a field over its length is
+//   400; one older by ts than what is stored for the same user (and game) is 409 (VoteStore).
 // - Thread-safe: the sample data is read-only and the store locks itself.
 #include <chrono>
 #include <functional>
@@ -58,6 +60,11 @@ inline constexpr const char* kPlayerPictures = "/qor/shared/Unity/Motm/players/"
 inline constexpr const char* kPrizePictures = "/qor/shared/Unity/Motm/prizes/";
 }  // namespace paths
 
+// A write (vote or consent) whose "ts" is further than this from the server's clock is refused:
+// wide enough for a development run on virtual time, where the client's clock and the server's
+// can drift apart by hours, and still closing the door to old captured requests.
+inline constexpr std::chrono::seconds kTsWindow{24 * 3600};
+
 class GameServer {
 public:
     GameServer(const SampleData& data, VoteStore& store, SigningKeys keys, Clock clock);
@@ -66,6 +73,8 @@ public:
     std::optional<Answer> Handle(const Ask& ask, const std::string& base);
 
     void SetClock(Clock clock);
+    // How far a write's ts may be from the server clock (kTsWindow unless set).
+    void SetTsWindow(std::chrono::seconds window) { tsWindow_ = window; }
     void SetAnchor(std::chrono::system_clock::time_point anchor);
     std::chrono::system_clock::time_point Anchor() const;
     std::chrono::system_clock::time_point Now() const;
@@ -83,6 +92,7 @@ private:
     std::vector<std::string> Winners(const SampleGame& g,
                                      const std::map<std::pair<std::string, std::string>, int>& counts) const;
     const SampleGame* MatchGame(const std::string& target) const;
+    bool WithinTsWindow(int64_t ts) const;
 
     Answer SignedScore(const Ask& ask);
     Answer SignedHistory(const Ask& ask);
@@ -96,6 +106,7 @@ private:
     mutable std::mutex clockMutex_;
     Clock clock_;
     std::chrono::system_clock::time_point anchor_;
+    std::chrono::seconds tsWindow_ = kTsWindow;
 };
 
 // True when sign is the lower-case hex SHA-512 of signedText; compared in constant time.

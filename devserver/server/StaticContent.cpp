@@ -11,6 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The game server's input: clubs, games and users with their e-mail addresses.
+constexpr const char* kPrivateFolder = "data";
+
 bool EndsWith(const std::string& s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -60,6 +63,7 @@ std::optional<fs::path> StaticContent::Resolve(const std::string& requestPath) c
     if (ec) return std::nullopt;
     auto [r, f] = std::mismatch(root_.begin(), root_.end(), full.begin(), full.end());
     if (r != root_.end()) return std::nullopt;  // a link led outside the tree
+    if (f != full.end() && *f == kPrivateFolder) return std::nullopt;
     if (!fs::exists(full, ec)) return std::nullopt;
     return full;
 }
@@ -71,7 +75,8 @@ Answer StaticContent::Serve(const std::string& requestPath, const std::string& b
     if (fs::is_directory(*found, ec)) {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(*found, ec))
-            names.insert(e.path().filename().string() + (e.is_directory() ? "/" : ""));
+            if (*found != root_ || e.path().filename() != kPrivateFolder)
+                names.insert(e.path().filename().string() + (e.is_directory() ? "/" : ""));
         std::string listing;
         for (const auto& n : names) listing += n + "\n";
         return {200, "text/plain; charset=utf-8", listing};

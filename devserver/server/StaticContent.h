@@ -3,7 +3,8 @@
 //
 // Contract:
 // - A path resolves only inside the root: a ".." segment, a back slash, a NUL byte or a link that
-//   leads outside answers 404, like a missing file.
+//   leads outside answers 404, like a missing file. So does the root's "data" folder (the game
+//   server's own records, e-mail addresses included), and the root's listing does not name it.
 // - A file answers 200 with its bytes and a type by extension. In text files (.json, .xml, .txt,
 //   .html) every "{{base}}" becomes the server's base address, so documents can point back at
 //   whichever port the server got.

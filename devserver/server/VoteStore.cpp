@@ -99,18 +99,21 @@ void VoteStore::Close() {
     db_ = nullptr;
 }
 
-bool VoteStore::PutVote(const StoredVote& v) {
+PutResult VoteStore::PutVote(const StoredVote& v) {
     std::lock_guard lock(mutex_);
-    if (!db_) return false;
+    if (!db_) return PutResult::Failed;
+    Statement newer(db_, "SELECT 1 FROM votes WHERE user_email = ?1 AND target = ?2 AND ts > ?3");
+    if (!newer.ok()) return PutResult::Failed;
+    if (newer.Bind(1, v.userEmail).Bind(2, v.target).Bind(3, v.ts).Step()) return PutResult::Older;
     // Delete-then-insert moves a replaced vote to the end of the receive order.
     Statement del(db_, "DELETE FROM votes WHERE user_email = ?1 AND target = ?2");
-    if (!del.ok()) return false;
+    if (!del.ok()) return PutResult::Failed;
     del.Bind(1, v.userEmail).Bind(2, v.target).Run();
     Statement ins(db_,
                   "INSERT INTO votes (kind, user_name, user_email, session_id, target, input, "
                   "valid, ts, received_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    if (!ins.ok()) return false;
-    return ins.Bind(1, v.kind)
+    if (!ins.ok()) return PutResult::Failed;
+    const bool stored = ins.Bind(1, v.kind)
         .Bind(2, v.userName)
         .Bind(3, v.userEmail)
         .Bind(4, v.sessionId)
@@ -120,6 +123,7 @@ bool VoteStore::PutVote(const StoredVote& v) {
         .Bind(8, v.ts)
         .Bind(9, v.receivedMs)
         .Run();
+    return stored ? PutResult::Stored : PutResult::Failed;
 }
 
 std::vector<StoredVote> VoteStore::QueryVotes(const char* where, const std::string* email) const {
@@ -160,11 +164,16 @@ std::map<std::pair<std::string, std::string>, int> VoteStore::Counts() const {
     return out;
 }
 
-bool VoteStore::PutConsent(const StoredConsent& c) {
+PutResult VoteStore::PutConsent(const StoredConsent& c) {
     std::lock_guard lock(mutex_);
-    if (!db_) return false;
+    if (!db_) return PutResult::Failed;
+    Statement newer(db_, "SELECT 1 FROM consents WHERE email = ?1 AND ts > ?2");
+    if (!newer.ok()) return PutResult::Failed;
+    if (newer.Bind(1, c.email).Bind(2, c.ts).Step()) return PutResult::Older;
     Statement ins(db_, "INSERT INTO consents (email, state, ts, received_ms) VALUES (?1, ?2, ?3, ?4)");
-    return ins.ok() && ins.Bind(1, c.email).Bind(2, int64_t(c.state)).Bind(3, c.ts).Bind(4, c.receivedMs).Run();
+    const bool stored =
+        ins.ok() && ins.Bind(1, c.email).Bind(2, int64_t(c.state)).Bind(3, c.ts).Bind(4, c.receivedMs).Run();
+    return stored ? PutResult::Stored : PutResult::Failed;
 }
 
 std::vector<StoredConsent> VoteStore::Consents() const {
@@ -179,7 +188,7 @@ std::vector<StoredConsent> VoteStore::Consents() const {
 std::optional<bool> VoteStore::ConsentOf(const std::string& email) const {
     std::lock_guard lock(mutex_);
     if (!db_) return std::nullopt;
-    Statement q(db_, "SELECT state FROM consents WHERE email = ?1 ORDER BY id DESC LIMIT 1");
+    Statement q(db_, "SELECT state FROM consents WHERE email = ?1 ORDER BY ts DESC, id DESC LIMIT 1");
     if (!q.ok()) return std::nullopt;
     q.Bind(1, email);
     if (!q.Step()) return std::nullopt;

@@ -1,10 +1,12 @@
 #pragma once
 // The votes and sharing consents the game server has accepted, in an SQLite file.
 //
-// Contract: a vote is keyed by (user e-mail, target): a later vote of the same user for the same
-// game replaces the earlier one, keeping the later values and receive time. Consents are kept as a
-// log, one row per request; the newest one per e-mail is the user's current answer. Every call is
-// thread-safe; values reach SQL only as bound parameters.
+// Contract: a vote is keyed by (user e-mail, target): a vote of the same user for the same game
+// with the same or a newer "ts" replaces the stored one, keeping its values and receive time; one
+// with an older ts is refused (Older), so a replayed old request cannot undo a newer one. Consents
+// are kept as a log, one row per accepted request; one older by ts than the newest of its e-mail is
+// refused, and the newest by ts is the user's current answer. Every call is thread-safe; values
+// reach SQL only as bound parameters.
 //
 // Usage:
 //   VoteStore store;
@@ -44,6 +46,8 @@ struct StoredConsent {
     int64_t receivedMs = 0;
 };
 
+enum class PutResult { Stored, Older, Failed };
+
 class VoteStore {
 public:
     VoteStore() = default;
@@ -54,13 +58,13 @@ public:
     engine::Status Open(const std::filesystem::path& file);
     void Close();
 
-    bool PutVote(const StoredVote& vote);
+    PutResult PutVote(const StoredVote& vote);
     std::vector<StoredVote> Votes() const;  // in receive order
     std::vector<StoredVote> VotesOf(const std::string& email) const;
     // Number of stored votes per (target, input).
     std::map<std::pair<std::string, std::string>, int> Counts() const;
 
-    bool PutConsent(const StoredConsent& consent);
+    PutResult PutConsent(const StoredConsent& consent);
     std::vector<StoredConsent> Consents() const;  // in receive order
     std::optional<bool> ConsentOf(const std::string& email) const;
 

@@ -6,7 +6,7 @@
 // - AssetNames() lists the entries in the archive's own order (the packer writes them sorted).
 // - Lookups by path ignore letter case: "assets/Images/ui/x.png" finds "assets/images/ui/x.png".
 // - LoadSprite / LoadTexture decode a PNG or JPEG entry; LoadText reads an entry as text. A missing
-//   entry, or one that is not of the asked kind, gives nullptr. An asset is named after its file
+//   entry, one over the entry limit (ArchiveLimits), or one that is not of the asked kind, gives nullptr. An asset is named after its file
 //   name without the extension ("tiger" for "assets/resources/tiger.png"). Loading the same path as
 //   the same kind again gives the same object while it is alive.
 // - Unload(true) closes the archive and releases every object taken from it: their textures lose

@@ -232,7 +232,7 @@ struct FieldTable {
     template <size_t... I>
     static Outcome DispatchAt(size_t i, Value& v, T& out, Cursor& c, std::index_sequence<I...>) {
         Outcome o = Outcome::Left;
-        ((i == I ? (o = ReadField<I>(v, out, c), true) : false) || ...);
+        (void)((i == I ? (o = ReadField<I>(v, out, c), true) : false) || ...);
         return o;
     }
     static Outcome Dispatch(size_t i, Value& v, T& out, Cursor& c) {
@@ -253,7 +253,7 @@ struct FieldTable {
     template <size_t... I>
     QV_JSON_INLINE static bool MatchesAt(size_t i, const char* raw, std::index_sequence<I...>) {
         bool hit = false;
-        ((i == I ? (hit = Matches<I>(raw), true) : false) || ...);
+        (void)((i == I ? (hit = Matches<I>(raw), true) : false) || ...);
         return hit;
     }
     QV_JSON_INLINE static bool MatchesAt(size_t i, const char* raw) {

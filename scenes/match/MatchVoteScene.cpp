@@ -19,6 +19,7 @@
 #include "module/shell/InstructionScreen.h"
 #include "module/shell/OnboardingScreen.h"
 #include "module/voting/VotingScreen.h"
+#include "scenes/Analytics.h"
 #include "scenes/Layout.h"
 #include "scenes/match/MatchVotePanels.h"
 #include "scenes/match/RemotePicture.h"
@@ -223,6 +224,14 @@ void BuildMatchVoteScene() {
     BuildVotingPanel(context(voting), voting);
     BuildLeaderboardPanel(context(leaderboard), leaderboard);
     BuildRewardsPanel(context(rewards), rewards);
+
+    AddAnalytics();
+    ReportPage(onboardingGroup, AnalyticsPage::MatchOnboarding);
+    ReportPage(instructionGroup, AnalyticsPage::MatchOnboarding);
+    ReportPage(results.gameObject(), AnalyticsPage::MatchResults, results.gameObject().GetComponent<engine::CanvasGroup>());
+    ReportPage(voting.gameObject(), AnalyticsPage::MatchVoting, voting.gameObject().GetComponent<engine::CanvasGroup>());
+    ReportPage(leaderboard.gameObject(), AnalyticsPage::MatchLeaderboard, leaderboard.gameObject().GetComponent<engine::CanvasGroup>());
+    ReportPage(rewards.gameObject(), AnalyticsPage::MatchRewards, rewards.gameObject().GetComponent<engine::CanvasGroup>());
 }
 
 void AddMatchVoteScene(engine::SceneRegistry& registry, int buildIndex) {

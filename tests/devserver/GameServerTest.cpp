@@ -315,3 +315,82 @@ TEST(GameServerLeaderboard, TheRequestersRowIsBoldAndHiddenUsersStayHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+// Replayed, stale, future and oversized writes: each ends refused, with the newer record kept.
+TEST(GameServerHardening, AnOlderVoteOrConsentNeverTakesThePlaceOfANewerOne) {
+    TestServer t(false, "replay");
+    const int64_t now = t.Now();
+    Vote newer;
+    newer.input = "rvl-10";
+    Vote older = newer;
+    older.input = "rvl-08";
+    auto first = PostVote(t, newer, t.keys.matchVote, now);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->status, 200);
+    auto replay = PostVote(t, older, t.keys.matchVote, now - 60);
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->status, 409);
+    auto sameSecond = PostVote(t, older, t.keys.matchVote, now);  // a change of mind in the same second
+    ASSERT_TRUE(sameSecond);
+    EXPECT_EQ(sameSecond->status, 200);
+    ASSERT_EQ(t.server->Votes().size(), 1u);
+    EXPECT_EQ(t.server->Votes()[0].input, "rvl-08");
+
+    // The fan who does not share opts in, then out; the old opt-in replayed must not bring them back.
+    const std::string email = "mikel@fans.example";
+    auto consent = [&](const std::string& state, int64_t ts) {
+        std::string sign = Sha512Hex(email + state + t.keys.data + std::to_string(ts));
+        auto res = t.Client()->Post(("/argame2/frostwings/visibility?state=" + state + "&ts=" + std::to_string(ts) +
+                                     "&sign=" + sign + "&email=" + Enc(email)).c_str(),
+                                    "", "application/json");
+        return res ? res->status : -1;
+    };
+    EXPECT_EQ(consent("true", now - 100), 200);
+    EXPECT_EQ(consent("false", now - 50), 200);
+    EXPECT_EQ(consent("true", now - 100), 409);
+    auto board = t.Client()->Get("/argame2/scores/leaderboard/Overall");
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->body.find("Mikel"), std::string::npos);
+}
+
+TEST(GameServerHardening, StaleFutureAndOversizedWritesAreRefused) {
+    TestServer t(false, "window");
+    const int64_t now = t.Now();
+    struct Case {
+        const char* what;
+        Vote vote;
+        int64_t ts;
+        int status;
+    };
+    Vote longName, longEmail, longSession;
+    longName.name = std::string(200, 'n');
+    longEmail.email = std::string(250, 'e') + "@x.example";
+    longSession.session = std::string(129, 's');
+    const Case cases[] = {
+        {"two days old", Vote{}, now - 2 * 86400, 400},
+        {"two days ahead", Vote{}, now + 2 * 86400, 400},
+        {"a user name of 200 bytes", longName, now, 400},
+        {"an e-mail of 260 bytes", longEmail, now, 400},
+        {"a session id of 129 bytes", longSession, now, 400},
+        {"23 hours behind, as a run on virtual time may be", Vote{}, now - 23 * 3600, 200},
+    };
+    for (const auto& c : cases) {
+        auto res = PostVote(t, c.vote, t.keys.matchVote, c.ts);
+        ASSERT_TRUE(res) << c.what;
+        EXPECT_EQ(res->status, c.status) << c.what << ": " << res->body;
+    }
+    EXPECT_EQ(t.server->Votes().size(), 1u);
+    // A 15 MB user name does not even reach the handler.
+    Vote huge;
+    huge.name = std::string(15 * 1024 * 1024, 'n');
+    auto res = PostVote(t, huge, t.keys.matchVote, now);
+    // The server answers 413 and closes; the client may still be writing and see only the close.
+    if (res) {
+        EXPECT_EQ(res->status, 413);
+    }
+    EXPECT_EQ(t.server->Votes().size(), 1u);
+}
+
+}  // namespace

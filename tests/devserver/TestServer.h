@@ -31,10 +31,12 @@ struct TestServer {
     testsupport::TempFolder dataDir;  // declared before the server, so removed after it stops
     std::unique_ptr<devserver::DevServer> server;
 
-    explicit TestServer(bool tls, const std::string& name = "t") : dataDir("devserver-" + name) {
+    explicit TestServer(bool tls, const std::string& name = "t", devserver::ServerLimits limits = {})
+        : dataDir("devserver-" + name) {
         devserver::Options o;
         o.dataDir = dataDir.path();
         o.tls = tls;
+        o.limits = limits;
         o.keys = keys;
         o.clock = [now = nowSeconds] { return system_clock::time_point(std::chrono::seconds(now->load())); };
         server = std::make_unique<devserver::DevServer>(o);

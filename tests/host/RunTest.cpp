@@ -54,6 +54,34 @@ TEST_F(Run, DispatcherWithoutFeatureStaysOnSceneZero) {
     EXPECT_TRUE(fs::exists(out / "module.log"));
 }
 
+TEST_F(Run, PageViewsInTheSummaryUnlessTheHostSwitchesAnalyticsOff) {
+    const std::vector<std::string> facepaint = {"--feature", "facepaint", "--club", "RVL", "--grant",
+                                                "camera,storage", "--seconds", "4"};
+    auto run = [&](const char* name, std::vector<std::string> extra) {
+        fs::path out = root / name;
+        std::vector<std::string> args = facepaint;
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), {"--out", out.string()});
+        auto r = RunCmd(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return ReadFile(out / "summary.txt");
+    };
+    // The landing while the package comes, then the camera; the camera's page ends with the run.
+    std::string on = run("on", {});
+    const auto landing = on.find("page start \"AR_LANDING\" \"\"");
+    const auto landingEnd = on.find("page end   \"AR_LANDING\"");
+    const auto camera = on.find("page start \"UNITY_AR_CAMERA\" \"\"");
+    const auto cameraEnd = on.find("page end   \"UNITY_AR_CAMERA\"");
+    ASSERT_NE(cameraEnd, std::string::npos) << on;
+    EXPECT_LT(landing, landingEnd);
+    EXPECT_LT(landingEnd, camera);
+    EXPECT_LT(camera, cameraEnd);
+    EXPECT_EQ(on.find("analytics service"), std::string::npos);  // the plumbing shows as the pages only
+
+    std::string off = run("off", {"--set", "analyticsDebug=true"});
+    EXPECT_NE(off.find("analytics intents started: 0\n"), std::string::npos) << off;
+}
+
 TEST_F(Run, KeptDataFolderHoldsEarlierTextsWhenTheTextsFileIsUnreachable) {
     fs::path data = root / "kept";
     auto first = RunCmd({"--locale", "en-GB", "--seconds", "1", "--data", data.string(), "--out", (root / "one").string()});

@@ -63,6 +63,9 @@ protected:
         o.contentDir = root / "content";
         o.dataDir = root / "server";
         o.tls = serverOptions.tls;
+        // Module tests set the device's wall clock to dates of their own, years from the server's
+        // real one: here the server takes any request time (its window is tested on its own).
+        o.limits.tsWindow = std::chrono::seconds(int64_t(1) << 40);
         if (serverOptions.everyHost) {
             keys = {RandomKey(), RandomKey(), RandomKey()};
             o.keys = keys;

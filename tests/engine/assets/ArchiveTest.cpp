@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <zip.h>
+
 #include "engine/assets/Archive.h"
 #include "engine/assets/ArchiveManifest.h"
 #include "tests/engine/assets/AssetsFixture.h"
@@ -83,6 +85,62 @@ TEST(ArchiveBytes, NotAnArchiveIsAnError) {
     auto opened = engine::Archive::OpenBytes({'n', 'o', 't', ' ', 'z', 'i', 'p'});
     EXPECT_FALSE(opened.ok());
     EXPECT_NE(opened.error().find("not a readable archive"), std::string::npos) << opened.error();
+}
+
+// An archive with one stored text entry whose stated size (local and central headers) is patched.
+std::vector<uint8_t> ArchiveClaiming(uint32_t claimedSize) {
+    static const std::string text = "#tigres #face";
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &ze);
+    zip_source_keep(out);
+    zip_t* z = zip_open_from_source(out, ZIP_TRUNCATE, &ze);
+    zip_source_t* entry = zip_source_buffer(z, text.data(), text.size(), 0);
+    zip_int64_t index = zip_file_add(z, "hashtags.txt", entry, ZIP_FL_OVERWRITE);
+    zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    zip_close(z);
+    zip_source_open(out);
+    zip_source_seek(out, 0, SEEK_END);
+    std::vector<uint8_t> bytes(size_t(zip_source_tell(out)));
+    zip_source_seek(out, 0, SEEK_SET);
+    zip_source_read(out, bytes.data(), bytes.size());
+    zip_source_close(out);
+    zip_source_free(out);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(v >> (8 * i));
+    };
+    for (size_t i = 0; i + 4 <= bytes.size(); ++i) {
+        uint32_t sig = bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | uint32_t(bytes[i + 3]) << 24;
+        if (sig == 0x04034b50) put32(i + 22, claimedSize);  // local header: uncompressed size
+        if (sig == 0x02014b50) put32(i + 24, claimedSize);  // central directory: uncompressed size
+    }
+    return bytes;
+}
+
+TEST(ArchiveBytes, AnEntryWithALyingSizeReadsAsMissing) {
+    struct Case {
+        const char* what;
+        uint32_t claimed;
+        bool readable;
+    } cases[] = {
+        {"the true size", 13, true},
+        {"4 GiB claimed", 0xFFFFFF00u, false},
+        {"just over the entry limit", uint32_t(engine::ArchiveLimits{}.maxEntryBytes + 1), false},
+        {"fewer bytes than stored", 5, false},
+        {"more bytes than stored", 40, false},
+    };
+    for (const auto& c : cases) {
+        auto opened = engine::Archive::OpenBytes(ArchiveClaiming(c.claimed));
+        if (!opened.ok()) {
+            EXPECT_FALSE(c.readable) << c.what << ": " << opened.error();
+            continue;
+        }
+        auto text = opened.value()->LoadText("hashtags.txt");
+        EXPECT_EQ(bool(text), c.readable) << c.what;
+        if (text) {
+            EXPECT_EQ(text->text, "#tigres #face");
+        }
+    }
 }
 
 TEST(ArchiveManifestText, ParsesTheManifestFormat) {
