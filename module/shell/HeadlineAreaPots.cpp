@@ -1,7 +1,7 @@
 #include "module/shell/HeadlineAreaPots.h"
 
 #include "engine/core/Log.h"
-#include "engine/ui/UiTweens.h"
+#include "module/shell/MenuView.h"
 
 namespace qorvote {
 
@@ -23,21 +23,13 @@ void HeadlineAreaPots::OnClickMenuItem(int index) {
 }
 
 void HeadlineAreaPots::OpenMenu() {
-    if (menuView) {
-        engine::tween::Fade(*menuView, 1.0f, kMenuFadeSeconds);
-        menuView->SetInteractable(true);
-        menuView->SetBlocksRaycasts(true);
-    }
+    FadeMenuView(menuView.get(), true);
     isMenuOpen = true;
     Invoke("HideMenu", kMenuOpenSeconds, [this] { HideMenu(); });
 }
 
 void HeadlineAreaPots::CloseMenu() {
-    if (menuView) {
-        engine::tween::Fade(*menuView, 0.0f, kMenuFadeSeconds);
-        menuView->SetInteractable(false);
-        menuView->SetBlocksRaycasts(false);
-    }
+    FadeMenuView(menuView.get(), false);
     isMenuOpen = false;
 }
 

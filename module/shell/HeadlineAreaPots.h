@@ -16,7 +16,6 @@ namespace qorvote {
 
 class HeadlineAreaPots : public GameScreen {
 public:
-    static constexpr float kMenuFadeSeconds = 0.25f;
     static constexpr double kMenuOpenSeconds = 3;
 
     engine::Event<> MainBack;
