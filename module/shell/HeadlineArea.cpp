@@ -75,10 +75,18 @@ void HeadlineArea::OnSetCurrentScreen(MotmScreen screen) {
     mark(leaderboad, leaderboardInActive);
     switch (screen) {
         case MotmScreen::Instruction:
-        case MotmScreen::AllResult: mark(allResults, allresultsActive); break;
-        case MotmScreen::Voting: mark(predict, predictActive); break;
-        case MotmScreen::Leaderboard: mark(leaderboad, leaderboardActive); break;
-        case MotmScreen::Rewards: mark(rewards, rewardsActive); break;
+        case MotmScreen::AllResult:
+            mark(allResults, allresultsActive);
+            break;
+        case MotmScreen::Voting:
+            mark(predict, predictActive);
+            break;
+        case MotmScreen::Leaderboard:
+            mark(leaderboad, leaderboardActive);
+            break;
+        case MotmScreen::Rewards:
+            mark(rewards, rewardsActive);
+            break;
     }
 }
 

@@ -23,6 +23,7 @@ class DesktopWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(xvfb.ready()) << "Xvfb did not start (scripts/setup installs it)";
+        setenv("DISPLAY", xvfb.name().c_str(), 1);
         screen = std::make_unique<hosttest::XScreen>(xvfb.name());
         ASSERT_TRUE(screen->connected());
         engine::SetLogToStderr(false);
@@ -65,7 +66,7 @@ protected:
         return open;
     }
 
-    hosttest::XvfbDisplay xvfb;
+    hosttest::XvfbDisplay& xvfb = hosttest::SharedXvfb();
     std::unique_ptr<hosttest::XScreen> screen;
     engine::Engine engine;
     engine::UiSystems ui{engine};
@@ -124,18 +125,16 @@ TEST_F(WindowRunTest, ARunInAWindowIsRealTimeAndNeedsADisplay) {
     const std::vector<std::string> args = {"run", "--feature", "none", "--window", "--window-scale", "0.25",
                                            "--seconds", "0.5", "--no-status", "--out", (root / "out").string()};
     {
-        hosttest::XvfbDisplay xvfb;
+        auto& xvfb = hosttest::SharedXvfb();
         ASSERT_TRUE(xvfb.ready());
+        setenv("DISPLAY", xvfb.name().c_str(), 1);
         auto r = hosttest::Cli(args);
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_NE(r.out.find("of real time"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("ended: the time was up"), std::string::npos) << r.out;
     }
-    const char* display = std::getenv("DISPLAY");
-    const std::string kept = display ? display : "";
     unsetenv("DISPLAY");
     auto r = hosttest::Cli(args);
-    if (!kept.empty()) setenv("DISPLAY", kept.c_str(), 1);
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.err.find("cannot open a window"), std::string::npos) << r.err;
 }

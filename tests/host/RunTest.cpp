@@ -134,7 +134,7 @@ TEST_F(Run, SummaryAndLogNeverShowSettingsValues) {
     fs::path out = root / "out";
     auto r = RunCmd({"--locale", "en-GB", "--seconds", "1", "--out", out.string()});
     ASSERT_EQ(r.code, 0) << r.err;
-    auto s = qorvote::Settings::Load(qorvote::host::DefaultSettingsFile().string());
+    auto s = qorvote::Settings::Load(qorvote::host::DefaultSettingsFile().string()).value();
     std::string everything = r.out + r.err + ReadFile(out / "summary.txt") + ReadFile(out / "module.log");
     for (const std::string& secret : {s.dataSigningKey, s.voteSigningKey, s.seasonVoteSigningKey, s.hostActivityClass,
                                       s.commonActivityClass, s.analyticsClass, s.analyticsActivityClass, s.playerClass})

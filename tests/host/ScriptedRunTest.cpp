@@ -71,7 +71,9 @@ TEST_F(ScriptedRun, BadScriptLineStopsBeforeTheRun) {
 }
 
 std::optional<engine::image::Image> Png(const fs::path& file) {
-    return engine::image::Decode(std::string_view(ReadFile(file)));
+    auto decoded = engine::image::Decode(std::string_view(ReadFile(file)));
+    if (!decoded.ok()) return std::nullopt;
+    return std::move(decoded).value();
 }
 
 TEST_F(ScriptedRun, ScreenshotsAreThePicturesOfTheScene) {

@@ -17,6 +17,7 @@
 #include "engine/device/camera/CameraSource.h"
 #include "engine/core/Clock.h"
 #include "engine/device/camera/CaptureCamera.h"
+#include "engine/render/face/FaceDetector.h"
 #include "host/lib/DesktopWindow.h"
 #include "host/lib/HostClasses.h"
 #include "host/lib/ScreenIO.h"
@@ -98,10 +99,9 @@ struct FrontCameraReset {
 
 // A description file (.txt) gives its pictures with their faces; anything else is a real camera.
 engine::Result<std::shared_ptr<engine::CameraSource>> OpenCamera(const fs::path& camera) {
-    std::string error;
-    auto source = camera.extension() == ".txt" ? engine::CameraSource::Load(camera, &error)
-                                               : engine::CaptureCamera::Open(camera.string(), &error);
-    if (!source) return Fail("camera " + camera.string() + ": " + error);
+    auto source = camera.extension() == ".txt" ? engine::CameraSource::Load(camera)
+                                               : engine::CaptureCamera::Open(camera.string());
+    if (!source.ok()) return Fail("camera " + camera.string() + ": " + source.error());
     return source;
 }
 
@@ -307,6 +307,8 @@ RunResult HostRun::Execute(StatusLine* status) try {
         auto camera = OpenCamera(*in.cameraFile);
         if (!camera.ok()) return Fail(camera.error());
         engine::CameraSource::SetFront(camera.value());
+        // The landmark model (about 100 MB) is read now, not on the camera scene's first frame.
+        if (camera.value()->trackFaces) engine::face::FaceDetector::Shared().hasLandmarks();
     }
     ScreenIO screen(engine);
     // The script's times count from the host's start, the first frame being at 0.

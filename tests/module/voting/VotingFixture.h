@@ -117,7 +117,7 @@ protected:
         wheelCarousel = Carousel::Instance();
         std::string text = qvtest::SampleContent(qvtest::kConfigPath);
         for (size_t at; (at = text.find("{{base}}")) != std::string::npos;) text.replace(at, 8, server->BaseUrl());
-        config->ConfigModel = qorvote::ConfigDocument::Parse(text).value;
+        config->ConfigModel = qorvote::ConfigDocument::Parse(text).value();
         config->ConfigReady.Raise();
     }
     void Apply(const qorvote::TargetsDataModel& feed) { screen->TargetDataModelReceived.Raise(feed); }
