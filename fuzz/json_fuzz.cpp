@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     simdjson::dom::parser dom;
     simdjson::dom::element root;
-    auto err = dom.parse(text.data(), text.size()).get(root);
+    // simdjson copies the bytes with memcpy, which an empty input from a null pointer upsets.
+    auto err = text.empty() ? simdjson::EMPTY : dom.parse(text.data(), text.size()).get(root);
     const bool deep = r.error() == "the document is nested too deeply" || err == simdjson::DEPTH_ERROR;
     if (!deep && !r.empty()) {
         const bool domObject = !err && root.is_object();

@@ -376,9 +376,10 @@ QV_JSON_INLINE Outcome Read(Value& v, T& out, Cursor& c) {
         od::json_type type;
         if (auto err = v.type().get(type)) return Failed(err, v, c);
         if (type != od::json_type::number) return Pass(v, c);
-        double d;
-        if (auto err = v.get_double().get(d)) return Failed(err, v, c);
-        out = T(d);
+        // Through get_number, which refuses an integer beyond 64 bits as the full parse does.
+        od::number n;
+        if (auto err = v.get_number().get(n)) return Failed(err, v, c);
+        out = T(n.as_double());
         return Outcome::Taken;
     } else if constexpr (Record<T>) {
         od::object obj;

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
+#include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -23,7 +24,6 @@ class DesktopWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(xvfb.ready()) << "Xvfb did not start (scripts/setup installs it)";
-        setenv("DISPLAY", xvfb.name().c_str(), 1);
         screen = std::make_unique<hosttest::XScreen>(xvfb.name());
         ASSERT_TRUE(screen->connected());
         engine::SetLogToStderr(false);
@@ -66,7 +66,40 @@ protected:
         return open;
     }
 
-    hosttest::XvfbDisplay& xvfb = hosttest::SharedXvfb();
+    // Frames until `done` holds; a loaded machine maps the window and passes events late, so
+    // the bound is generous real time rather than a number of frames.
+    template <class Done>
+    bool FramesUntil(Done done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            Frame();
+        }
+        return true;
+    }
+
+    // The largest difference between the engine's frame and what the screen shows of the window.
+    int Difference() {
+        const engine::image::Image frame = ui.renderer.Framebuffer();
+        const engine::image::Image shot = screen->Grab(window->Placement());
+        if (shot.rgba.size() != frame.rgba.size()) return 255;
+        int worst = 0;
+        for (size_t k = 0; k < frame.rgba.size(); ++k)
+            worst = std::max(worst, std::abs(int(frame.rgba[k]) - int(shot.rgba[k])));
+        return worst;
+    }
+
+    // Whether the display pixel (x, y) shows the colour.
+    bool Shows(int x, int y, engine::Color c) {
+        const engine::image::Image shot = screen->Grab({float(x), float(y), 1, 1});
+        if (shot.rgba.size() != 4) return false;
+        const float want[3] = {c.r, c.g, c.b};
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(int(shot.rgba[k]) - int(std::lround(want[k] * 255))) > 8) return false;
+        return true;
+    }
+
+    hosttest::XvfbDisplay xvfb;
     std::unique_ptr<hosttest::XScreen> screen;
     engine::Engine engine;
     engine::UiSystems ui{engine};
@@ -80,38 +113,23 @@ TEST_F(DesktopWindowTest, ShowsTheEnginesFrame) {
     EXPECT_EQ(at.width, 320);
     EXPECT_EQ(at.height, 480);
     // The window is mapped after a few rounds of events; then the screen holds the frame.
-    engine::image::Image frame, shot;
-    int worst = 255;
-    for (int i = 0; i < 100 && worst > 2; ++i) {
-        Frame();
-        frame = ui.renderer.Framebuffer();
-        shot = screen->Grab(window->Placement());
-        if (shot.rgba.size() != frame.rgba.size()) continue;
-        worst = 0;
-        for (size_t k = 0; k < frame.rgba.size(); ++k)
-            worst = std::max(worst, std::abs(int(frame.rgba[k]) - int(shot.rgba[k])));
-    }
-    EXPECT_LE(worst, 2) << "the window does not show the engine's frame";
+    EXPECT_TRUE(FramesUntil([&] { return Difference() <= 2; })) << "the window does not show the engine's frame";
 }
 
 TEST_F(DesktopWindowTest, AClickReachesTheButtonAndEscapeIsTheBackKey) {
     Open(0.5);  // a half-size window: the click is scaled back onto the screen
     const engine::Rect at = window->Placement();
     ASSERT_EQ(at.width, 160);
-    for (int i = 0; i < 20; ++i) Frame();
     // The button's middle, (90, 90) from the screen's lower left, in the window's pixels.
     const int x = int(at.x) + 45, y = int(at.y) + (480 - 90) / 2;
+    // A click before the window is on the screen would land on the root window.
+    ASSERT_TRUE(FramesUntil([&] { return Shows(x, y, {0.1f, 0.1f, 0.1f}); })) << "the window never showed";
     screen->Click(x, y);
-    for (int i = 0; i < 200 && clicks == 0; ++i) Frame();
+    FramesUntil([&] { return clicks > 0; });
     EXPECT_EQ(clicks, 1);
 
-    bool sawBack = false;
     screen->PressEscape();
-    for (int i = 0; i < 200 && !sawBack; ++i) {
-        Frame();
-        sawBack = ui.input.GetKeyDown("Escape");
-    }
-    EXPECT_TRUE(sawBack);
+    EXPECT_TRUE(FramesUntil([&] { return ui.input.GetKeyDown("Escape"); }));
 }
 
 }  // namespace
@@ -125,16 +143,18 @@ TEST_F(WindowRunTest, ARunInAWindowIsRealTimeAndNeedsADisplay) {
     const std::vector<std::string> args = {"run", "--feature", "none", "--window", "--window-scale", "0.25",
                                            "--seconds", "0.5", "--no-status", "--out", (root / "out").string()};
     {
-        auto& xvfb = hosttest::SharedXvfb();
+        hosttest::XvfbDisplay xvfb;
         ASSERT_TRUE(xvfb.ready());
-        setenv("DISPLAY", xvfb.name().c_str(), 1);
         auto r = hosttest::Cli(args);
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_NE(r.out.find("of real time"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("ended: the time was up"), std::string::npos) << r.out;
     }
+    const char* display = std::getenv("DISPLAY");
+    const std::string kept = display ? display : "";
     unsetenv("DISPLAY");
     auto r = hosttest::Cli(args);
+    if (!kept.empty()) setenv("DISPLAY", kept.c_str(), 1);
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.err.find("cannot open a window"), std::string::npos) << r.err;
 }

@@ -165,5 +165,23 @@ TEST_F(Run, EarlierVotesReachTheServerAndMalformedOnesRunNothing) {
     EXPECT_NE(bad.err.find("--earlier-vote takes TARGET=RESPONSE"), std::string::npos) << bad.err;
 }
 
+// The run ends while both sharing answers are still on their way (the server holds each for two
+// seconds); the host waits for them before it sums up, and the process never ends under them.
+TEST_F(Run, ConsentPostsInFlightAtTheEndStillArrive) {
+    std::string demo = ReadFile(SourceDir() / "content" / "demos" / "leaderboard.demo");
+    auto replace = [&](const std::string& from, const std::string& to) {
+        auto at = demo.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        demo.replace(at, from.size(), to);
+    };
+    replace("seconds = 20", "seconds = 14.6\nfault = /argame2/frostwings/visibility=delay:2000");
+    replace("screenshot-at = 5.5,7.5,9.0,10.2,11.0,11.4,12.6,14.0,14.6,15.8", "screenshot-at = 14.5");
+    WriteFile(root / "demos" / "late-consent.demo", demo);
+    auto r = Cli({"demo", "late-consent", "--demos", (root / "demos").string(), "--out", (root / "out").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string summary = ReadFile(root / "out" / "late-consent" / "summary.txt");
+    EXPECT_NE(summary.find("consents received: 2\n"), std::string::npos) << summary;
+}
+
 }  // namespace
 }  // namespace hosttest

@@ -412,6 +412,82 @@ TEST_F(HttpTest, CancelledRequestReportsNothing) {
     EXPECT_TRUE(slow.Cancelled());
 }
 
+// A peer that keeps its first connection open after one answer and drops it when the next
+// request comes on it, the way a server's idle time-out can meet a request already under way:
+// with a reset, or closed before any answer. Later connections are answered at once.
+class DroppingPeer {
+public:
+    explicit DroppingPeer(bool reset) : reset_(reset) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listener_, 8);
+        socklen_t len = sizeof addr;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~DroppingPeer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+    }
+    int port = 0;
+    std::atomic<int> connections{0};
+
+private:
+    static bool ReadRequest(int fd) {
+        std::string head;
+        char c;
+        while (head.find("\r\n\r\n") == std::string::npos)
+            if (::recv(fd, &c, 1, 0) != 1) return false;
+            else head += c;
+        return true;
+    }
+    static void Answer(int fd, const std::string& body) {
+        const std::string r = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                              "\r\nContent-Type: text/plain\r\n\r\n" + body;
+        ::send(fd, r.data(), r.size(), MSG_NOSIGNAL);
+    }
+    void Serve() {
+        for (;;) {
+            const int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd < 0) return;
+            if (++connections == 1) {
+                if (ReadRequest(fd)) Answer(fd, "first");
+                if (ReadRequest(fd) && reset_) {
+                    linger hard{1, 0};
+                    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+                }
+            } else if (ReadRequest(fd)) {
+                Answer(fd, "fresh");
+            }
+            ::close(fd);
+        }
+    }
+    const bool reset_;
+    int listener_ = -1;
+    std::thread thread_;
+};
+
+TEST_F(HttpTest, AGetWhoseKeptConnectionDiesBeforeAnyAnswerIsSentAgain) {
+    for (bool reset : {true, false}) {
+        SCOPED_TRACE(reset ? "reset" : "closed");
+        DroppingPeer peer(reset);
+        engine::HttpClient client;
+        auto first = client.Get(Url(peer.port, "/a"));
+        ASSERT_TRUE(PollUntilReady(client, first));
+        EXPECT_EQ(first.Result().text(), "first");
+        auto second = client.Get(Url(peer.port, "/b"));
+        ASSERT_TRUE(PollUntilReady(client, second));
+        EXPECT_EQ(second.Result().error(), "");
+        EXPECT_EQ(second.Result().text(), "fresh");
+        EXPECT_EQ(peer.connections, 2);
+    }
+}
+
 // A routine on a behaviour waits on a request; the engine's poll stage drives the client.
 class Fetcher : public engine::Behaviour {
 public:

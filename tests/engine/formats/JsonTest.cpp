@@ -155,6 +155,7 @@ TEST(JsonMapper, IgnoredValuesMustStillBeJson) {
         "{\"name\": \"\xff\xfe\"}",            R"({"active": tru})",
         R"({"count": 3x})",                    R"({"name": "n")",
         R"({"colors": {"text": "a", "background": })",
+        R"({"ratio": 18446744073709551616})",   R"({"offset": -99999999999999999999})",
     };
     simdjson::dom::parser reference;
     for (const char* text : texts) {
