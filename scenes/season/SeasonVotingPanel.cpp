@@ -7,7 +7,8 @@ namespace qorvote::scenes {
 
 namespace {
 namespace box {
-constexpr Box Sponsor{{0.25f, 0.92f}, {0.75f, 0.98f}};  // of the content, above the wheel
+// Of the content: at its foot under the vote bar, where no card passes.
+constexpr Box Sponsor{{0.3f, 0.012f}, {0.7f, 0.078f}};
 }
 constexpr float kLoadZoneAngle = -15;  // between cards 6 and 7 at rest
 }  // namespace
@@ -17,7 +18,8 @@ void BuildSeasonVotingPanelContent(engine::GameObject& panel, VotingScreenPots& 
     const VotingWheelPanel parts = BuildVotingWheelPanel(panel, content, kLoadZoneAngle);
     // The sponsor's link; the content host serves no sponsor picture for the season vote.
     auto sponsor = Button(parts.area, "Sponsor", box::Sponsor,
-                          {.color = engine::Color(0, 0, 0, 0.6f), .text = "Season sponsor  >", .label = {.size = 34}});
+                          {.color = engine::Color(0, 0, 0, 0.6f), .text = "NORVIA",
+                           .label = {.size = 42, .style = engine::Text::FontStyle::Bold}});
     parts.snackBarText.SetText("Thank you for voting!");  // the season vote's one message
 
     screen.wheel = &parts.wheel;

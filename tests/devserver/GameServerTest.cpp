@@ -214,6 +214,10 @@ TEST(GameServerVotes, SeasonVoteUsesTheSeasonKeyAndMovesTheSeasonFeed) {
     simdjson::dom::parser p;
     auto target = ParseJson(p, feedText())["targets"].at(0);
     EXPECT_EQ(std::string_view(target["metaData"]["gameId"]), "Player of the Season");
+    // More candidates than the wheel has cards, each with a name to show.
+    auto responses = target["responses"].get_array();
+    EXPECT_GT(responses.size(), 12u);
+    for (auto r : responses) EXPECT_FALSE(std::string_view(r["metaData"]["playerName"]).empty());
     std::string targetName = devtest::Str(target["targetName"]);
     int64_t before = VotesIn(feedText(), targetName, "rvl-06");
 

@@ -1,131 +1,237 @@
 // The season-vote scene (build index 4) as the scene builds it, against the development server:
-// the cover lifted by the pictures or by the time-out, the 2-second poll, the menu and the back key.
-#include <gtest/gtest.h>
-
-#include "engine/core/GameObject.h"
-#include "engine/formats/Image.h"
+// the cover and the two pictures against the loading time-out, the feed poll, leaving the
+// instructions, the menu and back.
+#include "MatchVoteSceneFixture.h"
 #include "engine/systems/UiSystems.h"
-#include "module/common/PrefKeys.h"
-#include "module/data/DataDispatcher.h"
+#include "module/data/DataFetcher.h"
 #include "module/shell/CanvasControllerPots.h"
+#include "module/shell/HeadlineAreaPots.h"
+#include "module/voting/VotingScreenPots.h"
 #include "scenes/season/SeasonVoteScene.h"
-#include "tests/module/ModuleFixture.h"
 
 namespace {
 
-std::string Png() {
-    engine::image::Image img;
-    img.width = img.height = 4;
-    img.rgba.assign(4 * 4 * 4, 200);
-    auto bytes = engine::image::EncodePng(img);
-    return std::string(bytes.begin(), bytes.end());
-}
+using qorvote::PotsScreen;
+namespace SceneIndex = qorvote::SceneIndex;
 
-constexpr const char* kBgPath = "/zq/shared/bmb/unity_sponsor_PoTS.png";
-constexpr const char* kInstructionsPath = "/zq/shared/bmb/unity_instructions_PoTS.png";
-constexpr const char* kSeasonFeedPath = "/argame2/bramblers/questions";
+constexpr const char* kFeedPath = "/argame2/bramblers/questions";
+const std::string kBgPath = "zq/shared/bmb/unity_sponsor_PoTS.png";
+const std::string kInstructionsPath = "zq/shared/bmb/unity_instructions_PoTS.png";
+constexpr const char* kNoPictures = "Unable to download bg image";
 
 class SeasonVoteSceneTest : public qvtest::ModuleTest {
 protected:
     SeasonVoteSceneTest() : ModuleTest({.tls = true, .everyHost = true}) {
         qorvote::DataDispatcher::UltimateHeadshotLookup.clear();
         qorvote::DataDispatcher::CurrentlyDownloading.clear();
-        engine.SetScreenSize(1080, 1920);
         engine::SceneRegistry scenes;
         qorvote::scenes::AddSeasonVoteScene(scenes);
-        for (int i : {3, 5}) scenes.Add(i, "feature" + std::to_string(i), [] {});
+        for (int i : {SceneIndex::MatchVote, SceneIndex::ThirdFeature})
+            scenes.Add(i, "feature" + std::to_string(i), [] {});
         engine.SetScenes(std::move(scenes));
-        std::string config = qvtest::SampleContent(qvtest::kConfigPath);
-        WriteContent(qvtest::kConfigPath, config);
-        WriteContent(std::string(kBgPath).substr(1), Png());
-        WriteContent(std::string(kInstructionsPath).substr(1), Png());
+        engine.SetScreenSize(1080, 1920);
+        AnswerHostQuit();
+        WriteContent(qvtest::kConfigPath, qvtest::SampleContent(qvtest::kConfigPath));
+        WriteContent(kBgPath, shelltest::Png());
+        WriteContent(kInstructionsPath, shelltest::Png());
     }
+
+    // Opens the scene; its first frame runs every start.
     void Open() {
-        engine.StartScene(qorvote::SceneIndex::SeasonVote);
+        engine.StartScene(SceneIndex::SeasonVote);
+        opened = engine.time();
         controller = engine::GameObject::FindObjectOfType<qorvote::CanvasControllerPots>();
         ASSERT_TRUE(controller);
+        voting = controller->votingScreen.get();
+        instructions = controller->instructionScreen.get();
+        headline = controller->headlineArea.get();
+        auto* fetcher = qorvote::DataFetcher::Instance();
+        ASSERT_TRUE(fetcher);
+        fetcher->StartPots.Add([this] { ++polls; });
+        qorvote::DataDispatcher::Instance()->PotsDataModelReceived.Add([this](const auto&) { ++feeds; });
         Frames(1);
     }
-    // Virtual time runs on whatever the network does (downloads may stay on the wire).
-    void SecondsWhileInFlight(double s) {
-        const long long end = engine.frameCount() + static_cast<long long>(s * 60 + 0.5);
-        FramesWhileInFlightUntil([&] { return engine.frameCount() >= end; }, 30);
+    double SinceOpen() const { return engine.time() - opened; }
+    // On the virtual clock, whatever is on the wire, up to `t` seconds after the scene opened.
+    void RunUntil(double t) { runner.RunFor(t - SinceOpen()); }
+    // Opens the scene and waits for the pictures, the cover's fade and the first feed.
+    void OpenLoaded() {
+        Open();
+        ASSERT_TRUE(FramesUntil([&] { return CoverAlpha() == 0 && feeds > 0; })) << "the scene never loaded";
     }
-    bool InstructionsShown() const { return controller->instructionScreen->canvasGroup()->blocksRaycasts(); }
 
-    engine::UiSystems ui{engine, false};
-    qorvote::CanvasControllerPots* controller = nullptr;
-};
+    float CoverAlpha() const { return controller->loading->alpha(); }
+    // Shown: alpha 1 with input on; hidden: alpha 0 with input off (after the fades).
+    static bool Shown(const qorvote::GameScreen* s) {
+        const auto& g = *s->canvasGroup();
+        return g.alpha() == 1.0f && g.interactable() && g.blocksRaycasts();
+    }
+    static bool Hidden(const qorvote::GameScreen* s) {
+        const auto& g = *s->canvasGroup();
+        return g.alpha() == 0.0f && !g.interactable() && !g.blocksRaycasts();
+    }
 
-TEST_F(SeasonVoteSceneTest, PicturesLiftTheCoverAndShowTheInstructionsOverTheWheel) {
-    Open();
-    ASSERT_TRUE(FramesUntil([&] { return controller->bg->texture != nullptr; }));
-    EXPECT_EQ(prefs().GetInt("tutorial_complete", 9), 0);  // -1 at start, 0 once shown
-    EXPECT_TRUE(InstructionsShown());
-    EXPECT_EQ(controller->CurrentScreen, qorvote::PotsScreen::Voting);
-    Frames(80);
-    EXPECT_FLOAT_EQ(controller->loading->alpha(), 0);
-    EXPECT_FALSE(controller->loading->blocksRaycasts());
-    Frames(5 * 60);
-    EXPECT_FALSE(log.Contains("Unable to download bg image"));
-}
-
-TEST_F(SeasonVoteSceneTest, PicturesAtFourPointNineSecondsAndTheTimeOutBothPass) {
-    server->SetFault(kBgPath, {.kind = devserver::Fault::Kind::Status, .status = 404});
-    Open();
-    Frames(int(4.9 * 60) - 1);
-    EXPECT_FALSE(InstructionsShown());
-    std::array<engine::TexturePtr, 2> pictures{engine::Texture::Create(2, 2), engine::Texture::Create(2, 2)};
-    qorvote::DataDispatcher::Instance()->BgDownloaded.Raise(pictures);
-    EXPECT_TRUE(InstructionsShown());
-    Frames(12);  // past 5 seconds: the cover is still fading
-    EXPECT_EQ(log.Count("Unable to download bg image"), 1);
-    Frames(60);
-    EXPECT_FALSE(InstructionsShown());  // the time-out's own pass hid them: the tutorial was done
-    EXPECT_EQ(controller->bg->texture, pictures[0]);
-    Frames(120);
-    EXPECT_FLOAT_EQ(controller->loading->alpha(), 0);
-    EXPECT_EQ(log.Count("Unable to download bg image"), 1);
-}
-
-TEST_F(SeasonVoteSceneTest, ASlowFeedNeverArrivesWhileEachPollCancelsTheLast) {
-    server->SetFault(kSeasonFeedPath, {.kind = devserver::Fault::Kind::Delay, .delay = std::chrono::milliseconds(3000)});
-    int feeds = 0;
-    Open();
-    qorvote::DataDispatcher::Instance()->PotsDataModelReceived.Add([&](const qorvote::TargetsDataModel&) { ++feeds; });
-    SecondsWhileInFlight(7.5);
-    EXPECT_GE(server->RequestCount(kSeasonFeedPath), 3);
-    EXPECT_EQ(feeds, 0);
-    server->ClearFaults();
-    ASSERT_TRUE(FramesUntil([&] { return feeds > 0; }));
-    EXPECT_FALSE(controller->votingScreen->PlayerCardData.empty());
-}
-
-TEST_F(SeasonVoteSceneTest, MenuItemZeroOpensTheMatchVoteOnItsResults) {
-    Open();
-    prefs().SetInt("game_mode", 0);
-    controller->headlineArea->OnClickMenuItem(0);
-    Frames(1);
-    EXPECT_EQ(prefs().GetInt("game_mode", -1), 1);
-    EXPECT_EQ(engine.activeSceneIndex(), qorvote::SceneIndex::MatchVote);
-}
-
-class SeasonVoteBackTest : public SeasonVoteSceneTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(SeasonVoteBackTest, EndsTheApplication) {
-    Open();
-    if (GetParam()) {
+    // A tap at the centre of the object at `path` under the canvas.
+    void Tap(const std::string& path) {
+        const auto& t = qorvote::scenes::Get(controller->gameObject(), path).transform();
+        const engine::Vec3 c = t.TransformPoint(engine::Vec3{t.rect().center().x, t.rect().center().y, 0});
+        ui.input.QueuePointerDown({c.x, c.y});
+        ui.input.QueuePointerUp({c.x, c.y});
+        Frames(1);
+    }
+    void BackKey() {
         ui.input.QueueKeyDown("Escape");
         Frames(1);
         ui.input.QueueKeyUp("Escape");
-    } else {
-        controller->headlineArea->OnClickMainBack();
-        EXPECT_TRUE(log.Contains("Main Back Click"));
+        Frames(1);
     }
-    Frames(1);
-    EXPECT_TRUE(engine.quitRequested());
+
+    engine::UiSystems ui{engine, false};
+    double opened = 0;
+    int polls = 0, feeds = 0;
+    qorvote::CanvasControllerPots* controller = nullptr;
+    qorvote::VotingScreenPots* voting = nullptr;
+    qorvote::InstructionScreen* instructions = nullptr;
+    qorvote::HeadlineAreaPots* headline = nullptr;
+};
+
+TEST_F(SeasonVoteSceneTest, PicturesLiftTheCoverOverTheInstructionsAndLeavingThemOpensTheSeasonGame) {
+    prefs().SetInt("tutorial_complete", 0);
+    engine.StartScene(SceneIndex::SeasonVote);
+    EXPECT_EQ(prefs().GetInt("tutorial_complete", 7), -1);  // the instructions show at every opening
+
+    OpenLoaded();
+    EXPECT_TRUE(controller->bg->texture);
+    EXPECT_TRUE(controller->instructions->texture);
+    EXPECT_EQ(controller->currentScreen(), PotsScreen::Voting);
+    EXPECT_TRUE(Shown(instructions));  // over the voting screen
+    EXPECT_EQ(prefs().GetInt("tutorial_complete", 7), 0);
+    EXPECT_FALSE(controller->loading->blocksRaycasts());
+
+    RunUntil(5.5);
+    EXPECT_FALSE(log.Contains(kNoPictures));
+    EXPECT_TRUE(Shown(instructions));
+
+    Tap("InstructionScreen/ExitButton");
+    RunUntil(6.5);
+    EXPECT_TRUE(Hidden(instructions));
+    EXPECT_EQ(voting->gameID, "Player of the Season");
+    EXPECT_EQ(voting->targetName, "Player of the Season 2024-25");
+    EXPECT_GT(voting->PlayerCardData.size(), 12u);  // the sample season fills the whole wheel
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyOrButton, SeasonVoteBackTest, ::testing::Bool());
+// Pictures that come just before the time-out, and pictures that never come.
+TEST_F(SeasonVoteSceneTest, TheLoadingTimeOutLiftsACoverStillUp) {
+    struct Case {
+        const char* what;
+        bool picturesAt4_9;
+        bool instructionsAfter;  // the time-out's own pass hides them once the tutorial was shown
+    };
+    for (const Case& c : {Case{"pictures at 4.9 s", true, false}, Case{"no pictures", false, true}}) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        server->SetFault("/" + kBgPath, {.kind = devserver::Fault::Kind::Status, .status = 404, .times = 1});
+        Open();
+        ASSERT_TRUE(FramesUntil([&] { return server->RequestCount("/" + kBgPath) > 0 && engine::Device::Http().InFlight() == 0; }));
+        RunUntil(4.9);
+        EXPECT_EQ(CoverAlpha(), 1.0f);
+        EXPECT_TRUE(Hidden(instructions));
+        if (c.picturesAt4_9) {
+            const int before = polls;
+            qorvote::DataDispatcher::Instance()->BgDownloaded.Raise(
+                {engine::Texture::Create(2, 2, "bg"), engine::Texture::Create(2, 2, "instructions")});
+            EXPECT_EQ(polls, before + 1);
+            EXPECT_EQ(prefs().GetInt("tutorial_complete", 7), 0);
+            Frames(1);
+            EXPECT_GT(instructions->canvasGroup()->alpha(), 0.0f);
+        }
+        RunUntil(5.0 + 0.05);
+        EXPECT_EQ(log.Count(kNoPictures), 1);
+        RunUntil(7);
+        EXPECT_EQ(CoverAlpha(), 0.0f);
+        EXPECT_EQ(log.Count(kNoPictures), 1);
+        EXPECT_EQ(Shown(instructions), c.instructionsAfter);
+        EXPECT_EQ(Hidden(instructions), !c.instructionsAfter);
+        EXPECT_EQ(controller->currentScreen(), PotsScreen::Voting);
+        EXPECT_EQ(bool(controller->bg->texture), c.picturesAt4_9);
+    }
+}
+
+TEST_F(SeasonVoteSceneTest, AFeedSlowerThanThePollNeverArrivesAndEachPollReplacesTheLast) {
+    server->SetFault(kFeedPath, {.kind = devserver::Fault::Kind::Delay, .delay = std::chrono::milliseconds(3000)});
+    Open();
+    ASSERT_TRUE(FramesWhileInFlightUntil([&] { return SinceOpen() >= 9.5; }));
+    EXPECT_EQ(feeds, 0);
+    EXPECT_GE(polls, 5);  // at 1, 3, 5, 7 and 9 s, the pictures' and the time-out's besides
+    EXPECT_GE(server->RequestCount(kFeedPath), polls - 1);  // each poll asked anew
+    EXPECT_LE(engine::Device::Http().InFlight(), 2);      // the last poll (and at most a picture)
+
+    // An answer within the poll's period is taken.
+    server->ClearFault(kFeedPath);
+    ASSERT_TRUE(FramesUntil([&] { return feeds > 0; }));
+    EXPECT_EQ(voting->targetName, "Player of the Season 2024-25");
+}
+
+TEST_F(SeasonVoteSceneTest, TheMenuOpensTheMatchVoteOnItsResultsOrTheThirdFeature) {
+    struct Case {
+        const char* item;
+        int scene;
+        int gameMode;
+    };
+    for (const Case& c : {Case{"MatchVoteItem", SceneIndex::MatchVote, 1}, Case{"ThirdFeatureItem", SceneIndex::ThirdFeature, 0}}) {
+        SCOPED_TRACE(c.item);
+        prefs().SetInt("game_mode", 0);
+        OpenLoaded();
+        Tap("HeadlineAreaPots/MenuButton");
+        RunUntil(engine.time() - opened + 0.3);
+        EXPECT_TRUE(headline->isMenuOpen);
+        Tap(std::string("HeadlineAreaPots/MenuView/") + c.item);
+        Frames(2);
+        EXPECT_EQ(engine.activeSceneIndex(), c.scene);
+        EXPECT_EQ(prefs().GetInt("game_mode", 7), c.gameMode);
+    }
+}
+
+TEST_F(SeasonVoteSceneTest, TheMenuClosesByItselfThreeSecondsAfterOpening) {
+    OpenLoaded();
+    EXPECT_FALSE(headline->isMenuOpen);
+    Tap("HeadlineAreaPots/MenuButton");
+    const double at = SinceOpen();
+    RunUntil(at + 2.9);
+    EXPECT_TRUE(headline->isMenuOpen);
+    EXPECT_TRUE(headline->menuView->interactable());
+    RunUntil(at + 3.4);
+    EXPECT_FALSE(headline->isMenuOpen);
+    EXPECT_EQ(headline->menuView->alpha(), 0.0f);
+    EXPECT_FALSE(headline->menuView->blocksRaycasts());
+}
+
+struct BackCase {
+    const char* what;
+    bool leaveInstructions;
+    bool key;
+};
+
+class SeasonVoteBackTest : public SeasonVoteSceneTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(SeasonVoteBackTest, EndsTheApplication) {
+    const BackCase& c = GetParam();
+    OpenLoaded();
+    if (c.leaveInstructions) Tap("InstructionScreen/ExitButton");
+    ASSERT_FALSE(engine.quitRequested());
+    if (c.key)
+        BackKey();
+    else
+        Tap("HeadlineAreaPots/BackButton");
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_EQ(quitCalls, 0);  // not the host's close call
+    EXPECT_EQ(log.Contains("Main Back Click"), !c.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(FromEveryScreen, SeasonVoteBackTest,
+                         ::testing::Values(BackCase{"KeyOverTheInstructions", false, true},
+                                           BackCase{"KeyOnTheWheel", true, true},
+                                           BackCase{"ControlOnTheWheel", true, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
