@@ -81,7 +81,7 @@ void BM_FeedMappedIntoRecords(benchmark::State& state) {
     Feed feed;
     for (auto _ : state) {
         auto parsed = engine::json::ParseInto(text, feed);
-        benchmark::DoNotOptimize(parsed.status);
+        benchmark::DoNotOptimize(parsed.status());
         benchmark::DoNotOptimize(feed.targets.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
@@ -93,7 +93,7 @@ void BM_FeedMappedFresh(benchmark::State& state) {
     const std::string& text = FeedText();
     for (auto _ : state) {
         auto feed = engine::json::Parse<Feed>(text);
-        benchmark::DoNotOptimize(feed.value.targets.data());
+        benchmark::DoNotOptimize(feed.value().targets.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }

@@ -55,7 +55,7 @@ struct VotingPanelScene {
     explicit VotingPanelScene(bool drawing) : ui(engine, drawing) {
         engine::SetLogToStderr(false);
         engine.SetScreenSize(1080, 1920);
-        auto settings = qorvote::Settings::Load(std::string(QV_SOURCE_DIR) + "/content/settings/dev.settings");
+        auto settings = qorvote::Settings::Load(std::string(QV_SOURCE_DIR) + "/content/settings/dev.settings").value();
         qorvote::Settings::SetCurrent(settings);
         engine::DeviceSetup setup;
         settings.ApplyTo(setup);

@@ -25,8 +25,8 @@ const std::filesystem::path& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto file = Folder() / "camera.txt";
     fuzz::WriteFile(file, fuzz::Text(data, size));
-    std::string error;
-    auto camera = engine::CameraSource::Load(file, &error);
-    fuzz::Check(camera != nullptr || !error.empty(), "a refused description gives no reason");
+    auto camera = engine::CameraSource::Load(file);
+    fuzz::Check(camera.ok() ? camera.value() != nullptr : !camera.error().empty(),
+                "a description gives neither a camera nor a reason");
     return 0;
 }

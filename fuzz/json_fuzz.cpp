@@ -56,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     simdjson::dom::parser dom;
     simdjson::dom::element root;
-    auto err = dom.parse(text.data(), text.size()).get(root);
-    const bool deep = r.error == "the document is nested too deeply" || err == simdjson::DEPTH_ERROR;
+    // simdjson copies the bytes with memcpy, which an empty input from a null pointer upsets.
+    auto err = text.empty() ? simdjson::EMPTY : dom.parse(text.data(), text.size()).get(root);
+    const bool deep = r.error() == "the document is nested too deeply" || err == simdjson::DEPTH_ERROR;
     if (!deep && !r.empty()) {
         const bool domObject = !err && root.is_object();
         fuzz::Check(r.ok() == domObject, "the mapper and simdjson disagree on whether this is a JSON object");
@@ -65,14 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Outer reused = Old();
     auto again = engine::json::ParseInto(text, reused);
-    fuzz::Check(again.status == r.status, "reading into an old record changed the status");
+    fuzz::Check(again.status() == r.status(), "reading into an old record changed the status");
     if (r.ok()) {
-        fuzz::Check(reused == r.value, "reading into an old record differs from a fresh read");
+        fuzz::Check(reused == r.value(), "reading into an old record differs from a fresh read");
         // Whatever was read writes back as JSON that reads again.
         engine::json::Writer w;
-        w.BeginObject().Key("name").String(r.value.name).EndObject();
+        w.BeginObject().Key("name").String(r.value().name).EndObject();
         auto back = engine::json::Parse<Outer>(w.Text());
-        fuzz::Check(back.ok() && back.value.name == r.value.name, "a written name does not read back");
+        fuzz::Check(back.ok() && back.value().name == r.value().name, "a written name does not read back");
     }
     return 0;
 }

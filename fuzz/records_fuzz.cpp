@@ -15,9 +15,9 @@ namespace {
 template <class T>
 void Read(std::string_view text) {
     auto fresh = engine::json::Parse<T>(text);
-    T reused = fresh.value;  // a record of the same shape, read again over itself
+    T reused = fresh.value();  // a record of the same shape, read again over itself
     auto again = engine::json::ParseInto(text, reused);
-    fuzz::Check(again.status == fresh.status, "reading into a used record changed the status");
+    fuzz::Check(again.status() == fresh.status(), "reading into a used record changed the status");
 }
 }  // namespace
 

@@ -18,14 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             env[std::string(item.substr(0, eq))] = std::string(item.substr(eq + 1));
         pos = end + 1;
     }
-    // A settings text that lacks or garbles a setting is refused with SettingsError, by contract.
+    // A settings text that lacks or garbles a setting is refused with a reason, by contract.
     qorvote::Settings::Environment none;
     for (const auto* e : {&env, &none}) {
-        try {
-            qorvote::Settings::FromText(rest, *e);
-        } catch (const engine::SettingsError& error) {
-            fuzz::Check(*error.what() != '\0', "a refused settings text gives no reason");
-        }
+        auto read = qorvote::Settings::FromText(rest, *e);
+        fuzz::Check(read.ok() || !read.error().empty(), "a refused settings text gives no reason");
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "module/facepaint/Facepaint/NativeShare.h"
 #include "module/facepaint/LoadAssetBundle.h"
 #include "module/facepaint/MaskIconButton.h"
+#include "scenes/Analytics.h"
 #include "scenes/ChildGrid.h"
 #include "scenes/Layout.h"
 
@@ -27,12 +28,14 @@ constexpr Box Title{{0.2f, 0.9f}, {0.8f, 0.98f}};
 constexpr Box Sponsor{{0, 0.8f}, {1, 0.88f}};
 // The camera picture between the bars: the team frame and the capture area.
 constexpr Box Frame{{0, 0.25f}, {1, 0.75f}};
-// The four corner logos, 0.2 x 0.08 of the screen each, by their lower-left corners.
+// The four corner logos, 0.2 x 0.08 of the screen each, by their lower-left corners: in the
+// corners of the frame's window, clear of its top bar (the team's name) and its bottom bar (the
+// hashtag line), which take the outer 0.055 of the screen each.
 constexpr Box Corner(engine::Vec2 min) { return {min, min + engine::Vec2{0.2f, 0.08f}}; }
-constexpr Box TopLeftCorner = Corner({0.02f, 0.66f});
-constexpr Box TopRightCorner = Corner({0.78f, 0.66f});
-constexpr Box BottomLeftCorner = Corner({0.02f, 0.26f});
-constexpr Box BottomRightCorner = Corner({0.78f, 0.26f});
+constexpr Box TopLeftCorner = Corner({0.02f, 0.61f});
+constexpr Box TopRightCorner = Corner({0.78f, 0.61f});
+constexpr Box BottomLeftCorner = Corner({0.02f, 0.31f});
+constexpr Box BottomRightCorner = Corner({0.78f, 0.31f});
 constexpr Box MaskList{{0, 0.11f}, {1, 0.23f}};
 constexpr Box BottomBar{{0, 0}, {1, 0.1f}};
 constexpr Box TeamBottom{{0.02f, 0.01f}, {0.22f, 0.09f}};
@@ -179,6 +182,9 @@ void BuildFacepaintCameraScene() {
     auto& warning = permission.gameObject().AddComponent<CameraPermission>();
     warning.cg = &permission;
     warning.cameraPermission = &permissionText;
+
+    AddAnalytics();
+    ReportPage(canvas, AnalyticsPage::FacepaintCamera);
 }
 
 void AddFacepaintCameraScene(engine::SceneRegistry& registry) {

@@ -4,9 +4,11 @@
 #include "module/config/Config.h"
 #include "module/config/LanguageManager.h"
 #include "module/config/Popup.h"
+#include "module/config/PopupTexts.h"
 #include "module/dispatch/LoadingScreen.h"
 #include "module/dispatch/NextSceneLoader.h"
 #include "module/facepaint/GameManager.h"
+#include "scenes/Analytics.h"
 #include "scenes/Layout.h"
 #include "scenes/WarningPanel.h"
 
@@ -20,7 +22,8 @@ const engine::Color kCover(0.08f, 0.08f, 0.1f, 0.92f);
 // The screen, top to bottom.
 namespace box {
 constexpr Box Loading{{0.05f, 0.86f}, {0.95f, 0.97f}};  // its label above the slow-connection warning
-constexpr Box SplashText{{0.05f, 0.04f}, {0.95f, 0.14f}};
+// Under the hashtag line the splash pictures carry a tenth of their height from the bottom.
+constexpr Box SplashText{{0.05f, 0.015f}, {0.95f, 0.085f}};
 // The consent popup and, in its fractions, its rows.
 constexpr Box PopUp{{0.08f, 0.25f}, {0.92f, 0.75f}};
 constexpr Box Title{{0.05f, 0.82f}, {0.95f, 0.95f}};
@@ -49,17 +52,17 @@ void BuildFacepaintEntryScene() {
     // The consent popup: hidden until the content manager asks for it.
     auto& popUpGroup = Panel(canvas, "PopUp", box::PopUp, {.hidden = true, .background = engine::Color::White()});
     auto& popUp = popUpGroup.gameObject();
-    auto& title = Label(popUp, "Title", box::Title, "", {.size = 48, .color = kDark});
-    auto& subHeader = Label(popUp, "SubHeader", box::SubHeader, "", {.size = 34, .color = kDark});
-    auto& camera = Label(popUp, "Camera", box::Camera, "", {.size = 32, .color = kDark});
-    auto& storage = Label(popUp, "Storage", box::Storage, "", {.size = 32, .color = kDark});
-    auto& subFooter = Label(popUp, "SubFooter", box::SubFooter, "", {.size = 28, .color = kDark});
-    auto yes = Button(popUp, "YesButton", box::Yes, {.color = engine::Color(0.1f, 0.5f, 0.9f, 1), .text = ""});
-    // The configuration has no texts for these two; they are the scene's own.
+    const PopupTexts& own = ScenePopupTexts();
+    auto& title = Label(popUp, "Title", box::Title, own.popUp.title, {.size = 48, .color = kDark});
+    auto& subHeader = Label(popUp, "SubHeader", box::SubHeader, own.popUp.subHeader, {.size = 34, .color = kDark});
+    auto& camera = Label(popUp, "Camera", box::Camera, own.popUp.photoText, {.size = 32, .color = kDark});
+    auto& storage = Label(popUp, "Storage", box::Storage, own.popUp.storageText, {.size = 32, .color = kDark});
+    auto& subFooter = Label(popUp, "SubFooter", box::SubFooter, own.popUp.subFooter, {.size = 28, .color = kDark});
+    auto yes = Button(popUp, "YesButton", box::Yes, {.color = engine::Color(0.1f, 0.5f, 0.9f, 1), .text = own.popUp.accept});
     auto no = Button(popUp, "NoButton", box::No,
-                     {.color = engine::Color(0.8f, 0.8f, 0.8f, 1), .text = "NO, THANKS", .label = {.size = 32, .color = kDark}});
+                     {.color = engine::Color(0.8f, 0.8f, 0.8f, 1), .text = own.decline, .label = {.size = 32, .color = kDark}});
     auto privacy = Button(popUp, "PrivacyButton", box::Privacy,
-                          {.color = engine::Color(1, 1, 1, 0), .text = "Privacy policy",
+                          {.color = engine::Color(1, 1, 1, 0), .text = own.privacy,
                            .label = {.size = 28, .color = engine::Color(0.1f, 0.3f, 0.8f, 1)}});
 
     auto& loading = Area(canvas, "LoadingScreen", box::Loading);
@@ -94,6 +97,8 @@ void BuildFacepaintEntryScene() {
     popup.camera = &camera;
     popup.storage = &storage;
     popup.yes = yes.label;
+    popup.noText = no.label;
+    popup.privacyText = privacy.label;
     popup.yesButton = &yes.image;
     popup.contentManager.showPopUp = []() -> engine::Event<>* {
         GameManager* live = GameManager::Instance();
@@ -114,6 +119,10 @@ void BuildFacepaintEntryScene() {
     loader.WarningPanel_GO = &errorPanel.gameObject();
     loader.permission = &errorText;
     (void)splash;
+
+    AddAnalytics();
+    ReportPage(canvas, AnalyticsPage::FacepaintLanding);
+    ReportPage(popUpGroup, AnalyticsPage::FacepaintOnboarding);
 }
 
 void AddFacepaintEntryScene(engine::SceneRegistry& registry) {

@@ -5,6 +5,7 @@
 #include "scenes/FacepaintEntryScene.h"
 #include "scenes/ThirdFeatureScene.h"
 #include "scenes/match/MatchVoteScene.h"
+#include "scenes/season/SeasonVoteScene.h"
 
 namespace qorvote::scenes {
 
@@ -13,6 +14,7 @@ void AddScenes(engine::SceneRegistry& registry) {
     AddFacepaintEntryScene(registry);
     AddFacepaintCameraScene(registry);
     AddMatchVoteScene(registry);
+    AddSeasonVoteScene(registry);
     AddThirdFeatureScene(registry);
 }
 

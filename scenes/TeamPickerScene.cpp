@@ -7,6 +7,7 @@
 #include "module/facepaint/TeamLogoButton.h"
 #include "module/facepaint/TeamSelector.h"
 #include "scenes/ChildGrid.h"
+#include "scenes/ChoicePictures.h"
 #include "scenes/FacepaintCameraScene.h"
 #include "scenes/FacepaintEntryScene.h"
 #include "scenes/Layout.h"
@@ -20,14 +21,18 @@ using engine::GameObject;
 
 const Color kPage(0.95f, 0.95f, 0.97f, 1);
 const Color kBlue(0.1f, 0.4f, 0.8f, 1);
+const Color kInk(0.1f, 0.1f, 0.12f, 1);
 
 // The screen, top to bottom.
 namespace box {
-constexpr Box Exit{{0.02f, 0.92f}, {0.16f, 0.98f}};
+// Top left, as the host app's own back control.
+constexpr Box Exit = Box::Pinned({0, 1}, {240, 120}, {32, -32});
+constexpr Box Title{{0.05f, 0.8f}, {0.95f, 0.88f}};
 constexpr Box Cobalt{{0.1f, 0.6f}, {0.9f, 0.75f}};
 constexpr Box Division123{{0.1f, 0.4f}, {0.9f, 0.55f}};
 constexpr Box DivisionContinue{{0.25f, 0.1f}, {0.75f, 0.17f}};
-// A team panel: its list of logos and its continue button.
+// A team panel: its title, its list of logos and its continue button.
+constexpr Box TeamTitle{{0.05f, 0.87f}, {0.95f, 0.95f}};
 constexpr Box TeamList{{0.05f, 0.15f}, {0.95f, 0.85f}};
 constexpr Box TeamContinue{{0.25f, 0.04f}, {0.75f, 0.11f}};
 }  // namespace box
@@ -42,6 +47,7 @@ struct TeamPanel {
 // A team panel (hidden until its division is chosen): a vertical list of logos, three a row.
 TeamPanel MakeTeamPanel(GameObject& canvas, const std::string& name) {
     auto& panel = Panel(canvas, name, Box::Full(), {.hidden = true, .background = kPage});
+    Label(panel.gameObject(), "Title", box::TeamTitle, "Choose your team", {.size = 56, .color = kInk, .style = engine::Text::FontStyle::Bold});
     auto& view = Area(panel.gameObject(), "ScrollView", box::TeamList);
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     AddPicture(view, {.color = Color(1, 1, 1, 0), .catchesTouches = true});  // drags start anywhere on it
@@ -50,12 +56,24 @@ TeamPanel MakeTeamPanel(GameObject& canvas, const std::string& name) {
     scroll.content = &content.transform();
     scroll.horizontal = false;
     auto& grid = content.AddComponent<ChildGrid>();
+    // Three logos a row, centred on the list whatever its width.
     grid.columns = 3;
-    grid.anchor = {0, 1};
-    grid.padding = {40, -20};
+    grid.anchor = {0.5f, 1};
+    grid.padding = {-300, -20};
     grid.cell = {300, 300};
     auto next = Button(panel.gameObject(), "TeamContinue", box::TeamContinue, {.color = kBlue, .text = "Continue"});
     return {panel, scroll, content, next.button};
+}
+
+// A division button: its own picture, the chosen look and the not-chosen look (the picker swaps
+// them in on a tap).
+ButtonParts DivisionButton(GameObject& parent, const std::string& name, Box box, Color color, const std::string& text) {
+    auto division = Button(parent, name, box, {.text = text, .label = {.size = 44}});
+    ChoicePictures look = MakeChoicePictures(color);
+    division.image.sprite = look.normal;
+    division.button.spriteState.highlightedSprite = look.chosen;
+    division.button.spriteState.disabledSprite = look.notChosen;
+    return division;
 }
 
 }  // namespace
@@ -82,11 +100,10 @@ void BuildTeamPickerScene() {
     auto& canvas = Canvas();
 
     auto& divisions = Panel(canvas, "DivisionPanel", Box::Full(), {.background = kPage});
-    auto exit = Button(divisions.gameObject(), "ExitButton", box::Exit, {.color = Color(0.3f, 0.3f, 0.3f, 1)});
-    auto cobalt = Button(divisions.gameObject(), "PrimoraCobaltDivision", box::Cobalt,
-                         {.color = Color(0.15f, 0.3f, 0.7f, 1), .text = "Primora Cobalt", .label = {.size = 44}});
-    auto d123 = Button(divisions.gameObject(), "Primora123Division", box::Division123,
-                       {.color = Color(0.7f, 0.3f, 0.15f, 1), .text = "Primora 123", .label = {.size = 44}});
+    auto exit = Button(divisions.gameObject(), "ExitButton", box::Exit, {.color = Color(0.2f, 0.2f, 0.24f, 1), .text = "Exit"});
+    Label(divisions.gameObject(), "Title", box::Title, "Choose your division", {.size = 56, .color = kInk, .style = engine::Text::FontStyle::Bold});
+    auto cobalt = DivisionButton(divisions.gameObject(), "PrimoraCobaltDivision", box::Cobalt, Color(0.15f, 0.3f, 0.7f, 1), "Primora Cobalt");
+    auto d123 = DivisionButton(divisions.gameObject(), "Primora123Division", box::Division123, Color(0.7f, 0.3f, 0.15f, 1), "Primora 123");
     auto go = Button(divisions.gameObject(), "DivisionContinue", box::DivisionContinue, {.color = kBlue, .text = "Continue"});
 
     TeamPanel cobaltTeams = MakeTeamPanel(canvas, "PrimoraCobaltTeamSelector");

@@ -10,6 +10,7 @@
 #include "module/leaderboard/shooter/ShooterSceneController.h"
 #include "module/common/SceneIndices.h"
 #include "module/results/ShareCardScreen.h"
+#include "scenes/Analytics.h"
 #include "scenes/ChildGrid.h"
 #include "scenes/Layout.h"
 #include "scenes/PaintedSprite.h"
@@ -128,6 +129,9 @@ void BuildThirdFeatureScene() {
     screen.leaderBoardRow = ShooterRow;
     screen.leaderBoardRowParent = &rows;
     back.button.onClick.Add(screen, [&screen] { screen.OnClickBack(); });
+    auto& analytics = AddAnalytics();
+    ReportPage(boardGroup, AnalyticsPage::ThirdLeaderboard);
+    playAgain.button.onClick.Add(analytics, [&analytics] { analytics.Track(PlayAgainEvent()); });
     playAgain.button.onClick.Add(screen, [&screen] { screen.OnClickPlayAgain(); });
 
     auto& shareCard = cardObject.AddComponent<ShareCardScreen>();

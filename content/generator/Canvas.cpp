@@ -99,7 +99,7 @@ void Canvas::Shield(double x, double y, double w, double h, const Rgb& primary, 
     Rect(x + w / 2, y, w / 2, h, secondary);
     Rect(x, y + h * 0.38, w, h * 0.2, accent);
     cairo_restore(cr_);
-    Text(letters, x + w / 2, y + h * 0.54, h * 0.17, {1, 1, 1}, w * 0.8);
+    Text(letters, x + w / 2, y + h * 0.54, h * 0.17, accent.TextOn(), w * 0.8);
 }
 
 void Canvas::Text(const std::string& text, double cx, double baseline, double size, const Rgb& c,

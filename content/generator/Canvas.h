@@ -11,6 +11,10 @@ struct Rgb {
     double r = 0, g = 0, b = 0;
     static Rgb Html(const std::string& hex);  // "#rrggbb"
     Rgb Mix(const Rgb& other, double t) const;
+    // Relative luminance (sRGB weights), 0 black to 1 white.
+    double Luminance() const { return 0.2126 * r + 0.7152 * g + 0.0722 * b; }
+    // A text colour that reads on this background: near-black on light ones, white on dark ones.
+    Rgb TextOn() const { return Luminance() > 0.6 ? Rgb{0.08, 0.08, 0.1} : Rgb{1, 1, 1}; }
 };
 
 class Canvas {

@@ -90,9 +90,11 @@ bool DivisionLogo(const SampleClub& club, const fs::path& out) {
     Canvas k(300, 300);
     k.RoundRect(6, 6, 288, 288, 36, col.accent);
     k.Shield(90, 26, 120, 150, col.primary, col.secondary, col.accent.Mix(kWhite, 0.2), Initials(club));
-    k.Text(club.name, 150, 232, 40, kWhite, 260);
+    // The name and the division in colours that read on the club's own background.
+    const Rgb text = col.accent.TextOn();
+    k.Text(club.name, 150, 232, 40, text, 260);
     k.Text(club.division == "Primora123" ? "PRIMORA 123" : "PRIMORA COBALT", 150, 270, 20,
-           col.secondary.Mix(kWhite, 0.3), 260, false);
+           text.Luminance() > 0.5 ? col.secondary.Mix(kWhite, 0.3) : text.Mix(col.accent, 0.3), 260, false);
     return k.SavePng(out);
 }
 

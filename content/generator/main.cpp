@@ -15,6 +15,7 @@
 #include "Pictures.h"
 #include "devserver/packer/ContentPacker.h"
 #include "devserver/server/SampleData.h"
+#include "engine/formats/Ascii.h"
 
 namespace {
 
@@ -56,11 +57,6 @@ void Check(bool ok, const std::string& what) {
         std::cerr << "content generator: cannot make " << what << "\n";
         failed = true;
     }
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 void CopyTree(const fs::path& from, const fs::path& to) {
@@ -150,8 +146,8 @@ int main(int argc, char** argv) {
     std::map<std::string, std::vector<std::string>> divisionLines;
     for (const SampleClub& club : data.clubs.clubs) {
         fs::path logos = out / "qor/shared/logos";
-        Check(ClubLogo(club, true, logos / ("esp_" + Lower(club.code) + "_dark.png")), club.code);
-        Check(ClubLogo(club, false, logos / ("esp_" + Lower(club.code) + "_white.png")), club.code);
+        Check(ClubLogo(club, true, logos / ("esp_" + engine::AsciiLower(club.code) + "_dark.png")), club.code);
+        Check(ClubLogo(club, false, logos / ("esp_" + engine::AsciiLower(club.code) + "_white.png")), club.code);
 
         auto& lines = divisionLines[club.division];
         char number[8];

@@ -37,13 +37,12 @@ int Serve(const ServeArgs& a, std::ostream& out, std::ostream& err, const std::s
     options.dataDir = a.dataDir;
     options.tls = a.tls;
     options.port = a.port;
-    try {
-        qorvote::Settings s = qorvote::Settings::Load(a.settingsFile.empty() ? DefaultSettingsFile() : a.settingsFile);
-        options.keys = {s.dataSigningKey, s.voteSigningKey, s.seasonVoteSigningKey};
-    } catch (const engine::SettingsError& e) {
-        err << program << ": settings: " << e.what() << "\n";
+    auto settings = qorvote::Settings::Load(a.settingsFile.empty() ? DefaultSettingsFile() : a.settingsFile);
+    if (!settings.ok()) {
+        err << program << ": settings: " << settings.error() << "\n";
         return kExitFailure;
     }
+    options.keys = {settings->dataSigningKey, settings->voteSigningKey, settings->seasonVoteSigningKey};
     std::mutex logMutex;
     if (!a.quiet)
         options.log = [&out, &logMutex](const std::string& method, const std::string& path, int status) {

@@ -3,10 +3,12 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <linux/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -48,11 +50,28 @@ std::vector<Socket> ServerSockets(int port) {
     return out;
 }
 
+// Bytes the connection has received so far (0 when the kernel does not say).
+uint64_t BytesReceived(int fd) {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+        length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+        return 0;
+    return info.tcpi_bytes_received;
+}
+
 }  // namespace
 
-ConnectionGuard::ConnectionGuard(int port, std::chrono::milliseconds limit) : port_(port), limit_(limit) {}
+ConnectionGuard::ConnectionGuard(int port, std::chrono::milliseconds limit, uint64_t maxRequestBytes)
+    : port_(port), limit_(limit), maxRequestBytes_(maxRequestBytes) {}
 
 ConnectionGuard::~ConnectionGuard() { Stop(); }
+
+int ConnectionGuard::SocketOf(int port, const std::string& peerAddress, int peerPort) {
+    for (const auto& s : ServerSockets(port))
+        if (s.peer.first == peerAddress && s.peer.second == peerPort) return s.fd;
+    return -1;
+}
 
 void ConnectionGuard::Start() {
     std::lock_guard lock(mutex_);
@@ -82,11 +101,12 @@ void ConnectionGuard::End(const std::string& peerAddress, int peerPort) {
     auto it = connections_.find({peerAddress, peerPort});
     if (it == connections_.end()) return;
     if (it->second.busy > 0) --it->second.busy;
-    it->second.since = Clock::now();  // the next request has its own time
+    it->second.since = Clock::now();  // the next request has its own time and bytes
+    it->second.countBytes = true;
 }
 
 void ConnectionGuard::Watch() {
-    const auto period = std::max(limit_ / 10, std::chrono::milliseconds(20));
+    const auto period = std::clamp(limit_ / 10, std::chrono::milliseconds(20), std::chrono::milliseconds(100));
     std::unique_lock lock(mutex_);
     while (!stop_) {
         lock.unlock();
@@ -108,6 +128,16 @@ void ConnectionGuard::Look() {
             Connection& c = it->second;
             if (added || c.since == Clock::time_point{}) c.since = now;
             c.seen = true;
+            const uint64_t received = BytesReceived(s.fd);
+            if (added || c.countBytes) {
+                c.bytesAtSince = received;
+                c.countBytes = false;
+            }
+            if (c.busy == 0 && maxRequestBytes_ && received - c.bytesAtSince > maxRequestBytes_) {
+                late.push_back(s);
+                c.bytesAtSince = received;
+                continue;
+            }
             // Bytes that nobody has read yet: the connection waits for a worker, the client is not
             // the slow party. Its time starts when a worker drains them.
             int unread = 0;

@@ -10,7 +10,6 @@
 
 #include <arpa/inet.h>
 #include <csignal>
-#include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -32,33 +31,11 @@ namespace {
 
 constexpr const char* kControlPrefix = "/devserver/";
 
-int PortOf(const sockaddr_storage& a) {
-    if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
-    if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
-    return -1;
-}
-
-// The connection's socket: the TLS session knows it; for plain HTTP it is the open socket whose
-// two ends match the request's ports.
+// The connection's socket: the TLS session knows it; for plain HTTP it is the accepted socket
+// whose peer is the request's.
 int SocketOf(const httplib::Request& req) {
     if (req.ssl) return SSL_get_fd(req.ssl);
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return -1;
-    int found = -1;
-    while (dirent* e = readdir(dir)) {
-        int fd = atoi(e->d_name);
-        if (fd <= 2 || fd == dirfd(dir)) continue;
-        sockaddr_storage local{}, peer{};
-        socklen_t ll = sizeof local, pl = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &ll) != 0) continue;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0) continue;
-        if (PortOf(local) == req.local_port && PortOf(peer) == req.remote_port) {
-            found = fd;
-            break;
-        }
-    }
-    closedir(dir);
-    return found;
+    return ConnectionGuard::SocketOf(req.local_port, req.remote_addr, req.remote_port);
 }
 
 bool WriteFileAtomically(const fs::path& path, const std::string& text) {
@@ -190,7 +167,9 @@ engine::Status DevServer::Start() {
             return fail("cannot bind 127.0.0.1:" + std::to_string(options_.port));
         port_ = options_.port;
     }
-    guard_ = std::make_unique<ConnectionGuard>(port_, options_.limits.requestTime);
+    // One request may hold its body and a generous head; more before an answer is a flood.
+    guard_ = std::make_unique<ConnectionGuard>(port_, options_.limits.requestTime,
+                                               options_.limits.maxBodyBytes + 1024 * 1024);
     guard_->Start();
     stopping_ = false;
     running_ = true;

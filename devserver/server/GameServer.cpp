@@ -437,9 +437,9 @@ Answer GameServer::Vote(const Ask& ask, bool season) {
     if (!WithinTsWindow(tsValue)) return Error(400, "ts is too far from the server's clock");
     auto body = engine::json::Parse<VoteBody>(ask.body);
     if (!body.ok()) return Error(400, "the body is not a vote");
-    if (engine::json::Parse<ScoreBesideUser>(ask.body).value.present())
+    if (engine::json::Parse<ScoreBesideUser>(ask.body).value().present())
         return Error(400, "\"score\" belongs inside \"user\"");
-    const VoteUser& b = body.value.user;
+    const VoteUser& b = body.value().user;
     const std::string& key = season ? keys_.seasonVote : keys_.matchVote;
     std::string signedText =
         b.userName + b.userEmail + b.sessionId + b.score.input + b.score.targetName + key + *ts;

@@ -8,21 +8,15 @@ namespace devserver {
 namespace {
 
 template <class T>
-bool ReadFile(const std::filesystem::path& path, T& out, std::string& error) {
+engine::Status ReadFile(const std::filesystem::path& path, T& out) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path.string();
-        return false;
-    }
+    if (!in) return engine::Fail("cannot read " + path.string());
     std::ostringstream s;
     s << in.rdbuf();
     auto parsed = engine::json::Parse<T>(s.str());
-    if (!parsed.ok()) {
-        error = path.string() + ": " + (parsed.empty() ? std::string("empty") : parsed.error);
-        return false;
-    }
-    out = std::move(parsed.value);
-    return true;
+    if (!parsed.ok()) return engine::Fail(path.string() + ": " + (parsed.empty() ? std::string("empty") : parsed.error()));
+    out = std::move(parsed.value());
+    return engine::Ok();
 }
 
 }  // namespace
@@ -41,11 +35,10 @@ const SampleClub* SampleData::Club(const std::string& code) const {
 
 engine::Result<SampleData> SampleData::Load(const std::filesystem::path& dataDir) {
     SampleData out;
-    std::string error;
-    if (ReadFile(dataDir / "clubs.json", out.clubs, error) && ReadFile(dataDir / "games.json", out.games, error) &&
-        ReadFile(dataDir / "users.json", out.users, error))
-        return out;
-    return engine::Fail(error);
+    for (auto read : {ReadFile(dataDir / "clubs.json", out.clubs), ReadFile(dataDir / "games.json", out.games),
+                      ReadFile(dataDir / "users.json", out.users)})
+        if (!read.ok()) return engine::Fail(read.error());
+    return out;
 }
 
 }  // namespace devserver

@@ -37,6 +37,7 @@ public:
     Result(Failure failure) : error_(Checked(std::move(failure.message))) {}  // NOLINT
 
     bool ok() const { return value_.has_value(); }
+    explicit operator bool() const { return ok(); }
     // The message of a failed result; empty when ok.
     const std::string& error() const { return error_; }
 
@@ -73,6 +74,7 @@ public:
     Result(Failure failure) : error_(failure.message.empty() ? "unknown error" : std::move(failure.message)) {}  // NOLINT
 
     bool ok() const { return error_.empty(); }
+    explicit operator bool() const { return ok(); }
     const std::string& error() const { return error_; }
 
 private:

@@ -22,10 +22,7 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 Engine::Engine() { current = this; }
 
 Engine::~Engine() {
-    std::vector<GameObject*> all;
-    for (auto* root : roots_) all.push_back(&root->gameObject());
-    DestroyNow(all, {});
-    while (!destroyObjects_.empty() || !destroyComponents_.empty()) ProcessDestroys();
+    CloseScenes();
     routines_.clear();
     invokes_.clear();
     tweens_.Clear();
@@ -34,6 +31,13 @@ Engine::~Engine() {
     Workers::WaitAll();
     MainThread::DropPending();  // posts for this engine's objects must not run in a later one
     if (current == this) current = nullptr;
+}
+
+void Engine::CloseScenes() {
+    std::vector<GameObject*> all;
+    for (auto* root : roots_) all.push_back(&root->gameObject());
+    DestroyNow(all, {});
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) ProcessDestroys();
 }
 
 Engine& Engine::Current() {

@@ -120,6 +120,9 @@ public:
 
     // The application asked to quit.
     void Quit() { quitRequested_ = true; }
+    // Every object goes now (OnDisable, OnDestroy), as when the application ends: what the host
+    // does when the module's activity closes.
+    void CloseScenes();
     bool quitRequested() const { return quitRequested_; }
 
     // Objects.

@@ -79,9 +79,8 @@ Result<std::string> Storage::LoadText(std::string_view entry) const {
 Result<TexturePtr> Storage::LoadImage(std::string_view entry) const {
     auto bytes = LoadBytes(entry);
     if (!bytes.ok()) return Fail(bytes.error());
-    std::string error;
-    auto image = image::Decode(std::span<const uint8_t>(bytes.value()), {}, &error);
-    if (!image) return Fail("entry " + Quoted(entry) + ": " + error);
+    auto image = image::Decode(std::span<const uint8_t>(bytes.value()));
+    if (!image) return Fail("entry " + Quoted(entry) + ": " + image.error());
     return TextureFromImage(std::move(*image), std::string(entry));
 }
 

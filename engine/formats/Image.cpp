@@ -121,23 +121,21 @@ Format Sniff(std::span<const uint8_t> bytes) {
     return Format::Unknown;
 }
 
-std::optional<Image> Decode(std::span<const uint8_t> bytes, const Limits& limits,
-                            std::string* error) {
-    if (bytes.size() > limits.maxInputBytes) {
-        SetError(error, "image file larger than the limit");
-        return std::nullopt;
-    }
+Result<Image> Decode(std::span<const uint8_t> bytes, const Limits& limits) {
+    if (bytes.size() > limits.maxInputBytes) return Fail("image file larger than the limit");
+    std::string error;
+    std::optional<Image> image;
     switch (Sniff(bytes)) {
-        case Format::Png: return DecodePng(bytes, limits, error);
-        case Format::Jpeg: return DecodeJpeg(bytes, limits, error);
-        default: SetError(error, "not a PNG or JPEG image"); return std::nullopt;
+        case Format::Png: image = DecodePng(bytes, limits, &error); break;
+        case Format::Jpeg: image = DecodeJpeg(bytes, limits, &error); break;
+        default: return Fail("not a PNG or JPEG image");
     }
+    if (!image) return Fail(error);
+    return std::move(*image);
 }
 
-std::optional<Image> Decode(std::string_view bytes, const Limits& limits, std::string* error) {
-    return Decode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                           bytes.size()),
-                  limits, error);
+Result<Image> Decode(std::string_view bytes, const Limits& limits) {
+    return Decode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), limits);
 }
 
 std::vector<uint8_t> EncodePng(const Image& image) {

@@ -4,7 +4,7 @@
 // Contract:
 // - Decode() looks at the bytes, not at a file name. Width, height and decoded size are checked
 //   against the limits from the header, before any pixel memory is taken; a picture over a limit,
-//   a truncated or corrupt PNG, or bytes that are neither format give nullopt and an error text.
+//   a truncated or corrupt PNG, or bytes that are neither format fail with the reason.
 //   A JPEG that decodes with only a warning (say, a few missing bytes at the end) is accepted.
 // - EncodePng / EncodeJpeg write a whole picture; JPEG drops alpha. An empty or inconsistent
 //   picture gives an empty result. EncodeJpeg also takes a view of pixels held elsewhere.
@@ -12,9 +12,8 @@
 // Thread-safe (no shared state).
 //
 // Usage:
-//   std::string err;
-//   auto img = engine::image::Decode(bytes, {}, &err);
-//   if (!img) img = engine::image::Placeholder();
+//   auto decoded = engine::image::Decode(bytes);
+//   Image img = decoded.ok() ? std::move(decoded).value() : engine::image::Placeholder();
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,6 +21,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/base/Result.h"
 
 namespace engine::image {
 
@@ -46,10 +47,8 @@ enum class Format { Unknown, Png, Jpeg };
 
 Format Sniff(std::span<const uint8_t> bytes);
 
-std::optional<Image> Decode(std::span<const uint8_t> bytes, const Limits& limits = {},
-                            std::string* error = nullptr);
-std::optional<Image> Decode(std::string_view bytes, const Limits& limits = {},
-                            std::string* error = nullptr);
+Result<Image> Decode(std::span<const uint8_t> bytes, const Limits& limits = {});
+Result<Image> Decode(std::string_view bytes, const Limits& limits = {});
 
 // Pixels that live elsewhere (a framebuffer's rows): top row first, rows stride bytes apart.
 // Bgrx is a little-endian 32-bit xRGB word per pixel, the layout of a cairo RGB24 surface.

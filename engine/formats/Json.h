@@ -29,7 +29,7 @@
 //       }
 //   };
 //   auto parsed = engine::json::Parse<Endpoints>(text);
-//   if (parsed.ok()) Use(parsed.value);
+//   if (parsed.ok()) Use(parsed.value());
 //   else if (parsed.empty()) engine::Log("Model is null");
 //
 //   Feed spare;                                   // refreshed many times
@@ -74,22 +74,36 @@ struct Limits {
     size_t maxDepth = 64;
 };
 
-struct ParseStatus {
-    Status status = Status::Invalid;
-    std::string error;  // why the text was Invalid; empty otherwise
+// The outcome of a read, with the accessors of the engine's result type; a third state, empty,
+// tells "no record" from a broken one.
+class ParseStatus {
+public:
+    ParseStatus() = default;
+    ParseStatus(Status status, std::string error) : status_(status), error_(std::move(error)) {}
 
-    bool ok() const { return status == Status::Ok; }
-    bool empty() const { return status == Status::Empty; }
+    Status status() const { return status_; }
+    bool ok() const { return status_ == Status::Ok; }
+    bool empty() const { return status_ == Status::Empty; }
+    // Why the text was Invalid; empty otherwise.
+    const std::string& error() const { return error_; }
+
+private:
+    Status status_ = Status::Invalid;
+    std::string error_;
 };
 
+// A parsed record: value() is the record when ok, a default one otherwise.
 template <class T>
-struct ParseResult {
-    Status status = Status::Invalid;
-    T value{};
-    std::string error;  // why the text was Invalid; empty otherwise
+class ParseResult : public ParseStatus {
+public:
+    ParseResult(ParseStatus status, T value) : ParseStatus(std::move(status)), value_(std::move(value)) {}
 
-    bool ok() const { return status == Status::Ok; }
-    bool empty() const { return status == Status::Empty; }
+    T& value() & { return value_; }
+    const T& value() const& { return value_; }
+    T&& value() && { return std::move(value_); }
+
+private:
+    T value_{};
 };
 
 namespace detail {
@@ -362,9 +376,10 @@ QV_JSON_INLINE Outcome Read(Value& v, T& out, Cursor& c) {
         od::json_type type;
         if (auto err = v.type().get(type)) return Failed(err, v, c);
         if (type != od::json_type::number) return Pass(v, c);
-        double d;
-        if (auto err = v.get_double().get(d)) return Failed(err, v, c);
-        out = T(d);
+        // Through get_number, which refuses an integer beyond 64 bits as the full parse does.
+        od::number n;
+        if (auto err = v.get_number().get(n)) return Failed(err, v, c);
+        out = T(n.as_double());
         return Outcome::Taken;
     } else if constexpr (Record<T>) {
         od::object obj;
@@ -407,36 +422,30 @@ QV_JSON_INLINE Outcome Read(Value& v, T& out, Cursor& c) {
 
 template <Record T>
 ParseStatus ParseInto(std::string_view text, T& out, const Limits& limits = {}) {
-    ParseStatus result;
+    std::string error;
     detail::od::document doc;
-    result.status = detail::Begin(text, limits, doc, result.error);
-    if (result.status != Status::Ok) return result;
+    Status status = detail::Begin(text, limits, doc, error);
+    if (status != Status::Ok) return ParseStatus(status, std::move(error));
     detail::Cursor cursor;
     cursor.maxDepth = limits.maxDepth;
     detail::od::object obj;
     bool walked = false;
     if (auto err = doc.get_object().get(obj)) {
-        if (err == simdjson::INCORRECT_TYPE) {
-            result.status = Status::Invalid;
-            result.error = "the document is not a JSON object";
-            return result;
-        }
+        if (err == simdjson::INCORRECT_TYPE) return ParseStatus(Status::Invalid, "the document is not a JSON object");
         cursor.Fail(err);
     } else {
         walked = detail::ReadObject(obj, out, cursor);
     }
-    result.status = detail::Finish(doc, walked, cursor, result.error);
-    return result;
+    status = detail::Finish(doc, walked, cursor, error);
+    return ParseStatus(status, std::move(error));
 }
 
 template <Record T>
 ParseResult<T> Parse(std::string_view text, const Limits& limits = {}) {
-    ParseResult<T> result;
-    ParseStatus s = ParseInto(text, result.value, limits);
-    result.status = s.status;
-    result.error = std::move(s.error);
-    if (result.status == Status::Invalid) result.value = T{};
-    return result;
+    T value{};
+    ParseStatus s = ParseInto(text, value, limits);
+    if (s.status() == Status::Invalid) value = T{};
+    return ParseResult<T>(std::move(s), std::move(value));
 }
 
 }  // namespace engine::json

@@ -97,8 +97,8 @@ std::string Check(SettingKind kind, std::string& value) {
 
 }  // namespace
 
-SettingValues ReadSettings(std::string_view text, const SettingsEnvironment& environment,
-                           std::span<const SettingKey> keys) {
+Result<SettingValues> ReadSettings(std::string_view text, const SettingsEnvironment& environment,
+                                   std::span<const SettingKey> keys) {
     std::vector<std::string> problems;
     SettingValues values;
 
@@ -148,7 +148,7 @@ SettingValues ReadSettings(std::string_view text, const SettingsEnvironment& env
     if (!problems.empty()) {
         std::string message = "bad settings: ";
         for (size_t i = 0; i < problems.size(); ++i) message += (i ? "; " : "") + problems[i];
-        throw SettingsError(message);
+        return Fail(message);
     }
     return checked;
 }
@@ -165,9 +165,9 @@ SettingsEnvironment ProcessSettingsEnvironment() {
     return env;
 }
 
-SettingValues ReadSettingsFile(const std::string& path, std::span<const SettingKey> keys) {
+Result<SettingValues> ReadSettingsFile(const std::string& path, std::span<const SettingKey> keys) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw SettingsError("bad settings: cannot read the settings file " + path);
+    if (!in) return Fail("bad settings: cannot read the settings file " + path);
     std::ostringstream text;
     text << in.rdbuf();
     return ReadSettings(text.str(), ProcessSettingsEnvironment(), keys);

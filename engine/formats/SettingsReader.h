@@ -5,27 +5,23 @@
 // what each must look like is the caller's table; the reader knows only the kinds of value.
 //
 // Contract: every key of the table but the optional ones must be present and well-formed;
-// otherwise the reader throws SettingsError whose text names each bad setting (and the line, for
-// file errors) but never shows a value, since values include signing keys. Keys outside the table
+// otherwise the reader fails with a message that names each bad setting (and the line, for file
+// errors) but never shows a value, since values include signing keys. Keys outside the table
 // are errors too, to catch typos. Host values lose their trailing slashes.
 //
 // Usage:
 //   constexpr engine::SettingKey kKeys[] = {{"game_server", engine::SettingKind::Host},
 //                                           {"extra_ca_bundle", engine::SettingKind::File, true}};
-//   engine::SettingValues v = engine::ReadSettingsFile("dev.settings", kKeys);
-//   std::string server = v["game_server"];   // "https://game.example.org"
+//   auto v = engine::ReadSettingsFile("dev.settings", kKeys);
+//   if (v.ok()) server = v->at("game_server");   // "https://game.example.org"
 #include <map>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace engine {
+#include "engine/base/Result.h"
 
-class SettingsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+namespace engine {
 
 enum class SettingKind {
     Host,       // http:// or https:// and a host name, no path
@@ -48,10 +44,10 @@ using SettingsEnvironment = std::map<std::string, std::string>;
 // The checked values by key; an optional key left out is absent.
 using SettingValues = std::map<std::string, std::string, std::less<>>;
 
-SettingValues ReadSettings(std::string_view text, const SettingsEnvironment& environment,
-                           std::span<const SettingKey> keys);
+Result<SettingValues> ReadSettings(std::string_view text, const SettingsEnvironment& environment,
+                                   std::span<const SettingKey> keys);
 // The file at path, overridden by the process environment.
-SettingValues ReadSettingsFile(const std::string& path, std::span<const SettingKey> keys);
+Result<SettingValues> ReadSettingsFile(const std::string& path, std::span<const SettingKey> keys);
 // The process environment's QV_ variables.
 SettingsEnvironment ProcessSettingsEnvironment();
 

@@ -67,10 +67,10 @@ Loaded& Fonts() {
         if (FT_Init_FreeType(&l->library) != 0) l->library = nullptr;
         for (bool bold : {false, true}) {
             cairo_font_face_t* f = LoadFace(l->library, bold ? kBold : kRegular);
-            l->defaults[bold] = f ? f
-                                  : cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                                                               bold ? CAIRO_FONT_WEIGHT_BOLD
-                                                                    : CAIRO_FONT_WEIGHT_NORMAL);
+            l->defaults[bold] =
+                f ? f
+                  : cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                                               bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         }
         return l;
     }();

@@ -23,7 +23,11 @@ engine::Result<std::unique_ptr<DesktopWindow>> DesktopWindow::Open(const std::st
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland))
         return engine::Fail("cannot open a window: no display (DISPLAY is not set)");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SdlFailure("cannot open a window");
+    // SDL's video starts once and stays up for the process: stopping and starting it again loses
+    // the one-time state of the drivers under it.
+    static bool videoUp = false;
+    if (!videoUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SdlFailure("cannot open a window");
+    videoUp = true;
     std::unique_ptr<DesktopWindow> w(new DesktopWindow(screenWidth, screenHeight));
     // Without a display SDL falls back to drawing off screen, which nobody would see.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -40,8 +44,9 @@ engine::Result<std::unique_ptr<DesktopWindow>> DesktopWindow::Open(const std::st
                                   SDL_WINDOW_SHOWN);
     if (!w->window_) return SdlFailure("cannot open a window");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
-    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    // SDL's own software renderer: the frame is already drawn on the CPU, scaling it there costs
+    // little, and it needs no GL driver (none on a machine with only Xvfb).
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) return SdlFailure("cannot draw in the window");
     // The renderer's frame is 0x00RRGGBB words: SDL's RGB888 reads them as they are.
     w->texture_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screenWidth,
@@ -57,7 +62,6 @@ DesktopWindow::~DesktopWindow() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 engine::Vec2 DesktopWindow::ScreenPoint(int x, int y) const {

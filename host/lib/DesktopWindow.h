@@ -10,7 +10,7 @@
 //   the finger (press, drag, release, at the screen pixel under the pointer, y up), Escape and
 //   Backspace are the back key ("Escape"). It returns false once the window has been closed.
 // - Show() puts the renderer's last frame in the window, scaled to the window's size.
-// - Main thread only; one window at a time (SDL's video is started and stopped with it).
+// - Main thread only; one window at a time (SDL's video starts with the first and stays up).
 //
 //   auto window = qorvote::host::DesktopWindow::Open("qorvote", 1080, 1920, 0.5);
 //   while (window.value()->Poll(ui.input)) { engine.Step(dt); window.value()->Show(ui.renderer); }

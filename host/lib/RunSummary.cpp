@@ -31,13 +31,30 @@ std::string RunSummary::Text() const {
     for (const auto& c : hostCalls)
         s << "  " << Seconds(c.time) << "  " << c.role << "." << c.member << "(" << c.args << ")"
           << (c.ok ? "" : "  FAILED") << "\n";
-    if (!intents.empty()) {
-        s << "analytics intents started: " << intents.size() << "\n";
-        for (const auto& i : intents) {
-            s << "  " << i.action;
-            for (const auto& a : i.args) s << " \"" << a << "\"";
-            s << "\n";
+    // Analytics: each page view's start and end, and each custom event, in order. An end names
+    // the page it ends: the module ends the current page before it starts another.
+    s << "analytics intents started: " << intents.size() << "\n";
+    std::string currentPage;
+    for (const auto& i : intents) {
+        s << "  " << Seconds(i.time) << "  ";
+        auto quoted = [&s](const std::vector<std::string>& args) {
+            for (size_t k = 0; k < args.size(); ++k) s << (k ? " " : "") << "\"" << args[k] << "\"";
+        };
+        if (i.action == "StartPageView") {
+            s << "page start ";
+            quoted(i.args);
+            currentPage = i.args.empty() ? "" : i.args[0];
+        } else if (i.action == "EndPageView") {
+            s << "page end   \"" << currentPage << "\"";
+            currentPage.clear();
+        } else if (i.action == "TrackCustomWithResource") {
+            s << "event      ";
+            quoted(i.args);
+        } else {
+            s << i.action << " ";
+            quoted(i.args);
         }
+        s << "\n";
     }
 
     s << "saved to the gallery: " << gallery.size() << "\n";

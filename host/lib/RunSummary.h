@@ -21,6 +21,7 @@ struct RunSummary {
         bool ok = false;
     };
     struct Intent {
+        double time = 0;                 // end of the frame in which it was started
         std::string action;
         std::vector<std::string> args;
     };

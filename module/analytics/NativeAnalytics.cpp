@@ -96,6 +96,11 @@ void NativeAnalytics::TrackCustomWithResource(const std::string& typeMajor, cons
                     {*activity, typeMajor, typeMinor, resourceMajor, resourceMinor}, 2);
 }
 
+void NativeAnalytics::Track(const CustomEvent& event) {
+    TrackCustomWithResource(std::string(event.typeMajor), std::string(event.typeMinor),
+                            std::string(event.resourceMajor), std::string(event.resourceMinor));
+}
+
 void NativeAnalytics::ShowPage(AnalyticsPage page, const void* owner) {
     for (const auto& s : shown_)
         if (s.owner == owner) return;

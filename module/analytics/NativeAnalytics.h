@@ -35,6 +35,8 @@ public:
     void TrackCustomWithResource(const std::string& typeMajor, const std::string& typeMinor,
                                  const std::string& resourceMajor, const std::string& resourceMinor);
     engine::JavaResult GetCurrentActivity();
+    // A custom event of the table in AnalyticsPages.h (a button that the host counts).
+    void Track(const CustomEvent& event);
 
     // The page views of AnalyticsPageView: `owner` shows `page` over whatever was shown before;
     // the page shown last is the current one. Hiding it ends it and starts the page under it

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 namespace qorvote {
@@ -66,17 +67,23 @@ std::shared_ptr<const Settings>& CurrentSlot() {
 
 }  // namespace
 
-Settings Settings::FromText(std::string_view text, const Environment& environment) {
-    return FromValues(engine::ReadSettings(text, environment, Keys()));
+engine::Result<Settings> Settings::FromText(std::string_view text, const Environment& environment) {
+    auto values = engine::ReadSettings(text, environment, Keys());
+    if (!values.ok()) return engine::Fail(values.error());
+    return FromValues(values.value());
 }
 
-Settings Settings::Load(const std::string& path) { return FromValues(engine::ReadSettingsFile(path, Keys())); }
+engine::Result<Settings> Settings::Load(const std::string& path) {
+    auto values = engine::ReadSettingsFile(path, Keys());
+    if (!values.ok()) return engine::Fail(values.error());
+    return FromValues(values.value());
+}
 
-Settings Settings::FromEnvironment() { return FromText({}, ProcessEnvironment()); }
+engine::Result<Settings> Settings::FromEnvironment() { return FromText({}, ProcessEnvironment()); }
 
 const Settings& Settings::Current() {
     std::lock_guard lock(CurrentMutex());
-    if (!CurrentSlot()) throw engine::SettingsError("no settings loaded");
+    if (!CurrentSlot()) throw std::logic_error("no settings loaded");  // the host or test sets them first
     return *CurrentSlot();
 }
 

@@ -12,11 +12,13 @@
 //                                digits (default "STG"): its home games read "vs", others "at"
 //   extra_ca_bundle              optional: a PEM file of extra trusted certificates
 //   platform                     optional: "android" or "desktop" (default "desktop")
-// Every key but the optional ones must be present and well-formed, or Load() throws
-// engine::SettingsError. The development server reads the same file for its signing keys.
+// Every key but the optional ones must be present and well-formed, or Load() fails with a message
+// naming each bad setting. The development server reads the same file for its signing keys.
 //
 // Usage:
-//   qorvote::Settings::SetCurrent(qorvote::Settings::Load("content/settings/dev.settings"));
+//   auto loaded = qorvote::Settings::Load("content/settings/dev.settings");
+//   if (!loaded.ok()) { std::cerr << loaded.error(); return 2; }
+//   qorvote::Settings::SetCurrent(loaded.value());
 //   std::string url = qorvote::Settings::Current().gameServer + "/argame2/frostwings/score";
 #include <string>
 #include <string_view>
@@ -54,11 +56,11 @@ struct Settings {
     using Environment = engine::SettingsEnvironment;
 
     // The file at path, overridden by the process environment.
-    static Settings Load(const std::string& path);
+    static engine::Result<Settings> Load(const std::string& path);
     // Only the process environment.
-    static Settings FromEnvironment();
+    static engine::Result<Settings> FromEnvironment();
     // A settings text and an explicit environment (tests).
-    static Settings FromText(std::string_view text, const Environment& environment = {});
+    static engine::Result<Settings> FromText(std::string_view text, const Environment& environment = {});
     // The process environment's QV_ variables.
     static Environment ProcessEnvironment() { return engine::ProcessSettingsEnvironment(); }
 

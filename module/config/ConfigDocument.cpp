@@ -11,8 +11,8 @@ engine::json::ParseResult<ConfigModel> Parse(std::string_view text) {
 
 bool ParseAndStore(std::string_view text) {
     auto parsed = Parse(text);
-    if (parsed.status == engine::json::Status::Invalid) {
-        engine::LogWarning("Config is not a JSON document: " + parsed.error);
+    if (parsed.status() == engine::json::Status::Invalid) {
+        engine::LogWarning("Config is not a JSON document: " + parsed.error());
         return false;
     }
     if (parsed.empty()) engine::Log("Model is null");
@@ -22,7 +22,7 @@ bool ParseAndStore(std::string_view text) {
         return false;
     }
     if (parsed.ok())
-        holder->ConfigModel = std::move(parsed.value);
+        holder->ConfigModel = std::move(parsed.value());
     else
         holder->ConfigModel.reset();
     return true;

@@ -7,24 +7,21 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "module/common/Labels.h"
 #include "module/config/Config.h"
 #include "module/config/ConfigDocument.h"
 #include "module/config/ConfigFetch.h"
 #include "module/common/ContentAddresses.h"
 #include "module/common/HostActivity.h"
 #include "module/config/LanguageManager.h"
+#include "module/config/PopupTexts.h"
 #include "module/common/PrefKeys.h"
 #include "module/common/RuntimePermissions.h"
 
 namespace qorvote {
 
-namespace {
-void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-}  // namespace
-
 void Popup::Start() {
+    ApplyBuiltInTexts();
     configURL = ContentAddresses::ConfigUrlFromPrefs();
     GetConfig();
     if (Config* config = Config::Instance())
@@ -47,16 +44,32 @@ void Popup::TintAcceptButton() {
     yesButton->color = engine::ParseHtmlColor(config->Model().facepaint.popUp.popUpButtonColor);
 }
 
+void Popup::ApplyBuiltInTexts() {
+    const PopupTexts* texts = BuiltInPopupTexts(prefs::LanguagePart(prefs::Get(prefs::FeatureLocaleOrSpanish)));
+    if (!texts) return;  // the scene's own texts stay
+    SetLabel(title, texts->popUp.title);
+    SetLabel(subHeader, texts->popUp.subHeader);
+    SetLabel(subFooter, texts->popUp.subFooter);
+    SetLabel(camera, texts->popUp.photoText);
+    SetLabel(storage, texts->popUp.storageText);
+    SetLabel(yes, texts->popUp.accept);
+    SetLabel(noText, texts->decline);
+    SetLabel(privacyText, texts->privacy);
+}
+
 void Popup::ApplyTexts() {
     const LanguageManager* language = LanguageManager::Instance();
     if (!language) return;
     const PopUpStrings& texts = language->PopUpStrings;
-    SetLabel(title, texts.title);
-    SetLabel(subHeader, texts.subHeader);
-    SetLabel(subFooter, texts.subFooter);
-    SetLabel(camera, texts.photoText);
-    SetLabel(storage, texts.storageText);
-    SetLabel(yes, texts.accept);
+    auto set = [](const engine::Ref<engine::Text>& label, const std::string& text) {
+        if (!text.empty()) SetLabel(label, text);
+    };
+    set(title, texts.title);
+    set(subHeader, texts.subHeader);
+    set(subFooter, texts.subFooter);
+    set(camera, texts.photoText);
+    set(storage, texts.storageText);
+    set(yes, texts.accept);
     // Refreshed every second with the labels; a synced write only when the text changed.
     const std::string& cameraText = language->AppStrings.cameraPermission;
     const bool stored = engine::Device::Preferences().HasKey(prefs::CameraPermissions.name);

@@ -8,6 +8,11 @@
 // under "cameraPermissions" at every LanguageStringsReady, and shows itself when the content
 // manager raises ShowPopUp (alpha 1 with its input on: the scene starts it hidden, input off).
 //
+// Until the configuration's texts come (and when they never come) the labels hold built-in texts:
+// on start those of the user's language ("feature_locale" before the first "-", default "es-ES")
+// where the module has them (PopupTexts.h), else the scene's own. A configuration text that is
+// empty leaves its label as it is, so the user is never asked to accept a blank card.
+//
 // GDPR(true) requests the storage and camera permissions and, whatever the answers, asks the
 // content manager to open the camera scene; GDPR(false) goes back to the host (the keys are reset
 // before the host call). Either choice deactivates the popup.
@@ -50,6 +55,9 @@ public:
     engine::Ref<engine::Text> camera;
     engine::Ref<engine::Text> storage;
     engine::Ref<engine::Text> yes;
+    // The decline and privacy labels: the configuration has no texts for them.
+    engine::Ref<engine::Text> noText;
+    engine::Ref<engine::Text> privacyText;
     std::string configURL;
 
     ContentManagerHooks contentManager;
@@ -70,6 +78,7 @@ public:
 
 private:
     void TintAcceptButton();
+    void ApplyBuiltInTexts();
     void ApplyTexts();
 };
 

@@ -35,7 +35,7 @@ std::string LogoUrl(std::string_view code, std::string_view shade) {
 template <class T>
 T ParseOrEmpty(const std::string& text) {
     auto parsed = engine::json::Parse<T>(text);
-    return parsed.ok() ? std::move(parsed.value) : T{};
+    return parsed.ok() ? std::move(parsed.value()) : T{};
 }
 
 void LogStorageFailure(const engine::Status& status) {
@@ -138,7 +138,7 @@ void DataDispatcher::OnConfigReceived(const std::string& message) {
         engine::LogWarning("No Config holder in this scene; the configuration is dropped");
         return;
     }
-    holder->ConfigModel = std::move(parsed.value);
+    holder->ConfigModel = std::move(parsed.value());
     BringCacheInLine();
     ConfigDocument::Announce();
 }

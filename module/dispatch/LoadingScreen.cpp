@@ -3,16 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Text.h"
+#include "module/common/Labels.h"
 #include "module/config/LanguageManager.h"
 #include "module/common/PrefKeys.h"
 
 namespace qorvote {
-
-namespace {
-void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-}  // namespace
 
 void LoadingScreen::Start() {
     Invoke("ShowInternetWarningMessage", kWarningDelay, [this] { ShowInternetWarningMessage(); });

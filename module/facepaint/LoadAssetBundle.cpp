@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "module/common/Labels.h"
 #include "module/common/HostActivity.h"
 #include "module/common/PrefKeys.h"
 #include "module/facepaint/GameManager.h"
@@ -32,11 +33,6 @@ void SetSprite(engine::Image* image, engine::SpritePtr sprite, bool preserveAspe
     if (!image) return;
     image->sprite = std::move(sprite);
     if (preserveAspect) image->preserveAspect = true;
-}
-
-void SetLabel(const engine::Ref<engine::GameObject>& go, const std::string& text) {
-    if (!go) return;
-    if (auto* label = go->GetComponentInChildren<engine::Text>(true)) label->SetText(text);
 }
 
 }  // namespace

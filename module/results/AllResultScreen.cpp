@@ -9,7 +9,7 @@
 #include "module/results/MatchCardRules.h"
 #include "module/results/MatchCardView.h"
 #include "module/results/MultipleWinnerView.h"
-#include "module/shell/CanvasController.h"
+#include "module/shell/LiveGameEvent.h"
 #include "module/voting/AllResultCarousel.h"
 
 namespace qorvote {
@@ -54,8 +54,7 @@ void AllResultScreen::OnTargetDataModelReceived(const TargetsDataModel& model) {
     for (const auto& game : model.targets) {
         MatchCardModel card = MatchCardRules::ModelOf(game, now, UserHistory);
         if (card.isLiveGame) {
-            if (auto* controller = CanvasController::Instance(); controller && !controller->LiveGameFound.Empty())
-                controller->LiveGameFound.Raise(game.targetName);
+            if (auto* found = LiveGameEvent::Current(); found && !found->Empty()) found->Raise(game.targetName);
             isAtleastOneGameLive = true;
         }
         if (!card.isFutureGame) MatchCardData.push_back(std::move(card));

@@ -102,7 +102,8 @@ void CanvasController::Wire() {
     }
     if (instructionScreen) instructionScreen->ExitInstruction.Add(*this, [this] { OnShowVotingScreen(); });
     if (allresultScreen)
-        allresultScreen->CardClick.Add(*this, [this](const std::string& target) { OnShowVotingScreen(target); });
+        allresultScreen->CardClick.Add(*this,
+                                       [this](const std::string& target) { OnShowVotingScreen(target); });
 }
 
 // ---- configuration and loading -------------------------------------------------------------------
@@ -170,7 +171,8 @@ void CanvasController::currentScreen(MotmScreen screen) {
 }
 
 void CanvasController::TellHeadline() {
-    if (headlineArea && !headlineArea->SetCurrentScreen.Empty()) headlineArea->SetCurrentScreen.Raise(CurrentScreen);
+    if (headlineArea && !headlineArea->SetCurrentScreen.Empty())
+        headlineArea->SetCurrentScreen.Raise(CurrentScreen);
 }
 
 void CanvasController::HideAllScreensExcept(MotmScreen target) {
@@ -217,7 +219,8 @@ void CanvasController::OnShowVotingScreen(const std::string& targetName) {
     Show(votingScreen.get());
     if (votingScreen) votingScreen->SetTargetName(targetName);
     if (prefs::Get(prefs::GameVotedOrZero(targetName)) != 0) OnShowInstructionScreen();
-    if (currentTargetsDataModel && votingScreen) votingScreen->TargetDataModelReceived.Raise(*currentTargetsDataModel);
+    if (currentTargetsDataModel && votingScreen)
+        votingScreen->TargetDataModelReceived.Raise(*currentTargetsDataModel);
 }
 
 void CanvasController::OnShowVotingScreen() {
@@ -258,27 +261,42 @@ void CanvasController::OnShowPastGames() { HideAllScreensExcept(MotmScreen::AllR
 
 void CanvasController::OnClickLeftTab() {
     switch (CurrentScreen) {
-        case MotmScreen::Voting: OnShowAllResultScreen(); break;
+        case MotmScreen::Voting:
+            OnShowAllResultScreen();
+            break;
         case MotmScreen::AllResult:
-        case MotmScreen::Leaderboard: OnShowVotingScreen(); break;
-        default: break;
+        case MotmScreen::Leaderboard:
+            OnShowVotingScreen();
+            break;
+        default:
+            break;
     }
 }
 
 void CanvasController::OnClickRightTab() {
     switch (CurrentScreen) {
         case MotmScreen::Voting:
-        case MotmScreen::AllResult: OnShowLeaderboardScreen(); break;
-        case MotmScreen::Leaderboard: OnShowAllResultScreen(); break;
-        default: break;
+        case MotmScreen::AllResult:
+            OnShowLeaderboardScreen();
+            break;
+        case MotmScreen::Leaderboard:
+            OnShowAllResultScreen();
+            break;
+        default:
+            break;
     }
 }
 
 void CanvasController::OnClickBack() {
     switch (CurrentScreen) {
-        case MotmScreen::Voting: OnShowAllResultScreen(); break;
-        case MotmScreen::AllResult: QuitUnityAndroid(); break;
-        default: break;
+        case MotmScreen::Voting:
+            OnShowAllResultScreen();
+            break;
+        case MotmScreen::AllResult:
+            QuitUnityAndroid();
+            break;
+        default:
+            break;
     }
 }
 

@@ -21,6 +21,7 @@
 #include "engine/core/Ref.h"
 #include "module/data/TargetsDataModel.h"
 #include "module/data/UserHistory.h"
+#include "module/shell/LiveGameEvent.h"
 #include "module/shell/MotmScreen.h"
 
 namespace engine {
@@ -60,7 +61,9 @@ public:
 
     engine::Event<const std::string&> LiveGameFound;
 
-    void Awake() override { ClaimInstance(); }
+    void Awake() override {
+        if (ClaimInstance()) LiveGameEvent::Set(*this, LiveGameFound);
+    }
     void OnEnable() override;
     void Start() override;
     void Update() override;

@@ -15,6 +15,7 @@
 #include "module/config/Config.h"
 #include "module/config/ImageDownloader.h"
 #include "module/config/ServerLoadImage.h"
+#include "module/shell/MenuView.h"
 
 namespace qorvote {
 
@@ -74,10 +75,18 @@ void HeadlineArea::OnSetCurrentScreen(MotmScreen screen) {
     mark(leaderboad, leaderboardInActive);
     switch (screen) {
         case MotmScreen::Instruction:
-        case MotmScreen::AllResult: mark(allResults, allresultsActive); break;
-        case MotmScreen::Voting: mark(predict, predictActive); break;
-        case MotmScreen::Leaderboard: mark(leaderboad, leaderboardActive); break;
-        case MotmScreen::Rewards: mark(rewards, rewardsActive); break;
+        case MotmScreen::AllResult:
+            mark(allResults, allresultsActive);
+            break;
+        case MotmScreen::Voting:
+            mark(predict, predictActive);
+            break;
+        case MotmScreen::Leaderboard:
+            mark(leaderboad, leaderboardActive);
+            break;
+        case MotmScreen::Rewards:
+            mark(rewards, rewardsActive);
+            break;
     }
 }
 
@@ -105,21 +114,13 @@ void HeadlineArea::OnClickPredict() { RaiseIfHeard(Predict); }
 void HeadlineArea::OnClickMenu() { isMenuOpen ? CloseMenu() : OpenMenu(); }
 
 void HeadlineArea::OpenMenu() {
-    if (menuView) {
-        engine::tween::Fade(*menuView, 1.0f, kMenuFadeSeconds);
-        menuView->SetInteractable(true);
-        menuView->SetBlocksRaycasts(true);
-    }
+    FadeMenuView(menuView.get(), true);
     isMenuOpen = true;
     Invoke("HideMenu", kMenuOpenSeconds, [this] { HideMenu(); });
 }
 
 void HeadlineArea::CloseMenu() {
-    if (menuView) {
-        engine::tween::Fade(*menuView, 0.0f, kMenuFadeSeconds);
-        menuView->SetInteractable(false);
-        menuView->SetBlocksRaycasts(false);
-    }
+    FadeMenuView(menuView.get(), false);
     isMenuOpen = false;
 }
 

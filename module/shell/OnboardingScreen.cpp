@@ -11,7 +11,8 @@
 
 namespace qorvote {
 
-const MultipleScreenAssets& OnboardingScreen::SplashFor(const ConfigModel& model, const std::string& language) {
+const MultipleScreenAssets& OnboardingScreen::SplashFor(const ConfigModel& model,
+                                                        const std::string& language) {
     if (language == "en") return model.motm.splash_en;
     if (language == "ca") return model.motm.splash_ca;
     if (language == "eu") return model.motm.splash_eu;

@@ -19,6 +19,7 @@
 #include "module/shell/InstructionScreen.h"
 #include "module/shell/OnboardingScreen.h"
 #include "module/voting/VotingScreen.h"
+#include "scenes/Analytics.h"
 #include "scenes/Layout.h"
 #include "scenes/match/MatchVotePanels.h"
 #include "scenes/match/RemotePicture.h"
@@ -31,7 +32,7 @@ using engine::Color;
 using engine::GameObject;
 
 constexpr Color kNight = Color::FromBytes(0x12, 0x16, 0x22);
-constexpr Color kBar = Color::FromBytes(0x1b, 0x1b, 0x1b, 0xf0);
+constexpr Color kBar = Color::FromBytes(0x1b, 0x1b, 0x1b);
 constexpr Color kClub = Color::FromBytes(0xc8, 0x10, 0x2e);
 constexpr Color kPlain = Color::FromBytes(0x33, 0x36, 0x40);
 constexpr Color kMenu = Color::FromBytes(0x26, 0x29, 0x33, 0xf8);
@@ -46,6 +47,8 @@ constexpr Box Content{{0, 0}, {1, 0.78f}};
 constexpr Box BackgroundSponsor = Box::Pinned({0.5f, 0.04f}, {300, 90});  // the logo's 10:3
 // Inside the headline bar.
 namespace bar {
+// Above the bar, off the screen until a tall screen moves the bar down: it covers the notch area.
+constexpr Box AboveBar{{0, 1}, {1, 1.5f}};
 constexpr Box TopRow{{0, 0.68f}, {1, 1}};
 constexpr Box Back = TopRow.Inside({{0.02f, 0.1f}, {0.14f, 0.9f}});
 constexpr Box Title = TopRow.Inside({{0.16f, 0.05f}, {0.7f, 0.95f}});
@@ -117,7 +120,8 @@ void BuildMatchVoteScene() {
     auto& rewards = ScreenPanel<RewardsScreen>(canvas, "RewardsScreen", false);
 
     // The instructions lie over the voting and rewards screens, under the bar.
-    auto& instructionGroup = Panel(canvas, "InstructionScreen", Box::Full(), {.hidden = true, .background = kVeil});
+    auto& instructionGroup =
+        Panel(canvas, "InstructionScreen", Box::Full(), {.hidden = true, .background = kVeil});
     auto& instruction = instructionGroup.gameObject().AddComponent<InstructionScreen>();
     auto& how = instructionGroup.gameObject();
     Label(how, "Title", box::how::Title, "HOW TO VOTE", {.size = 64, .style = engine::Text::FontStyle::Bold});
@@ -125,30 +129,37 @@ void BuildMatchVoteScene() {
         Label(how, "Step" + std::to_string(i + 1), box::how::Steps.Down(i, 3, 0.06f), kSteps[i],
               {.size = 44, .align = engine::Text::Anchor::MiddleLeft});
     auto& instructionSponsor = RemotePicture(how, "Sponsor", box::how::Sponsor);
-    auto exit = Button(how, "ExitButton", box::how::Exit, {.color = kClub, .text = "GOT IT", .label = {.size = 46}});
+    auto exit =
+        Button(how, "ExitButton", box::how::Exit, {.color = kClub, .text = "GOT IT", .label = {.size = 46}});
 
     // The headline bar.
     auto& barGroup = Panel(canvas, "HeadlineArea", box::Headline, {.background = kBar});
     auto& headline = barGroup.gameObject().AddComponent<HeadlineArea>();
     auto& bar = barGroup.gameObject();
-    auto back = Button(bar, "BackButton", box::bar::Back, {.color = kClear, .text = "<", .label = {.size = 64}});
+    Picture(bar, "AboveBar", box::bar::AboveBar, {.color = kBar});
+    auto back =
+        Button(bar, "BackButton", box::bar::Back, {.color = kClear, .text = "<", .label = {.size = 64}});
     auto& title = Label(bar, "Title", box::bar::Title, "MAN OF THE MATCH",
                         {.size = 52, .style = engine::Text::FontStyle::Bold});
-    auto& score = Label(bar, "Score", box::bar::Score, "0", {.size = 48, .color = kClub,
-                                                              .style = engine::Text::FontStyle::Bold});
-    auto menuButton = Button(bar, "MenuButton", box::bar::MenuButton, {.color = kClear, .text = std::nullopt});
+    auto& score = Label(bar, "Score", box::bar::Score, "0",
+                        {.size = 48, .color = kClub, .style = engine::Text::FontStyle::Bold});
+    auto menuButton =
+        Button(bar, "MenuButton", box::bar::MenuButton, {.color = kClear, .text = std::nullopt});
     for (int i = 0; i < 3; ++i)
         Picture(menuButton.object, "Line" + std::to_string(i + 1), box::bar::MenuIcon.Down(i, 3, 0.35f));
     auto& sponsorBg = RemotePicture(bar, "SponsorBar", box::bar::SponsorBar);
     auto& sponsorTitleBar = RemotePicture(bar, "SponsorBarLogo", box::bar::SponsorBarLogo);
     auto& sponsor = RemotePicture(bar, "Sponsor", box::bar::Sponsor);
-    auto leftTab = Button(bar, "LeftTab", box::bar::LeftTab, {.color = kClear, .text = "<", .label = {.size = 56}});
-    auto rightTab = Button(bar, "RightTab", box::bar::RightTab, {.color = kClear, .text = ">", .label = {.size = 56}});
+    auto leftTab =
+        Button(bar, "LeftTab", box::bar::LeftTab, {.color = kClear, .text = "<", .label = {.size = 56}});
+    auto rightTab =
+        Button(bar, "RightTab", box::bar::RightTab, {.color = kClear, .text = ">", .label = {.size = 56}});
     const char* const screenButtons[] = {"RESULTS", "VOTE", "RANKING", "PRIZES"};
     std::vector<ButtonParts> parts;
     for (int i = 0; i < 4; ++i)
-        parts.push_back(Button(bar, std::string(screenButtons[i]) + "Button", box::bar::ScreenButtons.Across(i, 4, 0.02f),
-                               {.text = screenButtons[i], .label = {.size = 36, .style = engine::Text::FontStyle::Bold}}));
+        parts.push_back(Button(
+            bar, std::string(screenButtons[i]) + "Button", box::bar::ScreenButtons.Across(i, 4, 0.02f),
+            {.text = screenButtons[i], .label = {.size = 36, .style = engine::Text::FontStyle::Bold}}));
     auto& menu = Panel(bar, "MenuView", box::bar::Menu, {.hidden = true, .background = kMenu});
     auto seasonItem = Button(menu.gameObject(), "SeasonVoteItem", Box::Full().Down(0, 2, 0.04f),
                              {.color = kPlain, .text = "Season vote", .label = {.size = 42}});
@@ -160,7 +171,9 @@ void BuildMatchVoteScene() {
     auto& onboarding = onboardingGroup.gameObject().AddComponent<OnboardingScreen>();
     auto& instructionsPicture = RemotePicture(onboardingGroup.gameObject(), "Instructions", Box::Full());
     auto next = Button(onboardingGroup.gameObject(), "NextButton", box::onboarding::Next,
-                       {.color = Color::White(), .text = "NEXT", .label = {.size = 46, .color = kClub, .style = engine::Text::FontStyle::Bold}});
+                       {.color = Color::White(),
+                        .text = "NEXT",
+                        .label = {.size = 46, .color = kClub, .style = engine::Text::FontStyle::Bold}});
     auto& splash = RemotePicture(onboardingGroup.gameObject(), "Splash", Box::Full());
     splash.GetComponent<engine::RawImage>()->raycastTarget = true;  // holds the touches until it fades
     auto& cover = Panel(canvas, "BlackLoading", Box::Full(), {.background = Color::Black()});
@@ -216,13 +229,21 @@ void BuildMatchVoteScene() {
 
     // The four screens, each built by its own file.
     const auto context = [&](GameScreen& screen) {
-        return MatchVotePanelContext{canvas,   screen.gameObject(), config,     fetcher,  dispatcher, language,
-                                     images,   permission,          controller, headline, box::Content};
+        return MatchVotePanelContext{canvas, screen.gameObject(), config,     fetcher,  dispatcher,  language,
+                                     images, permission,          controller, headline, box::Content};
     };
     BuildResultsPanel(context(results), results);
     BuildVotingPanel(context(voting), voting);
     BuildLeaderboardPanel(context(leaderboard), leaderboard);
     BuildRewardsPanel(context(rewards), rewards);
+
+    AddAnalytics();
+    ReportPage(onboardingGroup, AnalyticsPage::MatchOnboarding);
+    ReportPage(instructionGroup, AnalyticsPage::MatchOnboarding);
+    ReportPage(results.gameObject(), AnalyticsPage::MatchResults, results.gameObject().GetComponent<engine::CanvasGroup>());
+    ReportPage(voting.gameObject(), AnalyticsPage::MatchVoting, voting.gameObject().GetComponent<engine::CanvasGroup>());
+    ReportPage(leaderboard.gameObject(), AnalyticsPage::MatchLeaderboard, leaderboard.gameObject().GetComponent<engine::CanvasGroup>());
+    ReportPage(rewards.gameObject(), AnalyticsPage::MatchRewards, rewards.gameObject().GetComponent<engine::CanvasGroup>());
 }
 
 void AddMatchVoteScene(engine::SceneRegistry& registry, int buildIndex) {

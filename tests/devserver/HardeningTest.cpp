@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <thread>
 
 #include "TestServer.h"
@@ -31,6 +32,15 @@ public:
     ~RawClient() { ::close(fd_); }
     bool connected() const { return connected_; }
     bool Send(const std::string& bytes) { return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size()); }
+    // What the kernel takes now without waiting (0 when full); -1 once the connection is gone.
+    ssize_t SendSome(const std::string& bytes) {
+        ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            std::this_thread::sleep_for(1ms);
+            return 0;
+        }
+        return n;
+    }
     // What the server sent until it closed or `wait` passed; closed() tells which.
     std::string Read(std::chrono::milliseconds wait, bool stopAtLine = false) {
         std::string got;
@@ -144,6 +154,29 @@ TEST(DevServerLimits, SlowClientsAreCutOffAndCannotStallTheOthers) {
     auto delayed = t.Client()->Get("/qor/");
     ASSERT_TRUE(delayed);
     EXPECT_EQ(delayed->status, 200);
+}
+
+TEST(DevServerLimits, AHeaderFloodIsCutOffAfterAFewMegabytes) {
+    TestServer t(false, "flood");
+    RawClient client(t.server->Port());
+    ASSERT_TRUE(client.connected());
+    client.Send("GET /qor/ HTTP/1.1\r\nHost: x\r\n");
+    const std::string line = "X-Flood: " + std::string(4000, 'f') + "\r\n";
+    std::string chunk;
+    while (chunk.size() < 64 * 1024) chunk += line;
+    // For three seconds, as fast as the server takes it: it stops taking after a few megabytes.
+    size_t sent = 0;
+    const auto until = std::chrono::steady_clock::now() + 3s;
+    while (std::chrono::steady_clock::now() < until) {
+        ssize_t n = client.SendSome(chunk);
+        if (n < 0) break;
+        sent += size_t(n);
+    }
+    EXPECT_LT(sent, size_t(128) << 20);
+    // The server is still there for everyone else.
+    auto res = t.Client()->Get("/qor/");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
 }
 
 TEST(DevServerControl, FaultParametersAreChecked) {

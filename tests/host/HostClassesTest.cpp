@@ -17,7 +17,7 @@ using qorvote::host::HostExit;
 class HostClassesTest : public ::testing::Test {
 protected:
     HostClassesTest()
-        : settings(qorvote::Settings::Load(qorvote::host::DefaultSettingsFile().string())), host(settings) {
+        : settings(qorvote::Settings::Load(qorvote::host::DefaultSettingsFile().string()).value()), host(settings) {
         bridge.SetPlayerClass(settings.playerClass);
     }
     qorvote::Settings settings;

@@ -54,6 +54,34 @@ TEST_F(Run, DispatcherWithoutFeatureStaysOnSceneZero) {
     EXPECT_TRUE(fs::exists(out / "module.log"));
 }
 
+TEST_F(Run, PageViewsInTheSummaryUnlessTheHostSwitchesAnalyticsOff) {
+    const std::vector<std::string> facepaint = {"--feature", "facepaint", "--club", "RVL", "--grant",
+                                                "camera,storage", "--seconds", "4"};
+    auto run = [&](const char* name, std::vector<std::string> extra) {
+        fs::path out = root / name;
+        std::vector<std::string> args = facepaint;
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), {"--out", out.string()});
+        auto r = RunCmd(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return ReadFile(out / "summary.txt");
+    };
+    // The landing while the package comes, then the camera; the camera's page ends with the run.
+    std::string on = run("on", {});
+    const auto landing = on.find("page start \"AR_LANDING\" \"\"");
+    const auto landingEnd = on.find("page end   \"AR_LANDING\"");
+    const auto camera = on.find("page start \"UNITY_AR_CAMERA\" \"\"");
+    const auto cameraEnd = on.find("page end   \"UNITY_AR_CAMERA\"");
+    ASSERT_NE(cameraEnd, std::string::npos) << on;
+    EXPECT_LT(landing, landingEnd);
+    EXPECT_LT(landingEnd, camera);
+    EXPECT_LT(camera, cameraEnd);
+    EXPECT_EQ(on.find("analytics service"), std::string::npos);  // the plumbing shows as the pages only
+
+    std::string off = run("off", {"--set", "analyticsDebug=true"});
+    EXPECT_NE(off.find("analytics intents started: 0\n"), std::string::npos) << off;
+}
+
 TEST_F(Run, KeptDataFolderHoldsEarlierTextsWhenTheTextsFileIsUnreachable) {
     fs::path data = root / "kept";
     auto first = RunCmd({"--locale", "en-GB", "--seconds", "1", "--data", data.string(), "--out", (root / "one").string()});
@@ -106,7 +134,7 @@ TEST_F(Run, SummaryAndLogNeverShowSettingsValues) {
     fs::path out = root / "out";
     auto r = RunCmd({"--locale", "en-GB", "--seconds", "1", "--out", out.string()});
     ASSERT_EQ(r.code, 0) << r.err;
-    auto s = qorvote::Settings::Load(qorvote::host::DefaultSettingsFile().string());
+    auto s = qorvote::Settings::Load(qorvote::host::DefaultSettingsFile().string()).value();
     std::string everything = r.out + r.err + ReadFile(out / "summary.txt") + ReadFile(out / "module.log");
     for (const std::string& secret : {s.dataSigningKey, s.voteSigningKey, s.seasonVoteSigningKey, s.hostActivityClass,
                                       s.commonActivityClass, s.analyticsClass, s.analyticsActivityClass, s.playerClass})
@@ -135,6 +163,24 @@ TEST_F(Run, EarlierVotesReachTheServerAndMalformedOnesRunNothing) {
                        (root / "bad").string()});
     EXPECT_NE(bad.code, 0);
     EXPECT_NE(bad.err.find("--earlier-vote takes TARGET=RESPONSE"), std::string::npos) << bad.err;
+}
+
+// The run ends while both sharing answers are still on their way (the server holds each for two
+// seconds); the host waits for them before it sums up, and the process never ends under them.
+TEST_F(Run, ConsentPostsInFlightAtTheEndStillArrive) {
+    std::string demo = ReadFile(SourceDir() / "content" / "demos" / "leaderboard.demo");
+    auto replace = [&](const std::string& from, const std::string& to) {
+        auto at = demo.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        demo.replace(at, from.size(), to);
+    };
+    replace("seconds = 20", "seconds = 14.6\nfault = /argame2/frostwings/visibility=delay:2000");
+    replace("screenshot-at = 5.5,7.5,9.0,10.2,11.0,11.4,12.6,14.0,14.6,15.8", "screenshot-at = 14.5");
+    WriteFile(root / "demos" / "late-consent.demo", demo);
+    auto r = Cli({"demo", "late-consent", "--demos", (root / "demos").string(), "--out", (root / "out").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string summary = ReadFile(root / "out" / "late-consent" / "summary.txt");
+    EXPECT_NE(summary.find("consents received: 2\n"), std::string::npos) << summary;
 }
 
 }  // namespace

@@ -71,7 +71,9 @@ TEST_F(ScriptedRun, BadScriptLineStopsBeforeTheRun) {
 }
 
 std::optional<engine::image::Image> Png(const fs::path& file) {
-    return engine::image::Decode(std::string_view(ReadFile(file)));
+    auto decoded = engine::image::Decode(std::string_view(ReadFile(file)));
+    if (!decoded.ok()) return std::nullopt;
+    return std::move(decoded).value();
 }
 
 TEST_F(ScriptedRun, ScreenshotsAreThePicturesOfTheScene) {
@@ -109,6 +111,17 @@ TEST_F(ScriptedRun, EveryShippedScenarioRuns) {
         EXPECT_NE(summary.find("scenes opened: "), std::string::npos);
         EXPECT_EQ(summary.find("scenes opened: 0\n"), std::string::npos);
         EXPECT_EQ(summary.find("screenshots: 0\n"), std::string::npos);
+        // A scenario that opens a feature reports what the user saw: each page that starts ends.
+        const bool feature = summary.find("  1 FacepaintEntry") != std::string::npos ||
+                             summary.find("  3 MatchVote") != std::string::npos ||
+                             summary.find("  4 ") != std::string::npos || summary.find("  5 ") != std::string::npos;
+        if (feature) {
+            EXPECT_NE(summary.find("page start "), std::string::npos);
+            size_t starts = 0, ends = 0;
+            for (size_t at = 0; (at = summary.find("page start ", at)) != std::string::npos; ++at) ++starts;
+            for (size_t at = 0; (at = summary.find("page end ", at)) != std::string::npos; ++at) ++ends;
+            EXPECT_EQ(starts, ends);
+        }
     }
 }
 

@@ -1,15 +1,22 @@
+// Our headers first: Xlib defines macros (Status, None) that would rewrite them.
+#include "tests/host/XvfbDisplay.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-
-#include "tests/host/XvfbDisplay.h"
 
 namespace hosttest {
 
 namespace {
 Display* D(void* d) { return static_cast<Display*>(d); }
 }  // namespace
+
+bool XDisplayAnswers(const std::string& display) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (d) XCloseDisplay(d);
+    return d != nullptr;
+}
 
 XScreen::XScreen(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
 XScreen::~XScreen() {

@@ -85,7 +85,7 @@ protected:
                            {"QV_SEASON_VOTE_SIGNING_KEY", keys.seasonVote}});
         }
         settings = qorvote::Settings::FromText(
-            ReadFile(SourceDir() / "content" / "settings" / "dev.settings"), values);
+            ReadFile(SourceDir() / "content" / "settings" / "dev.settings"), values).value();
         qorvote::Settings::SetCurrent(settings);
 
         engine::DeviceSetup setup;

@@ -28,11 +28,8 @@ const CameraFrame* CameraSource::FrameAt(double time) {
     return &frames_[index];
 }
 
-std::shared_ptr<CameraSource> CameraSource::Load(const std::filesystem::path& description, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::shared_ptr<CameraSource> {
-        if (error) *error = why;
-        return nullptr;
-    };
+Result<std::shared_ptr<CameraSource>> CameraSource::Load(const std::filesystem::path& description) {
+    auto fail = [](const std::string& why) -> Result<std::shared_ptr<CameraSource>> { return Fail(why); };
     std::ifstream in(description);
     if (!in) return fail("cannot read the camera description");
     auto camera = std::make_shared<CameraSource>();
@@ -52,9 +49,8 @@ std::shared_ptr<CameraSource> CameraSource::Load(const std::filesystem::path& de
             return fail("camera description line " + std::to_string(number) + ": picture and four numbers expected");
         auto bytes = Storage::ReadFile(description.parent_path() / file);
         if (!bytes.ok()) return fail("camera description line " + std::to_string(number) + ": " + bytes.error());
-        std::string decodeError;
-        auto picture = image::Decode(std::span<const uint8_t>(bytes.value()), {}, &decodeError);
-        if (!picture) return fail("camera description line " + std::to_string(number) + ": " + decodeError);
+        auto picture = image::Decode(std::span<const uint8_t>(bytes.value()));
+        if (!picture) return fail("camera description line " + std::to_string(number) + ": " + picture.error());
         std::optional<Rect> face;
         if (numbers.size() == 4) face = Rect(numbers[0], numbers[1], numbers[2], numbers[3]);
         camera->AddFrame(TextureFromImage(std::move(*picture), file), face);

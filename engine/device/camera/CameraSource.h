@@ -20,7 +20,7 @@
 //
 // Usage:
 //   std::string error;
-//   auto camera = engine::CameraSource::Load("content/demos/facepaint/camera.txt", &error);
+//   auto camera = engine::CameraSource::Load("content/demos/facepaint/camera.txt");  // or .error()
 //   engine::CameraSource::SetFront(camera);
 //   const engine::CameraFrame* frame = camera->FrameAt(engine::Time::time());
 #include <filesystem>
@@ -31,6 +31,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Texture.h"
+
+#include "engine/base/Result.h"
 
 namespace engine {
 
@@ -51,7 +53,7 @@ public:
     // The frame in view at `time` seconds; nullptr without frames.
     virtual const CameraFrame* FrameAt(double time);
 
-    static std::shared_ptr<CameraSource> Load(const std::filesystem::path& description, std::string* error = nullptr);
+    static Result<std::shared_ptr<CameraSource>> Load(const std::filesystem::path& description);
 
     static std::shared_ptr<CameraSource> Front();
     static void SetFront(std::shared_ptr<CameraSource> camera);

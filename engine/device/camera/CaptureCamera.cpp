@@ -24,10 +24,6 @@ bool EndsWith(std::string s, std::string_view end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-std::shared_ptr<CameraSource> Fail(std::string* error, std::string why) {
-    if (error) *error = std::move(why);
-    return nullptr;
-}
 
 // BGR from the capture layer into the texture's RGBA, one buffer for the camera's life.
 void CopyInto(const cv::Mat& bgr, Texture& texture) {
@@ -95,6 +91,7 @@ struct CaptureCamera::Impl {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 continue;
             }
+            cv::flip(bgr, bgr, 1);  // a front camera shows the user as a mirror does
             std::lock_guard lock(mutex);
             std::swap(newest, bgr);
             fresh = true;
@@ -111,20 +108,19 @@ struct CaptureCamera::Impl {
     }
 };
 
-std::shared_ptr<CameraSource> CaptureCamera::Open(const std::string& source, std::string* error) {
-    if (source.empty()) return Fail(error, "no camera named");
+Result<std::shared_ptr<CameraSource>> CaptureCamera::Open(const std::string& source) {
+    if (source.empty()) return Fail("no camera named");
     // Failures come back as our own messages; the capture layer's own console lines are noise.
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
     if (EndsWith(source, ".png") || EndsWith(source, ".jpg") || EndsWith(source, ".jpeg")) {
         auto bytes = Storage::ReadFile(source);
-        if (!bytes.ok()) return Fail(error, "cannot read the picture " + source + ": " + bytes.error());
-        std::string decodeError;
-        auto picture = image::Decode(std::span<const uint8_t>(bytes.value()), {}, &decodeError);
-        if (!picture) return Fail(error, "the picture " + source + ": " + decodeError);
+        if (!bytes.ok()) return Fail("cannot read the picture " + source + ": " + bytes.error());
+        auto picture = image::Decode(std::span<const uint8_t>(bytes.value()));
+        if (!picture) return Fail("the picture " + source + ": " + picture.error());
         auto still = std::make_shared<CameraSource>();
         still->trackFaces = true;
         still->AddFrame(TextureFromImage(std::move(*picture), source), std::nullopt);
-        return still;
+        return std::shared_ptr<CameraSource>(still);
     }
     auto impl = std::make_unique<Impl>();
     impl->source = source;
@@ -134,25 +130,26 @@ std::shared_ptr<CameraSource> CaptureCamera::Open(const std::string& source, std
         if (source.size() > 7) {
             auto [end, ec] = std::from_chars(source.data() + 7, source.data() + source.size(), impl->device);
             if (ec != std::errc() || end != source.data() + source.size() || impl->device < 0)
-                return Fail(error, "webcam number expected after \"webcam:\"");
+                return Fail("webcam number expected after \"webcam:\"");
         }
         if (!impl->capture.open(impl->device, cv::CAP_V4L2))
-            return Fail(error, "cannot open the webcam /dev/video" + std::to_string(impl->device));
+            return Fail("cannot open the webcam /dev/video" + std::to_string(impl->device));
         cv::Mat first;
         if (!impl->capture.read(first) || first.empty())
-            return Fail(error, "the webcam /dev/video" + std::to_string(impl->device) + " gives no picture");
+            return Fail("the webcam /dev/video" + std::to_string(impl->device) + " gives no picture");
+        cv::flip(first, first, 1);
         CopyInto(first, *impl->frame.picture);
     } else {
-        if (!impl->Reopen()) return Fail(error, "cannot open the video " + source);
+        if (!impl->Reopen()) return Fail("cannot open the video " + source);
         double fps = impl->capture.get(cv::CAP_PROP_FPS);
         if (std::isfinite(fps) && fps > 0 && fps <= 240) impl->fps = fps;
-        if (!impl->VideoFrame(0)) return Fail(error, "the video " + source + " has no readable frame");
+        if (!impl->VideoFrame(0)) return Fail("the video " + source + " has no readable frame");
     }
     auto camera = std::shared_ptr<CaptureCamera>(new CaptureCamera(std::move(impl)));
     camera->trackFaces = true;
     camera->frameSeconds = 1.0 / camera->impl_->fps;
     if (camera->impl_->webcam) camera->impl_->reader = std::thread([raw = camera->impl_.get()] { raw->ReadWebcam(); });
-    return camera;
+    return std::shared_ptr<CameraSource>(camera);
 }
 
 CaptureCamera::CaptureCamera(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -10,12 +10,13 @@
 //   shown at t seconds (decoding forward, skipping what was not shown; back to the start after the
 //   end). Deterministic under the virtual clock.
 // - A webcam is read on a capture thread of its own, which keeps only the newest frame; FrameAt
-//   hands over that frame (the time is not used). The thread ends with the camera.
+//   hands over that frame (the time is not used), mirrored left to right as a phone's front
+//   camera shows the user. The thread ends with the camera.
 // - Every frame is one texture whose pixels are replaced (version() grows), RGBA, rows from the
 //   top. FrameAt is for the main thread.
 //
-//   std::string error;
-//   auto camera = engine::CaptureCamera::Open("webcam:0", &error);
+//   auto camera = engine::CaptureCamera::Open("webcam:0");
+//   if (!camera.ok()) engine::Log(camera.error());
 //   if (camera) engine::CameraSource::SetFront(camera);
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ namespace engine {
 
 class CaptureCamera : public CameraSource {
 public:
-    static std::shared_ptr<CameraSource> Open(const std::string& source, std::string* error = nullptr);
+    static Result<std::shared_ptr<CameraSource>> Open(const std::string& source);
 
     ~CaptureCamera() override;
     const CameraFrame* FrameAt(double time) override;

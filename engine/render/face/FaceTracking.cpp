@@ -130,7 +130,22 @@ void FaceTracking::Fit(const GreyImage& grey, Rect box) {
     }
     TrackedFace fitted = TrackedFace::FromLandmarks(landmarks);
     if (std::fabs(fitted.roll) > kUprightRoll) fitted = Upright(grey, fitted);
-    if (fitted.found) face_ = fitted;
+    if (!fitted.found) return;
+    if (face_.found && face_.fromLandmarks) fitted = Steadied(fitted);
+    face_ = fitted;
+}
+
+// A still head's landmarks wander by a pixel or two from frame to frame, and paint that follows
+// them shimmers: a point that moved less than a hundredth of the face goes half the way only.
+// Real movement is larger and is followed at once.
+TrackedFace FaceTracking::Steadied(const TrackedFace& fitted) const {
+    const float still = 0.01f * fitted.size;
+    std::array<Vec2, kLandmarkCount> points;
+    for (int i = 0; i < kLandmarkCount; ++i) {
+        const Vec2 moved = fitted.points[i] - face_.points[i];
+        points[i] = moved.Length() < still ? face_.points[i] + moved * 0.5f : fitted.points[i];
+    }
+    return TrackedFace::FromLandmarks(points);
 }
 
 // The landmark model starts from an upright face and stops short on a strongly turned one: the

@@ -13,7 +13,9 @@
 //   the face it is lost (found = false) and the search starts again.
 // - The points are the 68 landmarks and the forehead fitted to them (the layout's average face
 //   moved, turned and scaled onto the landmarks). A face turned in the picture plane has its
-//   landmarks fitted again in an upright copy of its surroundings. Without the landmark model they are the layout's
+//   landmarks fitted again in an upright copy of its surroundings. A landmark that moved by less
+//   than a hundredth of the face since the last frame moves half the way (a still head does not
+//   shimmer); larger movement is followed at once. Without the landmark model they are the layout's
 //   face placed in the detector's box, upright.
 // - The picture size may change between frames; Reset() forgets the face.
 //
@@ -66,6 +68,7 @@ private:
     bool DetectAround(const GreyImage& grey);
     void Fit(const GreyImage& grey, Rect box);
     TrackedFace Upright(const GreyImage& grey, const TrackedFace& turned) const;
+    TrackedFace Steadied(const TrackedFace& fitted) const;
 
     static constexpr float kUprightRoll = 8;  // degrees beyond which the landmarks are refitted upright
 

@@ -22,9 +22,9 @@ bool ParseInt(const std::string& text, int& out) {
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
-void AddError(RunArgs& args, std::string message) { args.errors.push_back(std::move(message)); }
 
-// Declares options into one RunArgs: each helper is one line per option below.
+// Declares options into one RunArgs: each helper is one line per option below. It is gone once
+// the options are declared, so what the parse calls back holds the RunArgs, never this object.
 class Declare {
 public:
     Declare(CLI::App& app, RunArgs& args) : app_(app), a_(args) {}
@@ -35,8 +35,13 @@ public:
     }
     template <class T>
     CLI::Option* Optional(const std::string& key, std::optional<T>& target, const std::string& help) {
+        // The callback outlives this helper: it holds only the RunArgs it writes to.
         return Keep(key, app_.add_option_function<std::string>(
-                             "--" + key, [&args = a_, key, &target](const std::string& text) { Set(args, key, text, target); }, help));
+                             "--" + key,
+                             [errors = &a_.errors, key, &target](const std::string& text) {
+                                 Set(*errors, key, text, target);
+                             },
+                             help));
     }
     CLI::Option* Flag(const std::string& key, bool& target, const std::string& help) {
         return Keep(key, app_.add_flag("--" + key, target, help));
@@ -63,12 +68,12 @@ public:
 
 private:
     CLI::Option* Keep(const std::string& key, CLI::Option* option) { return a_.declared[key] = option; }
-    // Runs while the command line is parsed, after the Declare is gone: only `args` is reached.
     template <class T>
-    static void Set(RunArgs& args, const std::string& key, const std::string& text, std::optional<T>& target) {
+    static void Set(std::vector<std::string>& errors, const std::string& key, const std::string& text,
+                    std::optional<T>& target) {
         if constexpr (std::is_same_v<T, int>) {
             int n = 0;
-            if (!ParseInt(text, n)) return AddError(args, "--" + key + ": expected an integer, got \"" + text + "\"");
+            if (!ParseInt(text, n)) return errors.push_back("--" + key + ": expected an integer, got \"" + text + "\"");
             target = n;
         } else {
             target = T(text);
@@ -105,26 +110,27 @@ void AddRunOptions(CLI::App& app, RunArgs& a, const BuildCatalog& catalog) {
     d.Optional("email", o.email, "\"email\"");
     d.Optional("account-id", o.accountId, "\"orbi_id\"");
     d.Flag("from-unity", o.fromUnity, "\"from_unity\" = 1 (coming back from facepaint)");
-    d.Each("set", [&](const std::string& s) {
+    // These callbacks run at parse time, after `d` has gone: they hold only `a`.
+    d.Each("set", [&a, &o](const std::string& s) {
         std::string k, v;
-        if (!SplitKeyValue(s, k, v)) return AddError(a, "--set: expected KEY=VALUE, got \"" + s + "\"");
+        if (!SplitKeyValue(s, k, v)) return a.errors.push_back("--set: expected KEY=VALUE, got \"" + s + "\"");
         o.setStrings.emplace_back(k, v);
     }, "any string key, KEY=VALUE (repeatable)");
-    d.Each("set-int", [&](const std::string& s) {
+    d.Each("set-int", [&a, &o](const std::string& s) {
         std::string k, v;
         int n = 0;
         if (!SplitKeyValue(s, k, v) || !ParseInt(v, n))
-            return AddError(a, "--set-int: expected KEY=INTEGER, got \"" + s + "\"");
+            return a.errors.push_back("--set-int: expected KEY=INTEGER, got \"" + s + "\"");
         o.setInts.emplace_back(k, n);
     }, "any integer key, KEY=N (repeatable)");
     d.Value("unset", o.deleteKeys, "delete a key before the start (repeatable)");
 
     d.Group("Device");
-    d.Text("screen", [&](const std::string& s) {
+    d.Text("screen", [&a, &o](const std::string& s) {
         int w = 0, h = 0;
         auto x = s.find_first_of("xX");
         if (x == std::string::npos || !ParseInt(s.substr(0, x), w) || !ParseInt(s.substr(x + 1), h))
-            return AddError(a, "--screen: expected WIDTHxHEIGHT, got \"" + s + "\"");
+            return a.errors.push_back("--screen: expected WIDTHxHEIGHT, got \"" + s + "\"");
         o.screenWidth = w;
         o.screenHeight = h;
     }, "screen size in pixels, WIDTHxHEIGHT")->default_str("1080x1920");

@@ -17,6 +17,7 @@
 #include "engine/device/camera/CameraSource.h"
 #include "engine/core/Clock.h"
 #include "engine/device/camera/CaptureCamera.h"
+#include "engine/render/face/FaceDetector.h"
 #include "host/lib/DesktopWindow.h"
 #include "host/lib/HostClasses.h"
 #include "host/lib/ScreenIO.h"
@@ -98,10 +99,9 @@ struct FrontCameraReset {
 
 // A description file (.txt) gives its pictures with their faces; anything else is a real camera.
 engine::Result<std::shared_ptr<engine::CameraSource>> OpenCamera(const fs::path& camera) {
-    std::string error;
-    auto source = camera.extension() == ".txt" ? engine::CameraSource::Load(camera, &error)
-                                               : engine::CaptureCamera::Open(camera.string(), &error);
-    if (!source) return Fail("camera " + camera.string() + ": " + error);
+    auto source = camera.extension() == ".txt" ? engine::CameraSource::Load(camera)
+                                               : engine::CaptureCamera::Open(camera.string());
+    if (!source.ok()) return Fail("camera " + camera.string() + ": " + source.error());
     return source;
 }
 
@@ -166,13 +166,25 @@ private:
             engine::LogWarning("screenshot " + file.string() + " failed: " + saved.error());
     }
 
+public:
+    // The host calls and analytics intents since the last look, at the engine's time. The
+    // analytics plumbing (its two classes and the activity it reads) shows as the intents only.
     void CollectCalls() {
         auto calls = engine::Device::Bridge().Calls();
         for (; callsSeen_ < calls.size(); ++callsSeen_) {
             const auto& c = calls[callsSeen_];
-            sum_.hostCalls.push_back({engine_.time(), host_.Role(c.className), c.member, ArgsText(c.args), c.ok});
+            std::string role = host_.Role(c.className);
+            const bool analytics = role == "analytics service" || role == "analytics activity" ||
+                                   (role == "player" && c.member == "currentActivity");
+            if (!analytics || !c.ok)
+                sum_.hostCalls.push_back({engine_.time(), std::move(role), c.member, ArgsText(c.args), c.ok});
         }
+        const auto& intents = host_.startedIntents();
+        for (; intentsSeen_ < intents.size(); ++intentsSeen_)
+            sum_.intents.push_back({engine_.time(), intents[intentsSeen_].action, intents[intentsSeen_].args});
     }
+
+private:
 
     std::string StatusText() const {
         std::string scene = engine_.activeSceneIndex() < 0 ? "no scene"
@@ -193,6 +205,7 @@ private:
     std::vector<double> shotTimes_;
     size_t nextShot_ = 0;
     size_t callsSeen_ = 0;
+    size_t intentsSeen_ = 0;
 };
 
 // What the run did, read once its frames are over.
@@ -204,7 +217,6 @@ void RecordEnd(const engine::Engine& engine, const HostClasses& host, const Scre
     sum.ending = host.exit() != HostExit::None ? ExitText(host.exit())
                  : windowClosed                ? "the window was closed"
                                                : "the time was up";
-    for (const auto& i : host.startedIntents()) sum.intents.push_back({i.action, i.args});
     for (const auto& f : GalleryFiles(engine::Device::Share().GalleryFolder()))
         if (!galleryBefore.count(f)) sum.gallery.push_back(f);
     for (const auto& s : engine::Device::Share().SharedItems()) sum.shared.emplace_back(s.file, s.message);
@@ -295,6 +307,8 @@ RunResult HostRun::Execute(StatusLine* status) try {
         auto camera = OpenCamera(*in.cameraFile);
         if (!camera.ok()) return Fail(camera.error());
         engine::CameraSource::SetFront(camera.value());
+        // The landmark model (about 100 MB) is read now, not on the camera scene's first frame.
+        if (camera.value()->trackFaces) engine::face::FaceDetector::Shared().hasLandmarks();
     }
     ScreenIO screen(engine);
     // The script's times count from the host's start, the first frame being at 0.
@@ -308,7 +322,10 @@ RunResult HostRun::Execute(StatusLine* status) try {
 
     FrameLoop loop(o, engine, screen, host, *log.value(), logTime, sum, window.get());
     loop.Run(status);
-    // A post still on its way when the time is up arrives (bounded by its time-out) and counts.
+    // The module's activity ends: its scenes close (what they report on leaving counts too), and a
+    // post still on its way arrives (bounded by its time-out) and counts.
+    engine.CloseScenes();
+    loop.CollectCalls();
     engine::Workers::WaitAll();
     RecordEnd(engine, host, screen, in.script.has_value(), loop.windowClosed(), galleryBefore, server, *log.value(),
               sum);

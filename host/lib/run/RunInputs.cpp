@@ -92,12 +92,10 @@ engine::Result<RunInputs> ReadRunInputs(const RunOptions& o, const BuildCatalog&
     in.build = FindBuild(catalog, o.build, error);
     if (!in.build) return Fail(error);
 
-    // Settings are never shown, so an error names the setting only (SettingsError does).
-    try {
-        in.settings = qorvote::Settings::Load(o.settingsFile.value_or(DefaultSettingsFile()).string());
-    } catch (const engine::SettingsError& e) {
-        return Fail(std::string("settings: ") + e.what());
-    }
+    // Settings are never shown, so an error names the setting only (the reader's messages do).
+    auto settings = qorvote::Settings::Load(o.settingsFile.value_or(DefaultSettingsFile()).string());
+    if (!settings.ok()) return Fail("settings: " + settings.error());
+    in.settings = std::move(settings).value();
 
     auto script = ReadScript(o);
     if (!script.ok()) return Fail(script.error());

@@ -6,18 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "module/common/Labels.h"
 #include "module/common/PrefKeys.h"
 #include "module/common/SceneIndices.h"
 #include "module/common/AspectRatio.h"
 
 namespace qorvote::Facepaint {
-
-namespace {
-void SetLabel(const engine::Ref<engine::GameObject>& go, const std::string& text) {
-    if (!go) return;
-    if (auto* label = go->GetComponentInChildren<engine::Text>(true)) label->SetText(text);
-}
-}  // namespace
 
 void GameManager::Awake() {
     engine::Vec2 ratio = AspectRatio::GetAspectRatio(engine::Screen::width(), engine::Screen::height());

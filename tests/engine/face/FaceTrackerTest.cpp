@@ -74,9 +74,9 @@ protected:
 };
 
 TEST_F(FaceTrackerTest, TheLayerFollowsAFaceAcrossAVideoAndHidesWhenItLeaves) {
-    std::string error;
-    auto camera = engine::CaptureCamera::Open(WriteVideo(folder.path()).string(), &error);
-    ASSERT_TRUE(camera) << error;
+    auto opened = engine::CaptureCamera::Open(WriteVideo(folder.path()).string());
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    auto camera = opened.value();
     engine::CameraSource::SetFront(camera);
     mesh->material.mainTexture = engine::Texture::Create(4, 4, "mask");
     auto& detector = engine::face::FaceDetector::Shared();
@@ -134,9 +134,9 @@ TEST_F(FaceTrackerTest, TheMaskIsLaidOnTheFaceByItsPoints) {
         SCOPED_TRACE("turned " + std::to_string(degrees));
         fs::path still = folder.path() / ("face" + std::to_string(int(degrees)) + ".png");
         SavePng(Placed({640, 480}, {320, 250}, 1.3, degrees), still);
-        std::string error;
-        auto camera = engine::CaptureCamera::Open(still.string(), &error);
-        ASSERT_TRUE(camera) << error;
+        auto opened = engine::CaptureCamera::Open(still.string());
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        auto camera = opened.value();
         engine::CameraSource::SetFront(camera);
         mesh->material.mainTexture = UvTexture();
         runner.Frame();
@@ -186,17 +186,17 @@ TEST(CaptureCamera, OpenFailsWithAReason) {
     for (const Case& c : {Case{"", "no camera"}, Case{"/nonexistent/face.png", "face.png"},
                           Case{"/nonexistent/clip.avi", "cannot open the video"},
                           Case{"webcam:x", "webcam number"}, Case{"webcam:99", "/dev/video99"}}) {
-        std::string error;
-        EXPECT_FALSE(engine::CaptureCamera::Open(c.source, &error)) << c.source;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.source << ": " << error;
+        auto opened = engine::CaptureCamera::Open(c.source);
+        EXPECT_FALSE(opened.ok()) << c.source;
+        EXPECT_NE(opened.error().find(c.reason), std::string::npos) << c.source << ": " << opened.error();
     }
 }
 
 // A video plays at its own rate on the engine's clock and starts again after its end.
 TEST_F(FaceTrackerTest, AVideoPlaysAtItsRateAndLoops) {
-    std::string error;
-    auto camera = engine::CaptureCamera::Open(WriteVideo(folder.path()).string(), &error);
-    ASSERT_TRUE(camera) << error;
+    auto opened = engine::CaptureCamera::Open(WriteVideo(folder.path()).string());
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    auto camera = opened.value();
     EXPECT_NEAR(1 / camera->frameSeconds, kFps, 0.01);
     auto meanAt = [&](double t) {
         const engine::CameraFrame* f = camera->FrameAt(t);

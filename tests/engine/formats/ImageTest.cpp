@@ -59,17 +59,17 @@ TEST(Image, LimitsAreCheckedBeforeDecoding) {
     engine::image::Limits narrow;
     narrow.maxWidth = 200;
     narrow.maxHeight = 200;
-    std::string error;
-    EXPECT_FALSE(engine::image::Decode(png, narrow, &error));
-    EXPECT_NE(error.find("larger than the limit"), std::string::npos) << error;
-    EXPECT_FALSE(engine::image::Decode(jpeg, narrow, &error));
+    auto wide = engine::image::Decode(png, narrow);
+    EXPECT_FALSE(wide.ok());
+    EXPECT_NE(wide.error().find("larger than the limit"), std::string::npos) << wide.error();
+    EXPECT_FALSE(engine::image::Decode(jpeg, narrow).ok());
 
     engine::image::Limits tightMemory;
     tightMemory.maxPixelBytes = 300 * 10 * 4 - 1;
-    EXPECT_FALSE(engine::image::Decode(png, tightMemory, &error));
+    EXPECT_FALSE(engine::image::Decode(png, tightMemory).ok());
     engine::image::Limits tightInput;
     tightInput.maxInputBytes = 16;
-    EXPECT_FALSE(engine::image::Decode(png, tightInput, &error));
+    EXPECT_FALSE(engine::image::Decode(png, tightInput).ok());
 }
 
 TEST(Image, UnreadableBytesFail) {
@@ -90,9 +90,9 @@ TEST(Image, UnreadableBytesFail) {
         {"JPEG marker only", {0xFF, 0xD8, 0xFF}},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(engine::image::Decode(c.bytes, {}, &error)) << c.what;
-        EXPECT_FALSE(error.empty()) << c.what;
+        auto decoded = engine::image::Decode(c.bytes);
+        EXPECT_FALSE(decoded.ok()) << c.what;
+        EXPECT_FALSE(decoded.error().empty()) << c.what;
     }
 }
 

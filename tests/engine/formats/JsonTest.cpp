@@ -51,19 +51,19 @@ TEST(JsonMapper, ReadsEveryKindOfField) {
         "colors": {"text": "#fff"},
         "responses": [{"id": "a", "votes": 3}, {"id": "b"}],
         "tags": ["x", "y"]})");
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.value.name, "Final \xc3\xa9");
-    EXPECT_EQ(r.value.count, 42);
-    EXPECT_DOUBLE_EQ(r.value.ratio, 2.25);
-    EXPECT_FLOAT_EQ(r.value.offset, -3.0f);
-    EXPECT_TRUE(r.value.active);
-    EXPECT_EQ(r.value.colors.text, "#fff");
-    EXPECT_EQ(r.value.colors.background, "none");  // missing in a nested record
-    ASSERT_EQ(r.value.responses.size(), 2u);
-    EXPECT_EQ(r.value.responses[0].votes, 3);
-    EXPECT_EQ(r.value.responses[1].id, "b");
-    EXPECT_EQ(r.value.responses[1].votes, -1);
-    EXPECT_EQ(r.value.tags, (std::vector<std::string>{"x", "y"}));
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r.value().name, "Final \xc3\xa9");
+    EXPECT_EQ(r.value().count, 42);
+    EXPECT_DOUBLE_EQ(r.value().ratio, 2.25);
+    EXPECT_FLOAT_EQ(r.value().offset, -3.0f);
+    EXPECT_TRUE(r.value().active);
+    EXPECT_EQ(r.value().colors.text, "#fff");
+    EXPECT_EQ(r.value().colors.background, "none");  // missing in a nested record
+    ASSERT_EQ(r.value().responses.size(), 2u);
+    EXPECT_EQ(r.value().responses[0].votes, 3);
+    EXPECT_EQ(r.value().responses[1].id, "b");
+    EXPECT_EQ(r.value().responses[1].votes, -1);
+    EXPECT_EQ(r.value().tags, (std::vector<std::string>{"x", "y"}));
 }
 
 struct Case {
@@ -82,13 +82,13 @@ class JsonMapperCases : public ::testing::TestWithParam<Case> {};
 TEST_P(JsonMapperCases, Maps) {
     const Case& c = GetParam();
     auto r = engine::json::Parse<Doc>(c.text);
-    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.error;
+    EXPECT_EQ(r.status(), c.status) << c.what << ": " << r.error();
     if (c.status == Status::Invalid) {
-        EXPECT_FALSE(r.error.empty());
+        EXPECT_FALSE(r.error().empty());
     }
-    EXPECT_EQ(r.value.name, c.name) << c.what;
-    EXPECT_EQ(r.value.count, c.count) << c.what;
-    EXPECT_EQ(r.value.active, c.active) << c.what;
+    EXPECT_EQ(r.value().name, c.name) << c.what;
+    EXPECT_EQ(r.value().count, c.count) << c.what;
+    EXPECT_EQ(r.value().active, c.active) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,17 +119,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JsonMapper, WrongTypedListElementBecomesDefault) {
     auto r = engine::json::Parse<Doc>(R"({"tags": ["a", 3, "c"], "responses": [5, {"id": "z"}]})");
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.value.tags, (std::vector<std::string>{"a", "", "c"}));
-    ASSERT_EQ(r.value.responses.size(), 2u);
-    EXPECT_EQ(r.value.responses[0].id, "");
-    EXPECT_EQ(r.value.responses[1].id, "z");
+    EXPECT_EQ(r.value().tags, (std::vector<std::string>{"a", "", "c"}));
+    ASSERT_EQ(r.value().responses.size(), 2u);
+    EXPECT_EQ(r.value().responses[0].id, "");
+    EXPECT_EQ(r.value().responses[1].id, "z");
 }
 
 TEST(JsonMapper, LimitsOnDepthAndSize) {
     std::string deep = "{\"name\":\"n\",\"x\":" + std::string(100, '[') + std::string(100, ']') + "}";
     auto tooDeep = engine::json::Parse<Doc>(deep);
-    EXPECT_EQ(tooDeep.status, Status::Invalid);
-    EXPECT_EQ(tooDeep.error, "the document is nested too deeply");
+    EXPECT_EQ(tooDeep.status(), Status::Invalid);
+    EXPECT_EQ(tooDeep.error(), "the document is nested too deeply");
 
     engine::json::Limits roomy;
     roomy.maxDepth = 200;
@@ -137,9 +137,9 @@ TEST(JsonMapper, LimitsOnDepthAndSize) {
 
     engine::json::Limits small;
     small.maxBytes = 10;
-    EXPECT_EQ(engine::json::Parse<Doc>(R"({"name": "long enough"})", small).status, Status::Invalid);
+    EXPECT_EQ(engine::json::Parse<Doc>(R"({"name": "long enough"})", small).status(), Status::Invalid);
     // The default limits are back for the next call on this thread.
-    EXPECT_EQ(engine::json::Parse<Doc>(deep).status, Status::Invalid);
+    EXPECT_EQ(engine::json::Parse<Doc>(deep).status(), Status::Invalid);
 }
 
 // Every value is checked, also those no field reads: simdjson's own full parse is the judge.
@@ -155,24 +155,25 @@ TEST(JsonMapper, IgnoredValuesMustStillBeJson) {
         "{\"name\": \"\xff\xfe\"}",            R"({"active": tru})",
         R"({"count": 3x})",                    R"({"name": "n")",
         R"({"colors": {"text": "a", "background": })",
+        R"({"ratio": 18446744073709551616})",   R"({"offset": -99999999999999999999})",
     };
     simdjson::dom::parser reference;
     for (const char* text : texts) {
         simdjson::dom::element ignored;
         ASSERT_TRUE(reference.parse(std::string_view(text)).get(ignored)) << "not a bad case: " << text;
         auto r = engine::json::Parse<Doc>(text);
-        EXPECT_EQ(r.status, Status::Invalid) << text;
-        EXPECT_EQ(r.value.name, "initial") << text;
+        EXPECT_EQ(r.status(), Status::Invalid) << text;
+        EXPECT_EQ(r.value().name, "initial") << text;
     }
 }
 
 TEST(JsonMapper, RepeatedKeyKeepsLastValueOfTheRightType) {
     auto r = engine::json::Parse<Doc>(R"({"name": "a", "name": 5, "count": 1, "count": 2, "n\u0061me2": 1})");
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.value.name, "a");
-    EXPECT_EQ(r.value.count, 2);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r.value().name, "a");
+    EXPECT_EQ(r.value().count, 2);
     auto escaped = engine::json::Parse<Doc>(R"({"n\u0061me": "by escaped key"})");
-    EXPECT_EQ(escaped.value.name, "by escaped key");
+    EXPECT_EQ(escaped.value().name, "by escaped key");
 }
 
 // Reading into a record that already holds an older document gives what a fresh record would get.
@@ -189,7 +190,7 @@ TEST(JsonMapper, ReadingIntoAnOldRecordEqualsAFreshOne) {
         Doc reused;
         ASSERT_TRUE(engine::json::ParseInto(older, reused).ok());
         ASSERT_TRUE(engine::json::ParseInto(text, reused).ok()) << text;
-        Doc fresh = engine::json::Parse<Doc>(text).value;
+        Doc fresh = engine::json::Parse<Doc>(text).value();
         EXPECT_EQ(reused.name, fresh.name) << text;
         EXPECT_EQ(reused.count, fresh.count) << text;
         EXPECT_EQ(reused.active, fresh.active) << text;
@@ -222,9 +223,9 @@ TEST(JsonWriter, WrittenTextReadsBack) {
     std::string tricky = "line\r\nquote\" back\\ \x1f end";
     w.BeginObject().Key("name").String(tricky).Key("count").Int(12).EndObject();
     auto r = engine::json::Parse<Doc>(w.Text());
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.value.name, tricky);
-    EXPECT_EQ(r.value.count, 12);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r.value().name, tricky);
+    EXPECT_EQ(r.value().count, 12);
 }
 
 }  // namespace

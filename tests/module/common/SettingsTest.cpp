@@ -41,7 +41,8 @@ std::string Replace(std::string text, const std::string& key, const std::string&
 
 TEST(Settings, ReadsFileAndEnvironmentOverrides) {
     auto s = qorvote::Settings::FromText(ValidText(), {{"QV_GAME_SERVER", "https://other.test"},
-                                                      {"QV_PLATFORM", "desktop"}});
+                                                      {"QV_PLATFORM", "desktop"}})
+                 .value();
     EXPECT_EQ(s.staticContentHost, "https://static.test");
     EXPECT_EQ(s.regionalContentHost, "https://regional.test");  // trailing slash dropped
     EXPECT_EQ(s.gameServer, "https://other.test");
@@ -52,9 +53,9 @@ TEST(Settings, ReadsFileAndEnvironmentOverrides) {
     EXPECT_EQ(s.playerClass, "com.example.engine.Player");
     EXPECT_TRUE(s.extraCaBundle.empty());
     EXPECT_FALSE(s.isAndroid);
-    EXPECT_TRUE(qorvote::Settings::FromText(ValidText()).isAndroid);
+    EXPECT_TRUE(qorvote::Settings::FromText(ValidText())->isAndroid);
     EXPECT_EQ(s.clubCode, "STG");  // the default when the file names no club
-    EXPECT_EQ(qorvote::Settings::FromText(ValidText() + "club_code = RVL\n").clubCode, "RVL");
+    EXPECT_EQ(qorvote::Settings::FromText(ValidText() + "club_code = RVL\n")->clubCode, "RVL");
 }
 
 TEST(Settings, ErrorsNameTheSettingAndNeverShowValues) {
@@ -85,20 +86,17 @@ TEST(Settings, ErrorsNameTheSettingAndNeverShowValues) {
         {"unknown key", ValidText() + "game_sever = x\n", "line 18: unknown setting game_sever", "= x"},
     };
     for (const auto& c : cases) {
-        try {
-            qorvote::Settings::FromText(c.text);
-            ADD_FAILURE() << c.what << ": no error";
-        } catch (const engine::SettingsError& e) {
-            std::string message = e.what();
-            EXPECT_NE(message.find(c.expected), std::string::npos) << c.what << ": " << message;
-            EXPECT_EQ(message.find(c.secret), std::string::npos) << c.what << ": " << message;
-        }
+        auto read = qorvote::Settings::FromText(c.text);
+        ASSERT_FALSE(read.ok()) << c.what << ": no error";
+        const std::string& message = read.error();
+        EXPECT_NE(message.find(c.expected), std::string::npos) << c.what << ": " << message;
+        EXPECT_EQ(message.find(c.secret), std::string::npos) << c.what << ": " << message;
     }
 }
 
 TEST(Settings, EnvironmentAloneAndBadEnvironmentValues) {
     qorvote::Settings::Environment env;
-    auto base = qorvote::Settings::FromText(ValidText());
+    auto base = qorvote::Settings::FromText(ValidText()).value();
     env["QV_STATIC_CONTENT_HOST"] = base.staticContentHost;
     env["QV_REGIONAL_CONTENT_HOST"] = base.regionalContentHost;
     env["QV_GAME_SERVER"] = base.gameServer;
@@ -113,16 +111,13 @@ TEST(Settings, EnvironmentAloneAndBadEnvironmentValues) {
     env["QV_ANALYTICS_CLASS"] = base.analyticsClass;
     env["QV_ANALYTICS_ACTIVITY_CLASS"] = base.analyticsActivityClass;
     env["QV_PLAYER_CLASS"] = base.playerClass;
-    EXPECT_EQ(qorvote::Settings::FromText("", env).voteSigningKey, kVoteKey);
+    EXPECT_EQ(qorvote::Settings::FromText("", env)->voteSigningKey, kVoteKey);
 
     env["QV_VOTE_SIGNING_KEY"] = "tooshort";
-    try {
-        qorvote::Settings::FromText(ValidText(), env);
-        ADD_FAILURE() << "no error";
-    } catch (const engine::SettingsError& e) {
-        EXPECT_NE(std::string(e.what()).find("vote_signing_key"), std::string::npos);
-        EXPECT_EQ(std::string(e.what()).find("tooshort"), std::string::npos);
-    }
+    auto bad = qorvote::Settings::FromText(ValidText(), env);
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("vote_signing_key"), std::string::npos);
+    EXPECT_EQ(bad.error().find("tooshort"), std::string::npos);
 }
 
 TEST(Settings, DevelopmentFileOfTheRepositoryLoads) {
@@ -137,14 +132,14 @@ TEST(Settings, DevelopmentFileOfTheRepositoryLoads) {
             std::fclose(f);
         }
         return text;
-    }());
+    }()).value();
     EXPECT_EQ(s.dataSigningKey.size(), 40u);
     EXPECT_NE(s.dataSigningKey, s.voteSigningKey);
     EXPECT_NE(s.voteSigningKey, s.seasonVoteSigningKey);
 }
 
 TEST(Settings, CurrentIsReplaceable) {
-    qorvote::Settings::SetCurrent(qorvote::Settings::FromText(ValidText()));
+    qorvote::Settings::SetCurrent(qorvote::Settings::FromText(ValidText()).value());
     ASSERT_TRUE(qorvote::Settings::HasCurrent());
     EXPECT_EQ(qorvote::Settings::Current().logoHost, "https://logos.test");
 }

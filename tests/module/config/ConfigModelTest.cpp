@@ -74,8 +74,8 @@ TEST(ConfigModel, RecordsAndTheSampleDocumentNameTheSameKeys) {
 TEST(ConfigModel, SampleDocumentFillsTheRecordsWithTheirTypes) {
     std::string text = qvtest::ReadFile(qvtest::SourceDir() / "content/static/qor/shared/Unity/Motm/config.json");
     auto parsed = qorvote::ConfigDocument::Parse(text);
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    const ConfigModel& m = parsed.value;
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const ConfigModel& m = parsed.value();
     EXPECT_TRUE(m.global.useCache);
     EXPECT_EQ(m.global.crc, "sample-1");
     EXPECT_EQ(m.motm.totalNumberOfImages, 7);
@@ -104,7 +104,7 @@ TEST(ConfigModel, DocumentWithOnlyEndpointsLeavesEverythingElseEmpty) {
             "userPrizeData":"https://game/prize","userHistoryData":"https://game/history",
             "userScoreData":"https://game/score"}}})");
     ASSERT_TRUE(parsed.ok());
-    const ConfigModel& m = parsed.value;
+    const ConfigModel& m = parsed.value();
     EXPECT_EQ(m.motm.endpoints.mainData, "https://game/main");
     EXPECT_EQ(m.motm.endpoints.leaderboardData, "https://game/lb");
     EXPECT_EQ(m.motm.endpoints.userPrizeData, "https://game/prize");
@@ -133,7 +133,7 @@ TEST(ConfigModel, UnknownKeysAnywhereAreIgnored) {
         "facepaint": {"popUp": {"es": {"title": "Hola", "footer": "?"}, "theme": "dark"}},
         "extra": null})");
     ASSERT_TRUE(parsed.ok());
-    const ConfigModel& m = parsed.value;
+    const ConfigModel& m = parsed.value();
     EXPECT_TRUE(m.global.useCache);
     EXPECT_EQ(m.motm.endpoints.mainData, "https://m");
     ASSERT_EQ(m.motm.rewards.size(), 1u);
@@ -153,7 +153,7 @@ TEST(ConfigModel, EmptyAndNonJsonBodies) {
         {"\"text\"", Status::Invalid},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(qorvote::ConfigDocument::Parse(c.body).status, c.status) << "body: " << c.body;
+        EXPECT_EQ(qorvote::ConfigDocument::Parse(c.body).status(), c.status) << "body: " << c.body;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using namespace qvtest;
 qorvote::ConfigModel Sample() {
     auto parsed = qorvote::ConfigDocument::Parse(SampleConfig());
     EXPECT_TRUE(parsed.ok());
-    return parsed.value;
+    return parsed.value();
 }
 
 TEST_F(ConsentSceneTest, LanguageByLocale) {

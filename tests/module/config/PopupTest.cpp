@@ -27,7 +27,9 @@ TEST_F(ConsentSceneTest, EmptyButtonColourHidesTheButton) {
     EXPECT_EQ(popup->yesButton->color, engine::Color::Clear());
 }
 
+// (A language with built-in popup texts shows those instead: FacepaintEntryPopupTest.)
 TEST_F(ConsentSceneTest, FailedFetchKeepsTheSceneColourAndTexts) {
+    prefs().SetString("feature_locale", "de-DE");
     prefs().SetString("unity_config", Url("/qor/shared/Unity/Motm/missing.json"));
     engine.StartScene(1);
     ASSERT_TRUE(FramesUntil([this] { return log.ContainsSubstring("WWW Error: "); }));
@@ -40,7 +42,7 @@ TEST_F(ConsentSceneTest, FailedFetchKeepsTheSceneColourAndTexts) {
 TEST_F(ConsentSceneTest, CatalanTextsAndTheCameraPermissionKeyAtEveryRefresh) {
     prefs().SetString("feature_locale", "ca-ES");
     OpenScene();
-    auto sample = qorvote::ConfigDocument::Parse(SampleConfig()).value;
+    auto sample = qorvote::ConfigDocument::Parse(SampleConfig()).value();
     const auto& ca = sample.facepaint.popUp.ca;
     EXPECT_EQ(popup->title->text(), ca.title);
     EXPECT_EQ(popup->subHeader->text(), ca.subHeader);

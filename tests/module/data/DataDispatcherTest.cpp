@@ -42,7 +42,7 @@ std::string FeedJson(const std::vector<std::string>& games) {
 
 qorvote::targets Game(const std::vector<Candidate>& candidates) {
     return engine::json::Parse<qorvote::TargetsDataModel>(FeedJson({GameJson("g", candidates)}))
-        .value.targets.at(0);
+        .value().targets.at(0);
 }
 
 std::vector<std::string> Names(const std::vector<LeaderboardPlayerDetails>& rows) {

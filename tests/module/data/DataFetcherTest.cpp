@@ -201,7 +201,7 @@ TEST_F(DataFetcherTest, SignedRequestsAndTheConsentPostHaveTheirWireForm) {
     struct Case {
         std::string path, method;
         std::function<std::string(const std::string& ts)> target;
-        std::map<std::string, std::string> headers;  // names in lower case
+        std::map<std::string, std::string> headers{};  // names in lower case
         bool signedRequest = true;
     };
     const Case cases[] = {

@@ -31,9 +31,9 @@ TEST(TargetsDataModelTest, ReadsEveryFieldAndIgnoresUnknownKeys) {
                  "playerEnabled": true, "correct": true, "shoeSize": 44}},
                 {"response": "r2", "votes": 0, "metaData": {"playerId": "p2"}}
             ]}]})");
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    ASSERT_EQ(parsed.value.targets.size(), 1u);
-    const auto& game = parsed.value.targets[0];
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    ASSERT_EQ(parsed.value().targets.size(), 1u);
+    const auto& game = parsed.value().targets[0];
     EXPECT_EQ(game.targetName, "Matchday 7");
     EXPECT_DOUBLE_EQ(game.startTime, 1700000000000.0);
     EXPECT_DOUBLE_EQ(game.endTime, 1700003600000.5);
@@ -57,11 +57,11 @@ TEST(TargetsDataModelTest, ReadsEveryFieldAndIgnoresUnknownKeys) {
 TEST(TargetsDataModelTest, MissingKeysKeepTheirInitialValues) {
     auto noTargets = engine::json::Parse<qorvote::TargetsDataModel>(R"({"games": []})");
     ASSERT_TRUE(noTargets.ok());
-    EXPECT_TRUE(noTargets.value.targets.empty());
+    EXPECT_TRUE(noTargets.value().targets.empty());
 
     auto bare = engine::json::Parse<qorvote::TargetsDataModel>(R"({"targets": [{"targetName": "x"}]})");
     ASSERT_TRUE(bare.ok());
-    const auto& game = bare.value.targets.at(0);
+    const auto& game = bare.value().targets.at(0);
     EXPECT_EQ(game.metaData.homeTeam, "");
     EXPECT_EQ(game.metaData.awayTeam, "");
     EXPECT_TRUE(game.responses.empty());
@@ -72,28 +72,28 @@ TEST(UserRecordsTest, SameNamesInDifferentRecordsReadTheirOwnKeys) {
     auto score = engine::json::Parse<qorvote::UserModel>(R"({"scores": [{"targetName": "Overall", "score": 3,
         "users": [{"userName": "u", "userEmail": "u@x", "sessionId": "s", "score": {"score": 42, "valid": true}}]}]})");
     ASSERT_TRUE(score.ok());
-    EXPECT_EQ(score.value.scores.at(0).users.at(0).score.score, 42);
+    EXPECT_EQ(score.value().scores.at(0).users.at(0).score.score, 42);
 
     auto history = engine::json::Parse<qorvote::UserHistory::UserHistoryModel>(
         R"({"scores": [{"targetName": "Matchday 2", "input": "r7", "valid": true,
             "users": [{"userName": "u", "bold": true, "score": {"input": "r7", "score": 5}}]}]})");
     ASSERT_TRUE(history.ok());
-    EXPECT_EQ(history.value.scores.at(0).targetName, "Matchday 2");
-    EXPECT_EQ(history.value.scores.at(0).input, "r7");
-    EXPECT_TRUE(history.value.scores.at(0).users.at(0).bold);
-    EXPECT_EQ(history.value.scores.at(0).users.at(0).score.input, "r7");
+    EXPECT_EQ(history.value().scores.at(0).targetName, "Matchday 2");
+    EXPECT_EQ(history.value().scores.at(0).input, "r7");
+    EXPECT_TRUE(history.value().scores.at(0).users.at(0).bold);
+    EXPECT_EQ(history.value().scores.at(0).users.at(0).score.input, "r7");
 
     auto prize = engine::json::Parse<qorvote::UserPrizes>(
         R"({"target": "Matchday 2", "prizeUrl": "https://x/p.png", "prizeClickthroughUrl": "NOOP"})");
     ASSERT_TRUE(prize.ok());
-    EXPECT_EQ(prize.value.target, "Matchday 2");
-    EXPECT_EQ(prize.value.prizeClickthroughUrl, "NOOP");
+    EXPECT_EQ(prize.value().target, "Matchday 2");
+    EXPECT_EQ(prize.value().prizeClickthroughUrl, "NOOP");
 
     auto board = engine::json::Parse<qorvote::LeaderboardModel>(R"({"scores": [{"targetName": "Overall",
         "users": [{"userName": "a", "bold": true, "sessionId": "s1", "score": {"score": 9, "targetName": "Overall"}},
                   {"userName": "b", "score": {"score": 4}}]}]})");
     ASSERT_TRUE(board.ok());
-    const auto& rows = board.value.scores.at(0).users;
+    const auto& rows = board.value().scores.at(0).users;
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].userName, "a");
     EXPECT_TRUE(rows[0].bold);

@@ -41,7 +41,7 @@ protected:
         return p && p->popUpGo && p->popUpGo->GetComponent<engine::CanvasGroup>()->alpha() == 1.0f;
     }
     qorvote::ConfigModel Sample() const {
-        return qorvote::ConfigDocument::Parse(SampleContent(kConfigPath)).value;
+        return qorvote::ConfigDocument::Parse(SampleContent(kConfigPath)).value();
     }
 };
 
@@ -83,6 +83,38 @@ TEST_F(FacepaintEntryPopupTest, WithoutPermissionsThePopupShowsInBasqueAndAccept
     engine::Device::Permissions().Set(kCamera, PermissionState::Granted);
     Frames(1);
     EXPECT_EQ(warning->cg->alpha(), 0.0f);
+}
+
+// Without the configuration the popup still says what it asks: the built-in texts of the user's
+// language where the module has them, the scene's own (English) otherwise.
+TEST_F(FacepaintEntryPopupTest, WithoutTheConfigurationThePopupShowsItsBuiltInTexts) {
+    struct Case {
+        const char* locale;
+        std::string title, accept, decline;
+    };
+    const Case cases[] = {
+        {"es-ES", "Pintura facial", "ACEPTAR", "NO, GRACIAS"},
+        {"ca-ES", "Pintura facial", "ACCEPTAR", "NO, GR\xc3\x80" "CIES"},
+        {"en-GB", "Face paint", "ACCEPT", "NO, THANKS"},
+        {"de-DE", "Face paint", "ACCEPT", "NO, THANKS"},
+    };
+    server->SetFault("/" + kConfigPath, {.kind = devserver::Fault::Kind::Drop});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        prefs().SetString("feature_locale", c.locale);
+        engine.StartScene(1);
+        ASSERT_TRUE(FramesUntil([this] { return PopupShown(); }, 20)) << "popup never shown";
+        auto* p = popup();
+        EXPECT_EQ(p->title->text(), c.title);
+        EXPECT_FALSE(p->subHeader->text().empty());
+        EXPECT_FALSE(p->camera->text().empty());
+        EXPECT_FALSE(p->storage->text().empty());
+        EXPECT_FALSE(p->subFooter->text().empty());
+        EXPECT_EQ(p->yes->text(), c.accept);
+        EXPECT_EQ(engine::GameObject::Find("NoButton")->GetComponentInChildren<engine::Text>()->text(), c.decline);
+        engine::Destroy(*engine::GameObject::Find("GameManager"));
+        Frames(1);
+    }
 }
 
 // The popup's buttons take taps once it is shown (and none before: HiddenPanelsTest).

@@ -58,6 +58,7 @@ TEST_F(HiddenPanelsTest, NoHiddenPanelOfAnySceneTakesATouch) {
         {"facepaint entry on the splash, permissions granted", qorvote::scenes::AddScenes, 1, 0, true},
         {"facepaint entry on the splash, no permission", qorvote::scenes::AddScenes, 1, 0, false},
         {"facepaint camera", qorvote::scenes::AddScenes, 2, 0, true},
+        {"match vote", qorvote::scenes::AddScenes, 3, 1, false},
         // The common build's dispatcher opens the third feature scene at once.
         {"third feature scene", qorvote::scenes::AddCommonScenes, 5, 3, false},
         {"picker", qorvote::scenes::AddPickerBuild, 0, 0, false},

@@ -84,7 +84,7 @@ protected:
         ASSERT_TRUE(FramesUntil([&] { return arrived; }));
     }
     qorvote::ConfigModel Sample() {
-        return qorvote::ConfigDocument::Parse(SampleContent(kConfigPath)).value;
+        return qorvote::ConfigDocument::Parse(SampleContent(kConfigPath)).value();
     }
 
     bool permissionIsFirst = false;

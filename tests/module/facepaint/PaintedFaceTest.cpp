@@ -38,11 +38,10 @@ class PaintedFaceTest : public qvtest::FacepaintTest {
 protected:
     void SetUp() override {
         engine.SetScreenSize(1080, 1920);
-        std::string error;
         auto camera = engine::CaptureCamera::Open(
-            (qvtest::SourceDir() / "content/demos/facepaint/astronaut-selfie.jpg").string(), &error);
-        ASSERT_TRUE(camera) << error;
-        engine::CameraSource::SetFront(camera);
+            (qvtest::SourceDir() / "content/demos/facepaint/astronaut-selfie.jpg").string());
+        ASSERT_TRUE(camera.ok()) << camera.error();
+        engine::CameraSource::SetFront(camera.value());
         OpenCamera(RealTeam());
         runner.RunFor(0.6);
     }

@@ -16,7 +16,7 @@ using MatchCardRules::WinnersOf;
 targets Game(const std::string& json) {
     auto parsed = engine::json::Parse<targets>(json);
     EXPECT_TRUE(parsed.ok()) << json;
-    return parsed.value;
+    return parsed.value();
 }
 
 std::string Responses(std::initializer_list<std::pair<const char*, int>> players) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "module/config/ImageDownloader.h"
+#include "scenes/Scenes.h"
 #include "tests/module/shell/MatchVoteSceneFixture.h"
 
 namespace shelltest {
@@ -50,8 +51,8 @@ TEST_F(CanvasControllerTest, TheGameModeChoosesTheFirstScreenOnceTheCoverLifts) 
         EXPECT_FALSE(controller->blackLoading->blocksRaycasts());
         EXPECT_EQ(controller->CurrentScreen, c.screen);
         EXPECT_EQ(headline->currentScreen, c.screen);
-        const qorvote::GameScreen* front = c.screen == MotmScreen::Voting ? static_cast<qorvote::GameScreen*>(voting)
-                                                                        : results;
+        const qorvote::GameScreen* front =
+            c.screen == MotmScreen::Voting ? static_cast<qorvote::GameScreen*>(voting) : results;
         EXPECT_TRUE(Shown(front));
         if (c.screen == MotmScreen::Voting) {
             EXPECT_EQ(voting->targetName, c.currentGame);
@@ -65,7 +66,8 @@ TEST_F(CanvasControllerTest, TheCoverLiftsAfterItsTimeOutWhenImagesAreMissing) {
     const double start = clock.Now();
     Open();
     auto* images = qorvote::ImageDownloader::Instance();
-    ASSERT_TRUE(FramesUntil([&] { return images->ImageDownloaded == 7; })) << "every picture there is arrives";
+    ASSERT_TRUE(FramesUntil([&] { return images->ImageDownloaded == 7; }))
+        << "every picture there is arrives";
     ASSERT_LT(clock.Now() - start, 4.5);
     runner.RunFor(start + 4.9 - clock.Now());
     EXPECT_FALSE(controller->loadingDone());
@@ -78,6 +80,14 @@ TEST_F(CanvasControllerTest, TheCoverLiftsAfterItsTimeOutWhenImagesAreMissing) {
     EXPECT_EQ(controller->blackLoading->alpha(), 0.0f);
     EXPECT_FALSE(controller->blackLoading->blocksRaycasts());
     EXPECT_EQ(controller->CurrentScreen, MotmScreen::AllResult);
+
+    // Pictures that arrive late show, but the first screen was chosen once.
+    Seconds(6);
+    Tap("RANKINGButton");
+    images->AllImagesDownloaded.Raise();
+    Seconds(0.6);
+    EXPECT_EQ(controller->CurrentScreen, MotmScreen::Leaderboard);
+    EXPECT_TRUE(Shown(leaderboard));
 }
 
 // The first opening of the voting screen on a device shows the instructions over it.
@@ -93,8 +103,8 @@ TEST_F(CanvasControllerTest, TheTutorialShowsTheInstructionsOnceOverTheVotingScr
         {"through a results card", -99, [this] { results->CardClick.Raise("Matchday 3"); }, true,
          MotmScreen::Voting},
         {"through the left tab", -1, [this] { Tap("LeftTab"); }, true, MotmScreen::Voting},
-        {"through a card once the tutorial was seen", 0,
-         [this] { results->CardClick.Raise("Matchday 3"); }, false, MotmScreen::Voting},
+        {"through a card once the tutorial was seen", 0, [this] { results->CardClick.Raise("Matchday 3"); },
+         false, MotmScreen::Voting},
         // Prepared twice: the second pass hides what the first one showed.
         {"through the predict button", -1, [this] { Tap("VOTEButton"); }, false, MotmScreen::Voting},
     };
@@ -144,7 +154,8 @@ TEST_F(CanvasControllerTest, OnlyANonZeroKeyOfTheGameShowsTheInstructions) {
         results->CardClick.Raise("Matchday 3");
         Seconds(0.6);
         EXPECT_EQ(Shown(instructions), c.instructionsShown);
-        EXPECT_EQ(controller->CurrentScreen, c.instructionsShown ? MotmScreen::Instruction : MotmScreen::Voting);
+        EXPECT_EQ(controller->CurrentScreen,
+                  c.instructionsShown ? MotmScreen::Instruction : MotmScreen::Voting);
         EXPECT_TRUE(Shown(voting)) << "the voting screen lies under the instructions";
     }
 }
@@ -170,10 +181,17 @@ TEST_F(CanvasControllerTest, AFeedMovesToTheResultsOnlyFromTheVotingScreenWithAG
         OpenLoaded();
         Seconds(6);
         switch (c.before) {
-            case MotmScreen::Voting: results->CardClick.Raise("Matchday 3"); break;
-            case MotmScreen::Leaderboard: Tap("RANKINGButton"); break;
-            case MotmScreen::Rewards: Tap("PRIZESButton"); break;
-            default: break;
+            case MotmScreen::Voting:
+                results->CardClick.Raise("Matchday 3");
+                break;
+            case MotmScreen::Leaderboard:
+                Tap("RANKINGButton");
+                break;
+            case MotmScreen::Rewards:
+                Tap("PRIZESButton");
+                break;
+            default:
+                break;
         }
         ASSERT_EQ(controller->CurrentScreen, c.before);
         results->isAtleastOneGameLive = c.live;
@@ -284,7 +302,8 @@ TEST_F(CanvasControllerTest, StartSetsTheFontTheSharingKeyAndForwardsTheDataReco
     auto* dispatcher = qorvote::DataDispatcher::Instance();
     int users = 0, players = 0;
     leaderboard->UserDataReceived.Add([&](const qorvote::LeaderboardModel&) { ++users; });
-    leaderboard->PlayerDataReceived.Add([&](const std::vector<qorvote::LeaderboardPlayerDetails>&) { ++players; });
+    leaderboard->PlayerDataReceived.Add(
+        [&](const std::vector<qorvote::LeaderboardPlayerDetails>&) { ++players; });
     dispatcher->LeaderBoardModelReceived.Raise({});
     dispatcher->LeaderBoardPlayersReceived.Raise({});
     EXPECT_EQ(users, 1);
@@ -323,7 +342,8 @@ TEST_F(CanvasControllerTest, NoHiddenPanelTakesATouch) {
     prefs().SetString("current_game", "Matchday 3");
     OpenLoaded();
     Seconds(6);
-    for (const char* opener : {"RESULTSButton", "VOTEButton", "RANKINGButton", "PRIZESButton", "MenuButton"}) {
+    for (const char* opener :
+         {"RESULTSButton", "VOTEButton", "RANKINGButton", "PRIZESButton", "MenuButton"}) {
         SCOPED_TRACE(opener);
         Tap(opener);
         Seconds(0.6);
@@ -338,6 +358,26 @@ TEST_F(CanvasControllerTest, NoHiddenPanelTakesATouch) {
         }
         EXPECT_GT(hidden, 0);
     }
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+TEST_F(CanvasControllerTest, TheDispatcherOpensTheMatchVoteForSceneIdOne) {
+    engine::SceneRegistry scenes;
+    qorvote::scenes::AddScenes(scenes);
+    engine.SetScenes(std::move(scenes));
+    prefs().SetInt("scene_id", 1);
+    engine.StartScene(qorvote::SceneIndex::Dispatcher);
+    ASSERT_TRUE(FramesUntil([&] { return engine.activeSceneIndex() == qorvote::SceneIndex::MatchVote; }));
+    controller = engine::GameObject::FindObjectOfType<qorvote::CanvasController>();
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(FramesUntil([&] { return controller->loadingDone(); }));
+    EXPECT_EQ(controller->CurrentScreen, MotmScreen::AllResult);
+    EXPECT_FALSE(log.Contains("Unable to download all images"));
 }
 
 }  // namespace

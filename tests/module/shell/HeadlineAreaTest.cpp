@@ -18,8 +18,9 @@ TEST_F(HeadlineAreaTest, TheTitleFollowsTheLocaleForEnglishAndSpanishOnly) {
         const char* locale;  // nullptr: no key
         const char* title;
     };
-    const Case cases[] = {{"en-GB", "MAN OF THE MATCH"}, {"es-ES", "JUGADOR DEL PARTIDO"}, {"es", "JUGADOR DEL PARTIDO"},
-                          {"ca-ES", "SCENE TITLE"},      {"eu-ES", "SCENE TITLE"},         {nullptr, "SCENE TITLE"}};
+    const Case cases[] = {{"en-GB", "MAN OF THE MATCH"}, {"es-ES", "JUGADOR DEL PARTIDO"},
+                          {"es", "JUGADOR DEL PARTIDO"}, {"ca-ES", "SCENE TITLE"},
+                          {"eu-ES", "SCENE TITLE"},      {nullptr, "SCENE TITLE"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale ? c.locale : "no locale");
         SetLocale(c.locale);
@@ -44,8 +45,9 @@ TEST_F(HeadlineAreaTest, TallScreensMoveTheBarToTheConfiguredHeight) {
         bool moved;
         const char* ratio;
     };
-    for (const Case& c : {Case{1125, 2436, true, "Aspect Ratio: (6, 13)"}, Case{1080, 1920, false, "Aspect Ratio: (9, 16)"},
-                          Case{1536, 2048, false, "Aspect Ratio: (3, 4)"}}) {
+    for (const Case& c :
+         {Case{1125, 2436, true, "Aspect Ratio: (6, 13)"}, Case{1080, 1920, false, "Aspect Ratio: (9, 16)"},
+          Case{1536, 2048, false, "Aspect Ratio: (3, 4)"}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         log.Clear();
         Open(c.width, c.height);
@@ -75,9 +77,10 @@ TEST_F(HeadlineAreaTest, OneButtonIsMarkedForTheScreenInFront) {
         SCOPED_TRACE(int(c.screen));
         headline->SetCurrentScreen.Raise(c.screen);
         EXPECT_EQ(headline->currentScreen, c.screen);
-        for (engine::Image* button : {headline->allResults.get(), headline->predict.get(), headline->leaderboad.get(),
-                                      headline->rewards.get()})
-            EXPECT_EQ(button->sprite == headline->allresultsActive, button == c.marked) << button->gameObject().name;
+        for (engine::Image* button : {headline->allResults.get(), headline->predict.get(),
+                                      headline->leaderboad.get(), headline->rewards.get()})
+            EXPECT_EQ(button->sprite == headline->allresultsActive, button == c.marked)
+                << button->gameObject().name;
     }
 }
 

@@ -43,9 +43,9 @@ struct ConfigOptions {
 };
 
 // The picture folders of the test configuration; each holds a file per screen shape.
-inline const char* const kImageSets[] = {"background", "splash_en",       "splash_es",       "splash_ca",
-                                         "splash_eu",  "instructions_en", "instructions_es", "instructions_ca",
-                                         "instructions_eu"};
+inline const char* const kImageSets[] = {"background",      "splash_en",       "splash_es",
+                                         "splash_ca",       "splash_eu",       "instructions_en",
+                                         "instructions_es", "instructions_ca", "instructions_eu"};
 inline const char* const kShapeFiles[] = {"iphonex.png", "iphone6p7p.png", "iphone67.png", "iphone5.png",
                                           "iphone4.png", "ipad.png",       "android.png"};
 inline const char* const kSinglePictures[] = {"sponsor.png", "sponsor_instructions.png", "sponsorbar.png",
@@ -86,7 +86,8 @@ protected:
         qorvote::DataDispatcher::CurrentlyDownloading.clear();
         engine::SceneRegistry scenes;
         qorvote::scenes::AddMatchVoteScene(scenes);
-        for (int i : {qorvote::SceneIndex::SeasonVote, qorvote::SceneIndex::ThirdFeature}) scenes.Add(i, "feature" + std::to_string(i), [] {});
+        for (int i : {qorvote::SceneIndex::SeasonVote, qorvote::SceneIndex::ThirdFeature})
+            scenes.Add(i, "feature" + std::to_string(i), [] {});
         engine.SetScenes(std::move(scenes));
         AnswerHostQuit();
         WriteConfig({});
@@ -136,7 +137,9 @@ protected:
         input.QueuePointerUp({c.x, c.y});
         Frames(1);
     }
-    void Tap(const std::string& pathUnderBar) { Tap(qorvote::scenes::Get(headline->gameObject(), pathUnderBar)); }
+    void Tap(const std::string& pathUnderBar) {
+        Tap(qorvote::scenes::Get(headline->gameObject(), pathUnderBar));
+    }
     void BackKey() {
         input.QueueKeyDown("Escape");
         Frames(1);

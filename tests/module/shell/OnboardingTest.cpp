@@ -36,7 +36,8 @@ TEST_F(OnboardingTest, TheSplashThenTheInstructionsThenTheScreenHides) {
         at(3.3);
         EXPECT_EQ(splash->color.a, 0.0f) << "the splash has faded";
         EXPECT_FALSE(splash->raycastTarget);
-        EXPECT_EQ(Input(onboarding), c.hiddenAt > 3.3) << "the instructions picture shows, or the screen hides";
+        EXPECT_EQ(Input(onboarding), c.hiddenAt > 3.3)
+            << "the instructions picture shows, or the screen hides";
         at(4.9);
         EXPECT_EQ(hides, c.hiddenAt < 4.9 ? 1 : 0);
         at(5.6);
@@ -50,8 +51,8 @@ TEST_F(OnboardingTest, ThePicturesAreThoseOfTheUsersLanguage) {
         const char* locale;
         const char* language;
     };
-    const Case cases[] = {{"en-GB", "en"}, {"es-ES", "es"}, {"ca-ES", "ca"}, {"eu-ES", "eu"},
-                          {"fr-FR", "es"}, {nullptr, "es"}};
+    const Case cases[] = {{"en-GB", "en"}, {"es-ES", "es"}, {"ca-ES", "ca"},
+                          {"eu-ES", "eu"}, {"fr-FR", "es"}, {nullptr, "es"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale ? c.locale : "no locale");
         SetLocale(c.locale);

@@ -95,12 +95,21 @@ protected:
         auto& panel = GameObject::Create("VotingScreen", &canvas);
         panel.transform().Stretch();
         panel.AddComponent<engine::CanvasGroup>();
-        screen = &panel.AddComponent<VotingScreen>();
-        qorvote::scenes::BuildVotingPanelContent(panel, *screen, {{0, 0}, {1, 0.78f}});  // below the headline bar
+        BuildPanel(panel);
     }
+    virtual void BuildPanel(engine::GameObject& panel) {
+        screen = &panel.AddComponent<VotingScreen>();
+        qorvote::scenes::BuildVotingPanelContent(panel, *screen, kContent);
+    }
+    static constexpr qorvote::scenes::Box kContent{{0, 0}, {1, 0.78f}};  // below the headline bar
 
     // The scene, the sample configuration in the given locale, the game named and the screen shown.
     void Open(const char* locale = "en-GB", const std::string& target = kLiveGame) {
+        OpenScene(locale);
+        screen->SetTargetName(target);
+        screen->ShowScreen.Raise();
+    }
+    void OpenScene(const char* locale) {
         SetLocale(locale);
         engine.StartScene(3);
         Frames(1);
@@ -108,21 +117,21 @@ protected:
         wheelCarousel = Carousel::Instance();
         std::string text = qvtest::SampleContent(qvtest::kConfigPath);
         for (size_t at; (at = text.find("{{base}}")) != std::string::npos;) text.replace(at, 8, server->BaseUrl());
-        config->ConfigModel = qorvote::ConfigDocument::Parse(text).value;
+        config->ConfigModel = qorvote::ConfigDocument::Parse(text).value();
         config->ConfigReady.Raise();
-        screen->SetTargetName(target);
-        screen->ShowScreen.Raise();
     }
     void Apply(const qorvote::TargetsDataModel& feed) { screen->TargetDataModelReceived.Raise(feed); }
     void Seconds(double s) { Frames(int(s * 60 + 0.5)); }
 
+    // The screen the panel was built for (the match vote's, or a season fixture's).
+    virtual qorvote::WheelVotingScreen& wheelScreen() const { return *screen; }
     std::string CardName(int i) const {
-        const auto& model = screen->CarouselCards.at(i)->CurrentDataModel;
+        const auto& model = wheelScreen().CarouselCards.at(i)->CurrentDataModel;
         return model ? model->Name : "(none)";
     }
     std::vector<std::string> CardNames() const {
         std::vector<std::string> out;
-        for (int i = 0; i < int(screen->CarouselCards.size()); ++i) out.push_back(CardName(i));
+        for (int i = 0; i < int(wheelScreen().CarouselCards.size()); ++i) out.push_back(CardName(i));
         return out;
     }
     engine::GameObject& VoteButton() const { return marker->voteButton->gameObject(); }

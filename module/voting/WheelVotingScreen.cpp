@@ -1,0 +1,166 @@
+#include "module/voting/WheelVotingScreen.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "engine/ui/UiTweens.h"
+#include "module/common/PrefKeys.h"
+#include "module/data/DataDispatcher.h"
+#include "module/data/RequestSignature.h"
+#include "module/voting/PlayerHighlightCard.h"
+
+namespace qorvote {
+
+void WheelVotingScreen::OnEnable() {
+    if (enabledOnce_) return;
+    enabledOnce_ = true;
+    ShowScreen.Add(*this, [this] { OnShowScreen(); });
+    VotingRequestComplete.Add(*this, [this](bool success) { OnVotingRequestComplete(success); });
+    CarouselCards.clear();
+    if (wheel)
+        for (auto* child : wheel->children())
+            if (auto* card = child->gameObject().GetComponent<PlayerCarouselCardView>()) CarouselCards.emplace_back(card);
+    BindMarker();
+    if (loadPlayerCarouselCardDataTrigger)
+        loadPlayerCarouselCardDataTrigger->LoadDataTrigger.Add(
+            *this, [this](PlayerCarouselCardView& card) { OnLoadPlayerCarouselCardDataTrigger(card); });
+    TargetDataModelReceived.Add(*this, [this](const TargetsDataModel& record) { OnTargetDataModelReceived(record); });
+    OnFirstEnable();
+}
+
+void WheelVotingScreen::BindMarker() {
+    if (markerBound_) return;
+    if (auto* marker = PlayerHighlightCard::Instance()) {
+        markerBound_ = true;
+        marker->Voted.Add(*this, [this](const std::string& responseID) { OnVoted(responseID); });
+    }
+}
+
+void WheelVotingScreen::OnTargetDataModelReceived(const TargetsDataModel& record) {
+    // Raised again with the record it holds: no copy of it then.
+    if (targetDataModel && &record == targetDataModel.get())
+        Apply(targetDataModel);
+    else
+        Apply(std::make_shared<const TargetsDataModel>(record));
+}
+
+const targets* WheelVotingScreen::CurrentGame(const TargetsDataModel& record) const {
+    if (currentTargetIndex < 0 || currentTargetIndex >= static_cast<int>(record.targets.size())) return nullptr;
+    return &record.targets[currentTargetIndex];
+}
+
+int WheelVotingScreen::VotePercentage(int votes, int total) {
+    if (total == 0) return 0;
+    return static_cast<int>(std::floor(static_cast<float>(votes) / static_cast<float>(total) * 100.0f));
+}
+
+std::string WheelVotingScreen::GetSHA512_Managed(std::string_view text) { return qorvote::GetSHA512_Managed(text); }
+
+int WheelVotingScreen::StepIndex(int index, int step, int players) {
+    const int r = (index + step) % players;
+    return r < 0 ? players - 1 : r;
+}
+
+void WheelVotingScreen::BuildModels(const std::shared_ptr<const TargetsDataModel>& record, const targets& game,
+                                    bool enabledOnly) {
+    // Fresh models at every application. A model of the same record that nothing but the list
+    // holds (no card, no caller) cannot be told apart from a new one with the same values, so on
+    // the frame-by-frame re-application it is kept and only its changing fields are set again;
+    // which responses count is worked out once per record.
+    if (listOf_ != record || listTarget_ != currentTargetIndex || listEnabledOnly_ != enabledOnly) {
+        PlayerCardData.clear();
+        validResponses_.clear();
+        listVotes_ = 0;
+        for (size_t i = 0; i < game.responses.size(); ++i) {
+            const auto& r = game.responses[i];
+            listVotes_ += r.votes;
+            if (!r.metaData.playerName.empty() && (!enabledOnly || r.metaData.playerEnabled))
+                validResponses_.push_back({static_cast<uint32_t>(i), r.votes});
+        }
+        listOf_ = record;
+        listTarget_ = currentTargetIndex;
+        listEnabledOnly_ = enabledOnly;
+        ++listGeneration_;
+    }
+    badFields = static_cast<int>(game.responses.size() - validResponses_.size());
+    PlayerCardData.resize(validResponses_.size());
+    for (size_t k = 0; k < validResponses_.size(); ++k) {
+        const ValidResponse valid = validResponses_[k];
+        PlayerCarouselCardModelPtr& model = PlayerCardData[k];
+        if (!model || model.use_count() > 1) {
+            const auto& r = game.responses[valid.index];
+            model = std::make_shared<PlayerCarouselCardModel>();
+            model->Name = r.metaData.playerName;
+            model->Number = r.metaData.playerNumber;
+            model->Position = r.metaData.playerPosition;
+            model->HeadShotURL = r.metaData.playerImage;
+            model->ResponseID = r.response;
+        }
+        model->CardIndex = 0;
+        model->IsUserVote = false;
+        model->alreadyVoted = alreadyVoted;
+        char digits[16];
+        const int score = totalVotesReady ? VotePercentage(valid.votes, totalVotes) : 0;
+        model->VoteScore.assign(digits, std::to_chars(digits, digits + sizeof digits, score).ptr);
+    }
+}
+
+void WheelVotingScreen::AssignCards(int players, const std::function<int(int card)>& firstIndex) {
+    const int cards = static_cast<int>(CarouselCards.size());
+    if (loadingCardDataFirstTime) {
+        for (int i = 0; i < cards; ++i) {
+            if (!CarouselCards[i]) continue;
+            // With 11 players the last card repeats player 4 rather than a neighbour of card 0.
+            const int b = (i == 11 && players == 11) ? 15 : firstIndex(i);
+            CarouselCards[i]->SetDataModel.Raise(PlayerCardData[((b % players) + players) % players]);
+        }
+        return;
+    }
+    // Each card follows its player by name (the last of that name); a player who left the list
+    // leaves the card as it was. The same list gives the same names: indexed once per list.
+    if (namesGeneration_ != listGeneration_) {
+        lastOfName_.clear();
+        for (size_t i = 0; i < PlayerCardData.size(); ++i) lastOfName_[PlayerCardData[i]->Name] = i;
+        namesGeneration_ = listGeneration_;
+    }
+    for (auto& card : CarouselCards) {
+        if (!card || !card->CurrentDataModel) continue;
+        if (auto it = lastOfName_.find(card->CurrentDataModel->Name); it != lastOfName_.end())
+            card->SetDataModel.Raise(PlayerCardData[it->second]);
+    }
+}
+
+std::optional<int> WheelVotingScreen::SumVotes(const TargetsDataModel& record) const {
+    const targets* game = CurrentGame(record);
+    if (!game) return std::nullopt;
+    int64_t sum = 0;
+    if (&record == listOf_.get() && currentTargetIndex == listTarget_)
+        sum = listVotes_;  // summed when the list was made
+    else
+        for (const auto& r : game->responses) sum += r.votes;
+    // Counts past the integer range saturate rather than wrap.
+    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+Vote WheelVotingScreen::VoteOf(const std::string& responseID, const std::string& target) const {
+    Vote vote;
+    if (const auto* dispatcher = DataDispatcher::Instance()) {
+        vote.userName = dispatcher->Username;
+        vote.userEmail = dispatcher->Email;
+        vote.sessionId = dispatcher->OrbiID;
+    }
+    vote.input = responseID;
+    vote.targetName = target;
+    vote.valid = prefs::Get(prefs::ShareDataForVote) == 1;
+    return vote;
+}
+
+void WheelVotingScreen::FadeSnackBar(float alpha) {
+    if (snackbarCG) engine::tween::Fade(*snackbarCG, alpha, kSnackBarSeconds);
+}
+
+void WheelVotingScreen::HideSnackBarMessage() { FadeSnackBar(0); }
+
+}  // namespace qorvote

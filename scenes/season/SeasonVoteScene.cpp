@@ -1,0 +1,116 @@
+#include "scenes/season/SeasonVoteScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RawImage.h"
+#include "module/common/Settings.h"
+#include "module/config/Config.h"
+#include "module/config/LanguageManager.h"
+#include "module/data/DataDispatcher.h"
+#include "module/data/DataFetcher.h"
+#include "module/shell/CanvasControllerPots.h"
+#include "module/shell/HeadlineAreaPots.h"
+#include "module/shell/InstructionScreen.h"
+#include "module/voting/VotingScreenPots.h"
+#include "scenes/Layout.h"
+#include "scenes/season/SeasonVotingPanel.h"
+
+namespace qorvote::scenes {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+
+constexpr Color kNight = Color::FromBytes(0x12, 0x16, 0x22);
+constexpr Color kBar = Color::FromBytes(0x1b, 0x1b, 0x1b, 0xf0);
+constexpr Color kClub = Color::FromBytes(0xc8, 0x10, 0x2e);
+constexpr Color kPlain = Color::FromBytes(0x33, 0x36, 0x40);
+constexpr Color kMenu = Color::FromBytes(0x26, 0x29, 0x33, 0xf8);
+constexpr Color kClear = Color::Clear();
+
+// Boxes, top of the screen first.
+namespace box {
+constexpr Box Headline{{0, 0.9f}, {1, 1}};
+constexpr Box Content{{0, 0}, {1, 0.88f}};  // below the bar
+namespace bar {
+constexpr Box Back{{0.02f, 0.1f}, {0.14f, 0.9f}};
+constexpr Box Title{{0.16f, 0.05f}, {0.84f, 0.95f}};
+constexpr Box MenuButton{{0.86f, 0.1f}, {0.98f, 0.9f}};
+constexpr Box MenuIcon{{0.25f, 0.3f}, {0.75f, 0.7f}};
+constexpr Box Menu{{0.52f, -1.3f}, {0.99f, 0}};  // hangs below the bar's right end
+}  // namespace bar
+namespace how {
+constexpr Box Exit{{0.25f, 0.05f}, {0.75f, 0.12f}};
+}
+}  // namespace box
+
+}  // namespace
+
+void BuildSeasonVoteScene() {
+    // The data objects first, so that every screen finds them when it is first enabled.
+    auto& services = GameObject::Create("SeasonVoteServices");
+    services.AddComponent<Config>();
+    services.AddComponent<LanguageManager>();
+    services.AddComponent<DataDispatcher>();
+    services.AddComponent<DataFetcher>();
+
+    auto& canvas = Canvas();
+    auto& controller = canvas.AddComponent<CanvasControllerPots>();
+    Picture(canvas, "BackgroundColour", Box::Full(), {.color = kNight});
+    auto& bg = Area(canvas, "Background").AddComponent<engine::RawImage>();
+    bg.raycastTarget = false;
+    bg.color = Color(1, 1, 1, 0.35f);  // the picture behind the wheel, dimmed
+
+    // The voting panel stays in front; the instructions lie over it.
+    auto& votingGroup = Panel(canvas, "VotingScreenPots", Box::Full());
+    auto& voting = votingGroup.gameObject().AddComponent<VotingScreenPots>();
+    BuildSeasonVotingPanelContent(votingGroup.gameObject(), voting, box::Content,
+                                  Settings::Current().staticContentHost + "/zq/shared/bmb/");
+
+    auto& instructionGroup = Panel(canvas, "InstructionScreen", box::Content, {.hidden = true, .background = kNight});
+    auto& instruction = instructionGroup.gameObject().AddComponent<InstructionScreen>();
+    auto& instructionsPicture = Area(instructionGroup.gameObject(), "Instructions").AddComponent<engine::RawImage>();
+    instructionsPicture.raycastTarget = false;
+    auto exit = Button(instructionGroup.gameObject(), "ExitButton", box::how::Exit,
+                       {.color = kClub, .text = "GOT IT", .label = {.size = 46}});
+
+    auto& barGroup = Panel(canvas, "HeadlineAreaPots", box::Headline, {.background = kBar});
+    auto& headline = barGroup.gameObject().AddComponent<HeadlineAreaPots>();
+    auto& bar = barGroup.gameObject();
+    auto back = Button(bar, "BackButton", box::bar::Back, {.color = kClear, .text = "<", .label = {.size = 64}});
+    Label(bar, "Title", box::bar::Title, "PLAYER OF THE SEASON", {.size = 52, .style = engine::Text::FontStyle::Bold});
+    auto menuButton = Button(bar, "MenuButton", box::bar::MenuButton, {.color = kClear, .text = std::nullopt});
+    for (int i = 0; i < 3; ++i)
+        Picture(menuButton.object, "Line" + std::to_string(i + 1), box::bar::MenuIcon.Down(i, 3, 0.35f));
+    auto& menu = Panel(bar, "MenuView", box::bar::Menu, {.hidden = true, .background = kMenu});
+    auto matchItem = Button(menu.gameObject(), "MatchVoteItem", Box::Full().Down(0, 2, 0.04f),
+                            {.color = kPlain, .text = "Match vote", .label = {.size = 42}});
+    auto thirdItem = Button(menu.gameObject(), "ThirdFeatureItem", Box::Full().Down(1, 2, 0.04f),
+                            {.color = kPlain, .text = "Third feature", .label = {.size = 42}});
+
+    auto& cover = Panel(canvas, "Loading", Box::Full(), {.background = Color::Black()});
+
+    // References.
+    controller.headlineArea = &headline;
+    controller.votingScreen = &voting;
+    controller.instructionScreen = &instruction;
+    controller.loading = &cover;
+    controller.bg = &bg;
+    controller.instructions = &instructionsPicture;
+    headline.background = barGroup.gameObject().GetComponent<engine::Image>();
+    headline.backIcon = &back.object;
+    headline.menuView = &menu;
+
+    // Bindings.
+    back.button.onClick.Add(headline, [&headline] { headline.OnClickMainBack(); });
+    menuButton.button.onClick.Add(headline, [&headline] { headline.OnClickMenu(); });
+    matchItem.button.onClick.Add(headline, [&headline] { headline.OnClickMenuItem(0); });
+    thirdItem.button.onClick.Add(headline, [&headline] { headline.OnClickMenuItem(1); });
+    exit.button.onClick.Add(instruction, [&instruction] { instruction.OnClickExitInstruction(); });
+}
+
+void AddSeasonVoteScene(engine::SceneRegistry& registry, int buildIndex) {
+    registry.Add(buildIndex, "SeasonVote", BuildSeasonVoteScene);
+}
+
+}  // namespace qorvote::scenes
