@@ -60,21 +60,27 @@ std::string NativeAnalytics::PageStart(const std::string& resourceMajor, const s
     return "";
 }
 
-void NativeAnalytics::PageEnd(const std::string& key) {
-    engine::Log("[NativeAnalytics] PageEnd " + key);
-    if (debug || !engine::Device::IsAndroid()) return;
+std::optional<engine::JavaValue> NativeAnalytics::ServiceActivity() {
     auto service = engine::Device::Bridge().New(AndroidNativeAnalyticsPackageName);
     if (!service.ok()) {
         engine::LogWarning("[NativeAnalytics] analytics service unavailable: " + service.error());
-        return;
+        return std::nullopt;
     }
     auto activity = GetCurrentActivity();
     if (!activity.ok()) {
         engine::LogWarning("[NativeAnalytics] no current activity: " + activity.error());
-        return;
+        return std::nullopt;
     }
+    return activity.value();
+}
+
+void NativeAnalytics::PageEnd(const std::string& key) {
+    engine::Log("[NativeAnalytics] PageEnd " + key);
+    if (debug || !engine::Device::IsAndroid()) return;
+    auto activity = ServiceActivity();
+    if (!activity) return;
     engine::Log("[NativeAnalytics] Getting Intent");
-    StartIntentFrom("getIntentForEndPageView", {activity.value()}, 1);
+    StartIntentFrom("getIntentForEndPageView", {*activity}, 1);
 }
 
 void NativeAnalytics::TrackCustomWithResource(const std::string& typeMajor, const std::string& typeMinor,
@@ -83,19 +89,11 @@ void NativeAnalytics::TrackCustomWithResource(const std::string& typeMajor, cons
     engine::Log("[NativeAnalytics] TrackCustomWithResource " + typeMajor + ", " + typeMinor + ", " +
                 resourceMajor + ", " + resourceMinor);
     if (debug || !engine::Device::IsAndroid()) return;
-    auto service = engine::Device::Bridge().New(AndroidNativeAnalyticsPackageName);
-    if (!service.ok()) {
-        engine::LogWarning("[NativeAnalytics] analytics service unavailable: " + service.error());
-        return;
-    }
-    auto activity = GetCurrentActivity();
-    if (!activity.ok()) {
-        engine::LogWarning("[NativeAnalytics] no current activity: " + activity.error());
-        return;
-    }
+    auto activity = ServiceActivity();
+    if (!activity) return;
     engine::Log("[NativeAnalytics] Getting Intent");
     StartIntentFrom("getIntentForTrackCustomWithResource",
-                    {activity.value(), typeMajor, typeMinor, resourceMajor, resourceMinor}, 2);
+                    {*activity, typeMajor, typeMinor, resourceMajor, resourceMinor}, 2);
 }
 
 void NativeAnalytics::Track(const CustomEvent& event) {

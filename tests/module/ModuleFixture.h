@@ -104,6 +104,24 @@ protected:
     }
     std::string Url(const std::string& path) const { return server->BaseUrl() + path; }
 
+    // What the facepaint entry needs: the built RVL club package, the sample configuration and
+    // the facepaint texts, with "facepaint_url" naming the package. False (and a failure) when
+    // the content was not built.
+    bool ServeFacepaintContent() {
+        const std::string unity = "qor/shared/Unity/";
+        const auto generated = devserver::DefaultContentDir() / unity;
+        if (!fs::exists(generated / "RVL")) {
+            ADD_FAILURE() << "build the content first (target qorvote_content)";
+            return false;
+        }
+        fs::create_directories(root / "content" / unity);
+        fs::copy(generated / "RVL", root / "content" / unity / "RVL", fs::copy_options::recursive);
+        WriteContent(kConfigPath, SampleContent(kConfigPath));
+        WriteContent(unity + "LanguageFacePaint.xml", SampleContent(unity + "LanguageFacePaint.xml"));
+        prefs().SetString("facepaint_url", Url("/" + unity + "RVL/UnityAssetBundles/"));
+        return true;
+    }
+
     engine::PreferencesStore& prefs() { return engine::Device::Preferences(); }
     // The user's language as the host hands it over; nullptr: the key is missing.
     void SetLocale(const char* locale) {

@@ -3,7 +3,6 @@
 // granted, its two choices, and the camera scene's permission warning afterwards.
 #include <gtest/gtest.h>
 
-#include "devserver/server/DevServer.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
 #include "engine/core/HtmlColor.h"
@@ -24,26 +23,15 @@ namespace {
 using namespace qvtest;
 using engine::PermissionState;
 
-const std::string kUnity = "qor/shared/Unity/";
-
 class FacepaintEntryPopupTest : public ModuleTest {
 protected:
     FacepaintEntryPopupTest() {
-        const auto generated = devserver::DefaultContentDir() / kUnity;
-        if (!fs::exists(generated / "RVL")) {
-            ADD_FAILURE() << "build the content first (target qorvote_content)";
-            return;
-        }
-        fs::create_directories(root / "content" / kUnity);
-        fs::copy(generated / "RVL", root / "content" / kUnity / "RVL", fs::copy_options::recursive);
-        WriteContent(kConfigPath, SampleContent(kConfigPath));
-        WriteContent(kUnity + "LanguageFacePaint.xml", SampleContent(kUnity + "LanguageFacePaint.xml"));
+        if (!ServeFacepaintContent()) return;
 
         engine::SceneRegistry scenes;
         qorvote::scenes::AddScenes(scenes);
         engine.SetScenes(std::move(scenes));
         AnswerHostQuit();
-        prefs().SetString("facepaint_url", Url("/" + kUnity + "RVL/UnityAssetBundles/"));
         prefs().SetInt("scene_id", 0);
     }
 

@@ -5,7 +5,6 @@
 
 #include <functional>
 
-#include "devserver/server/DevServer.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Button.h"
@@ -21,23 +20,12 @@ namespace {
 using namespace qvtest;
 using engine::PermissionState;
 
-const std::string kUnity = "qor/shared/Unity/";
-
 class HiddenPanelsTest : public ModuleTest {
 protected:
     HiddenPanelsTest() {
-        const auto generated = devserver::DefaultContentDir() / kUnity;
-        if (!fs::exists(generated / "RVL")) {
-            ADD_FAILURE() << "build the content first (target qorvote_content)";
-            return;
-        }
-        fs::create_directories(root / "content" / kUnity);
-        fs::copy(generated / "RVL", root / "content" / kUnity / "RVL", fs::copy_options::recursive);
-        WriteContent(kConfigPath, SampleContent(kConfigPath));
-        WriteContent(kUnity + "LanguageFacePaint.xml", SampleContent(kUnity + "LanguageFacePaint.xml"));
+        if (!ServeFacepaintContent()) return;
         AnswerHostQuit();
         AnswerHostQuit(settings.commonActivityClass);
-        prefs().SetString("facepaint_url", Url("/" + kUnity + "RVL/UnityAssetBundles/"));
     }
 
     // Each button under an alpha-0 canvas group, with what a tap at its centre reaches.
