@@ -4,7 +4,7 @@
 #     a static library of every .cpp under the given directories (relative to the caller) and of
 #     the listed files, less the excluded ones; include root = the repository root, so headers
 #     are included as "engine/core/Ref.h".
-#   qv_test(<name> DIRS <dir>... [DEPS <target>...] [LABELS tsan])
+#   qv_test(<name> DIRS <dir>... [FILES <f>...] [EXCLUDE <f>...] [DEPS <target>...] [LABELS tsan] [SERIAL])
 #     a GoogleTest binary registered with CTest through gtest_discover_tests; label tsan marks the
 #     binaries whose threads scripts/test also runs under ThreadSanitizer.
 
@@ -25,7 +25,9 @@ function(qv_library name)
     list(APPEND srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
   endforeach()
   foreach(f IN LISTS ARG_EXCLUDE)
-    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    # The globbed paths may hold "./": compare by the file's place under this folder.
+    string(REGEX REPLACE "([][+.*()^$])" "\\\\\\1" quoted "${f}")
+    list(FILTER srcs EXCLUDE REGEX "/(\\./)?${quoted}$")
   endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
@@ -43,23 +45,36 @@ function(qv_test name)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "DIRS;FILES;EXCLUDE;DEPS;LABELS" ${ARGN})
   set(srcs)
   foreach(d IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
     list(APPEND srcs ${found})
+  endforeach()
+  foreach(f IN LISTS ARG_FILES)
+    list(APPEND srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
+  foreach(f IN LISTS ARG_EXCLUDE)
+    # The globbed paths may hold "./": compare by the file's place under this folder.
+    string(REGEX REPLACE "([][+.*()^$])" "\\\\\\1" quoted "${f}")
+    list(FILTER srcs EXCLUDE REGEX "/(\\./)?${quoted}$")
   endforeach()
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${QV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # LABELS tsan: the binary also runs under ThreadSanitizer in scripts/test.
+  # SERIAL: its tests run alone (they drive a display and its input, which a loaded machine delays).
   # Every test carries its binary's name as its label (ctest -L <binary>).
   if("tsan" IN_LIST ARG_LABELS)
     set_property(GLOBAL APPEND PROPERTY QV_TSAN_TARGETS ${name})
   endif()
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ${name})
+    PROPERTIES ENVIRONMENT "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ${name} RUN_SERIAL ${serial})
 endfunction()
 
 function(qv_bench name)
