@@ -1,11 +1,10 @@
 #include "module/analytics/NativeAnalytics.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "engine/formats/Ascii.h"
 #include "module/common/Settings.h"
 #include "module/common/PrefKeys.h"
 
@@ -16,9 +15,8 @@ namespace {
 const char* TrueFalse(bool on) { return on ? "true" : "false"; }
 
 // "true" / "false" in any letter case; anything else is no answer.
-std::optional<bool> ParseSwitch(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+std::optional<bool> ParseSwitch(const std::string& value) {
+    const std::string text = engine::AsciiLower(value);
     if (text == "true") return true;
     if (text == "false") return false;
     return std::nullopt;
@@ -71,6 +69,7 @@ std::optional<engine::JavaValue> NativeAnalytics::ServiceActivity() {
         engine::LogWarning("[NativeAnalytics] no current activity: " + activity.error());
         return std::nullopt;
     }
+    engine::Log("[NativeAnalytics] Getting Intent");
     return activity.value();
 }
 
@@ -79,7 +78,6 @@ void NativeAnalytics::PageEnd(const std::string& key) {
     if (debug || !engine::Device::IsAndroid()) return;
     auto activity = ServiceActivity();
     if (!activity) return;
-    engine::Log("[NativeAnalytics] Getting Intent");
     StartIntentFrom("getIntentForEndPageView", {*activity}, 1);
 }
 
@@ -91,7 +89,6 @@ void NativeAnalytics::TrackCustomWithResource(const std::string& typeMajor, cons
     if (debug || !engine::Device::IsAndroid()) return;
     auto activity = ServiceActivity();
     if (!activity) return;
-    engine::Log("[NativeAnalytics] Getting Intent");
     StartIntentFrom("getIntentForTrackCustomWithResource",
                     {*activity, typeMajor, typeMinor, resourceMajor, resourceMinor}, 2);
 }

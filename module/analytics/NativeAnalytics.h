@@ -51,7 +51,8 @@ public:
     void OnDestroy() override;
 
 private:
-    // The current activity when the analytics class can be made too; nothing (and a warning) else.
+    // The current activity when the analytics class can be made too ("Getting Intent" then);
+    // nothing (and a warning) else.
     std::optional<engine::JavaValue> ServiceActivity();
     // Asks the analytics class's `factory` for an intent and has the activity class start it,
     // writing the "Staring Service" line `startingLines` times between the two.
