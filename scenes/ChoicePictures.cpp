@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "scenes/PaintedSprite.h"
+
 namespace qorvote::scenes {
 
 namespace {
@@ -15,14 +17,11 @@ engine::Color Mix(engine::Color a, engine::Color b, float t) {
 }
 
 engine::SpritePtr Draw(const std::string& name, engine::Color fill, engine::Color ring, int ringWidth) {
-    auto texture = engine::Texture::Create(kWidth, kHeight, name);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            // The ring sits one pixel inside the edge, so the button's own colour frames it.
-            const int d = std::min(std::min(x, kWidth - 1 - x), std::min(y, kHeight - 1 - y));
-            texture->SetPixel(x, y, d >= 1 && d <= ringWidth ? ring : fill);
-        }
-    return engine::Sprite::Create(texture, name);
+    return PaintedSprite(kWidth, kHeight, [&](int x, int y) {
+        // The ring sits one pixel inside the edge, so the button's own colour frames it.
+        const int d = std::min(std::min(x, kWidth - 1 - x), std::min(y, kHeight - 1 - y));
+        return d >= 1 && d <= ringWidth ? ring : fill;
+    }, name);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "module/results/WinnerRow.h"
 #include "scenes/ChildGrid.h"
 #include "scenes/Layout.h"
+#include "scenes/PaintedSprite.h"
 
 namespace qorvote::scenes {
 
@@ -81,22 +82,14 @@ ButtonParts CloseButton(GameObject& box, const char* name, Box where) {
 }  // namespace
 
 engine::TexturePtr SolidTexture(int w, int h, Color color, const char* name) {
-    auto texture = engine::Texture::Create(w, h, name);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) texture->SetPixel(x, y, color);
-    return texture;
+    return PaintedSprite(w, h, [color](int, int) { return color; }, name)->texture;
 }
 
 engine::TexturePtr DiscTexture(int size, Color color, const char* name) {
-    auto texture = engine::Texture::Create(size, size, name);
-    const float r = size / 2.0f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float dx = x + 0.5f - r, dy = y + 0.5f - r;
-            float inside = std::clamp(r - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);  // soft edge
-            texture->SetPixel(x, y, Color(color.r, color.g, color.b, color.a * inside));
-        }
-    return texture;
+    return PaintedSprite(size, size, [size, color](int x, int y) {
+        const float inside = std::clamp(size / 2.0f - PolarOf(x, y, size).r, 0.0f, 1.0f);  // soft edge
+        return Color(color.r, color.g, color.b, color.a * inside);
+    }, name)->texture;
 }
 
 MatchCardView& BuildMatchCard(GameObject& wheel, int index) {
