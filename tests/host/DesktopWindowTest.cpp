@@ -124,7 +124,14 @@ TEST_F(DesktopWindowTest, AClickReachesTheButtonAndEscapeIsTheBackKey) {
     const int x = int(at.x) + 45, y = int(at.y) + (480 - 90) / 2;
     // A click before the window is on the screen would land on the root window.
     ASSERT_TRUE(FramesUntil([&] { return Shows(x, y, {0.1f, 0.1f, 0.1f}); })) << "the window never showed";
-    screen->Click(x, y);
+    // As a person clicks: the pointer arrives, the button goes down, then up, each seen by the
+    // window in its own frames (a loaded machine could otherwise deliver the press before the
+    // window knows the pointer is over it).
+    screen->MoveTo(x, y);
+    for (int i = 0; i < 10; ++i) Frame();
+    screen->Button(true);
+    for (int i = 0; i < 5; ++i) Frame();
+    screen->Button(false);
     FramesUntil([&] { return clicks > 0; });
     EXPECT_EQ(clicks, 1);
 

@@ -43,10 +43,13 @@ engine::image::Image XScreen::Grab(engine::Rect at) {
     return shot;
 }
 
-void XScreen::Click(int x, int y) {
+void XScreen::MoveTo(int x, int y) {
     XTestFakeMotionEvent(D(display_), -1, x, y, CurrentTime);
-    XTestFakeButtonEvent(D(display_), 1, True, CurrentTime);
-    XTestFakeButtonEvent(D(display_), 1, False, CurrentTime);
+    XFlush(D(display_));
+}
+
+void XScreen::Button(bool down) {
+    XTestFakeButtonEvent(D(display_), 1, down ? True : False, CurrentTime);
     XFlush(D(display_));
 }
 

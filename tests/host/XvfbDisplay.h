@@ -96,8 +96,10 @@ public:
     bool connected() const { return display_ != nullptr; }
     // What the screen shows in a rectangle (display pixels, top-left origin), RGBA.
     engine::image::Image Grab(engine::Rect area);
-    // A left click at a display pixel; a press and release of Escape.
-    void Click(int x, int y);
+    // The pointer to a display pixel; the left button down or up where it is; a press and release
+    // of Escape.
+    void MoveTo(int x, int y);
+    void Button(bool down);
     void PressEscape();
     void Sync();
 
