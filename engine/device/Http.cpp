@@ -14,6 +14,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/device/TextureImages.h"
+#include "engine/formats/Ascii.h"
 
 namespace engine {
 
@@ -136,8 +137,7 @@ struct Transfer {
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         // Never downgrade: a redirect from HTTPS to plain HTTP would resend headers and body in clear.
-        const bool secure = url.size() >= 8 && std::equal(url.begin(), url.begin() + 8, "https://",
-                                                          [](char a, char b) { return std::tolower(a) == b; });
+        const bool secure = AsciiLower(std::string_view(url).substr(0, 8)) == "https://";
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);

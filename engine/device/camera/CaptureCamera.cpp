@@ -13,14 +13,15 @@
 
 #include "engine/device/Storage.h"
 #include "engine/device/TextureImages.h"
+#include "engine/formats/Ascii.h"
 #include "engine/formats/Image.h"
 
 namespace engine {
 
 namespace {
 
-bool EndsWith(std::string s, std::string_view end) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+bool EndsWith(std::string_view text, std::string_view end) {
+    const std::string s = AsciiLower(text);
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
