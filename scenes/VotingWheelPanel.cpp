@@ -12,6 +12,7 @@
 #include "module/voting/PlayerCarouselCardView.h"
 #include "module/voting/PlayerHighlightCard.h"
 #include "module/voting/WhiteRect.h"
+#include "scenes/VotePalette.h"
 
 namespace qorvote::scenes {
 
@@ -24,7 +25,7 @@ using Style = engine::Text::FontStyle;
 namespace {
 
 constexpr Color kGold = Color::FromBytes(0xf6, 0xc7, 0x00);
-constexpr Color kInk = Color::FromBytes(0x1b, 0x1b, 0x1b);  // the headline bar's
+constexpr Color kInk = palette::kBar;
 constexpr Color kCardBack(0, 0, 0, 0.25f);
 constexpr Color kSnack(0, 0, 0, 0.8f);
 constexpr Color kVeil(0, 0, 0, 0.7f);

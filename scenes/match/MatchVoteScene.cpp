@@ -21,6 +21,7 @@
 #include "module/voting/VotingScreen.h"
 #include "scenes/Analytics.h"
 #include "scenes/Layout.h"
+#include "scenes/VotePalette.h"
 #include "scenes/match/MatchVotePanels.h"
 #include "scenes/match/RemotePicture.h"
 
@@ -31,11 +32,8 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 
-constexpr Color kNight = Color::FromBytes(0x12, 0x16, 0x22);
-constexpr Color kBar = Color::FromBytes(0x1b, 0x1b, 0x1b);
-constexpr Color kClub = Color::FromBytes(0xc8, 0x10, 0x2e);
-constexpr Color kPlain = Color::FromBytes(0x33, 0x36, 0x40);
-constexpr Color kMenu = Color::FromBytes(0x26, 0x29, 0x33, 0xf8);
+using namespace palette;
+
 constexpr Color kVeil = Color::FromBytes(0x0b, 0x0d, 0x14, 0xf2);
 constexpr Color kClear = Color::Clear();
 

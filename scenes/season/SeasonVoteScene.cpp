@@ -13,6 +13,7 @@
 #include "module/voting/VotingScreenPots.h"
 #include "scenes/Analytics.h"
 #include "scenes/Layout.h"
+#include "scenes/VotePalette.h"
 #include "scenes/season/SeasonVotingPanel.h"
 
 namespace qorvote::scenes {
@@ -22,11 +23,11 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 
-constexpr Color kNight = Color::FromBytes(0x12, 0x16, 0x22);
-constexpr Color kBar = Color::FromBytes(0x1b, 0x1b, 0x1b, 0xf0);
-constexpr Color kClub = Color::FromBytes(0xc8, 0x10, 0x2e);
-constexpr Color kPlain = Color::FromBytes(0x33, 0x36, 0x40);
-constexpr Color kMenu = Color::FromBytes(0x26, 0x29, 0x33, 0xf8);
+using palette::kClub;
+using palette::kMenu;
+using palette::kNight;
+using palette::kPlain;
+constexpr Color kBar = Color::FromBytes(0x1b, 0x1b, 0x1b, 0xf0);  // the shared bar, a touch see-through
 constexpr Color kClear = Color::Clear();
 
 // Boxes, top of the screen first.
