@@ -147,6 +147,12 @@ std::vector<JavaCall> JavaBridge::Calls() const {
     return calls_;
 }
 
+std::vector<JavaCall> JavaBridge::CallsSince(size_t first) const {
+    std::lock_guard lock(mutex_);
+    if (first >= calls_.size()) return {};
+    return {calls_.begin() + static_cast<std::ptrdiff_t>(first), calls_.end()};
+}
+
 void JavaBridge::ClearCalls() {
     std::lock_guard lock(mutex_);
     calls_.clear();

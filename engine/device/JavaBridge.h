@@ -104,6 +104,8 @@ public:
     JavaResult CurrentActivity();
 
     std::vector<JavaCall> Calls() const;
+    // The calls from index `first` on, so a watcher copies only what it has not seen.
+    std::vector<JavaCall> CallsSince(size_t first) const;
     void ClearCalls();
 
 private:

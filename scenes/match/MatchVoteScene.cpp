@@ -21,6 +21,7 @@
 #include "module/voting/VotingScreen.h"
 #include "scenes/Analytics.h"
 #include "scenes/Layout.h"
+#include "scenes/PaintedSprite.h"
 #include "scenes/VotePalette.h"
 #include "scenes/match/MatchVotePanels.h"
 #include "scenes/match/RemotePicture.h"
@@ -81,9 +82,7 @@ const char* const kSteps[] = {"1  Spin the wheel to see every player", "2  Tap y
                               "3  Confirm your vote and follow the results"};
 
 engine::SpritePtr Flat(Color color, const char* name) {
-    auto texture = engine::Texture::Create(1, 1, name);
-    texture->SetPixel(0, 0, color);
-    return engine::Sprite::Create(texture, name);
+    return PaintedSprite(1, 1, [color](int, int) { return color; }, name);
 }
 
 // A full-screen panel of the scene with its screen behaviour.

@@ -170,14 +170,13 @@ public:
     // The host calls and analytics intents since the last look, at the engine's time. The
     // analytics plumbing (its two classes and the activity it reads) shows as the intents only.
     void CollectCalls() {
-        auto calls = engine::Device::Bridge().Calls();
-        for (; callsSeen_ < calls.size(); ++callsSeen_) {
-            const auto& c = calls[callsSeen_];
+        for (auto& c : engine::Device::Bridge().CallsSince(callsSeen_)) {
+            ++callsSeen_;
             std::string role = host_.Role(c.className);
             const bool analytics = role == "analytics service" || role == "analytics activity" ||
                                    (role == "player" && c.member == "currentActivity");
             if (!analytics || !c.ok)
-                sum_.hostCalls.push_back({engine_.time(), std::move(role), c.member, ArgsText(c.args), c.ok});
+                sum_.hostCalls.push_back({engine_.time(), std::move(role), std::move(c.member), ArgsText(c.args), c.ok});
         }
         const auto& intents = host_.startedIntents();
         for (; intentsSeen_ < intents.size(); ++intentsSeen_)
