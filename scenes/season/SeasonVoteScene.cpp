@@ -23,11 +23,11 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 
+using palette::kBar;
 using palette::kClub;
 using palette::kMenu;
 using palette::kNight;
 using palette::kPlain;
-constexpr Color kBar = Color::FromBytes(0x1b, 0x1b, 0x1b, 0xf0);  // the shared bar, a touch see-through
 constexpr Color kClear = Color::Clear();
 
 // Boxes, top of the screen first.
