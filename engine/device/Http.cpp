@@ -56,6 +56,12 @@ CURLcode AddExtraCerts(CURL*, void* sslCtx, void* data) {
 
 std::string_view ReasonPhrase(long status) {
     switch (status) {
+        case 301: return "Moved Permanently";
+        case 302: return "Found";
+        case 303: return "See Other";
+        case 304: return "Not Modified";
+        case 307: return "Temporary Redirect";
+        case 308: return "Permanent Redirect";
         case 400: return "Bad Request";
         case 401: return "Unauthorized";
         case 403: return "Forbidden";
@@ -194,7 +200,9 @@ struct Transfer {
             r.errorText = "Response body larger than " + std::to_string(maxBody) + " bytes";
         } else if (code != CURLE_OK) {
             r.errorText = curl_easy_strerror(code);
-        } else if (r.status >= 400) {
+        } else if (r.status < 200 || r.status >= 300) {
+            // Only a 2xx answer is a success: a redirect that was not followed (no Location, too
+            // many) or an informational status carries nothing the caller asked for.
             std::string line = statusLine.empty() ? "HTTP " + std::to_string(r.status) : statusLine;
             // HTTP/2 status lines have no reason phrase.
             if (line.find(' ', line.find(' ') + 1) == std::string::npos) {

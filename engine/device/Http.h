@@ -10,8 +10,8 @@
 // - Blocking calls (GetBlocking, HeadBlocking, PostBlocking): each on its own connection, safe
 //   from any thread, each with its own time-out.
 //
-// Errors, as text (callers log "WWW Error: " + error()): a status of 400 or more gives the status
-// line ("HTTP/1.1 404 Not Found"); a network failure, a refused or untrusted TLS peer, a time-out,
+// Errors, as text (callers log "WWW Error: " + error()): only a 2xx answer succeeds; any other
+// status (a redirect left unfollowed, 4xx, 5xx) gives the status line ("HTTP/1.1 404 Not Found"); a network failure, a refused or untrusted TLS peer, a time-out,
 // a body over the size limit or too many redirects give curl's description of it. Error texts
 // never contain the address. TLS always checks the peer's certificate and host name, against the
 // system's CA bundle plus the settings' extra bundle. Only http and https addresses (also for

@@ -77,6 +77,8 @@ void AddRoutes(httplib::Server& s) {
         res.set_content("not here", "text/plain");
     });
     s.Get("/fail", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    s.Get("/found-nowhere", [](const httplib::Request&, httplib::Response& res) { res.status = 302; });
+    s.Get("/no-content", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
     s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
         std::this_thread::sleep_for(1500ms);
         res.set_content("late", "text/plain");
@@ -209,6 +211,10 @@ TEST_F(HttpTest, BlockingCalls) {
         {"server error", engine::http::Send("GET", Plain("/fail"), {}, nullptr, 2000, o), 500, "",
          "HTTP/1.1 500 Internal Server Error"},
         {"redirect followed", engine::http::Send("GET", Plain("/hop"), {}, nullptr, 2000, o), 200, "hello ", ""},
+        {"a redirect without a Location is no success", engine::http::Send("GET", Plain("/found-nowhere"), {}, nullptr,
+                                                                            2000, o),
+         302, "", "HTTP/1.1 302 Found"},
+        {"no content is a success", engine::http::Send("GET", Plain("/no-content"), {}, nullptr, 2000, o), 204, "", ""},
         {"HEAD", engine::http::Send("HEAD", Plain("/text"), {}, nullptr, 1200, o), 200, "", ""},
         {"HEAD of a missing file", engine::http::Send("HEAD", Plain("/missing"), {}, nullptr, 1200, o), 404, "",
          "HTTP/1.1 404 Not Found"},
