@@ -77,10 +77,18 @@ bool WaitAll() {
     auto unfinished = [&] {
         return std::count_if(r.workers.begin(), r.workers.end(), [](const Worker& w) { return !w.done; });
     };
-    Clock::time_point last = Clock::now();
-    for (const auto& w : r.workers)
-        if (!w.done) last = std::max(last, w.deadline);
-    r.ended.wait_until(lock, last, [&] { return unfinished() == 0; });
+    // A worker may start the next one of its line as it ends: that one is waited for too, up to
+    // its own deadline.
+    for (;;) {
+        Clock::time_point last = Clock::now();
+        for (const auto& w : r.workers)
+            if (!w.done) last = std::max(last, w.deadline);
+        if (r.ended.wait_until(lock, last, [&] { return unfinished() == 0; })) break;
+        bool later = false;
+        for (const auto& w : r.workers)
+            if (!w.done && w.deadline > last) later = true;
+        if (!later) break;
+    }
     r.ReapLocked();
     const auto left = unfinished();
     if (left == 0) return true;

@@ -6,7 +6,8 @@
 // - Start runs `work` on a thread of its own at once. `limit` is how long the work may take at
 //   most (its own time-out, e.g. the HTTP time-out of the post it makes, plus a margin).
 // - WaitAll blocks until every started worker has ended, but never past the latest of their
-//   deadlines (start + limit): a worker that outlives its own limit is left running, the count of
+//   deadlines (start + limit), a worker started meanwhile included: a worker that outlives its
+//   own limit is left running, the count of
 //   those left is returned as false and logged once as a warning. The engine calls it when it
 //   ends, so a post still in flight at the end of a run arrives before the process moves on to
 //   static destruction.

@@ -59,8 +59,10 @@ void PlayerHighlightCard::FixedUpdate() {
 
 void PlayerHighlightCard::UpdateYourVote() {
     if (!yourVote) return;
+    // The stored choice is the user's vote only once the server accepted it (the game's key at 0).
     const std::string stored = prefs::Get(prefs::StringKey{prefs::VoteKeyName(CurrentTargetName), ""});
-    yourVote->SetActive(stored == potentialResponse);
+    yourVote->SetActive(!potentialResponse.empty() && stored == potentialResponse &&
+                        prefs::Get(prefs::GameVoted(CurrentTargetName)) == 0);
 }
 
 void PlayerHighlightCard::SetQuestion(const std::string& message) {
@@ -103,11 +105,20 @@ void PlayerHighlightCard::OnTriggerExit2D(engine::Collider2D& other) {
     if (auto* card = CardOf(other)) card->OnHighlightCardExit();
 }
 
-void PlayerHighlightCard::OnClickVote() { SetActiveConfirmationWindow(true); }
+// Nothing to vote for without a player under the marker, nor once voting is closed.
+bool PlayerHighlightCard::CanVote() const { return !alreadyVoted && !potentialResponse.empty(); }
+
+void PlayerHighlightCard::OnClickVote() {
+    if (CanVote()) SetActiveConfirmationWindow(true);
+}
 
 void PlayerHighlightCard::OnClickConfirmationWindowCancel() { SetActiveConfirmationWindow(false); }
 
 void PlayerHighlightCard::OnClickConfirmVote() {
+    if (!CanVote()) {
+        SetActiveConfirmationWindow(false);
+        return;
+    }
     if (voteButton) {
         auto& go = voteButton->gameObject();
         if (auto* image = go.GetComponent<engine::Image>()) {

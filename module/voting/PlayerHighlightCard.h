@@ -9,6 +9,8 @@
 //   CurrentTargetName only, once voting is closed (it hides while the vote button is interactable).
 // - The confirmation question is the English configuration text with the player's name when a card
 //   enters, and follows the current language from the next language refresh while it stays.
+// - A vote is confirmed only while voting is open and a player is under the marker; the badge
+//   shows only over a vote the server accepted (the game's key at 0).
 // - Vote state (SetAlreadyVoted) and wheel state (SpinningStart / SpinningStop) are set by the
 //   voting screen and the wheel; VoteButtonSetActive does nothing once voting is closed.
 // The first one created is Instance(). Main thread only.
@@ -70,6 +72,8 @@ public:
     void OnClickConfirmVote();
     void OnClickConfirmationWindowCancel();
     void SetActiveConfirmationWindow(bool value);
+    // Voting is open and a player is under the marker.
+    bool CanVote() const;
 
 private:
     void UpdateYourVote();

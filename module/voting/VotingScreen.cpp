@@ -12,13 +12,17 @@
 #include "module/voting/Carousel.h"
 #include "module/voting/PlayerHighlightCard.h"
 #include "module/voting/VoteRequest.h"
+#include "module/voting/VoteTexts.h"
+#include "module/common/AddressForLog.h"
 
 namespace qorvote {
 
 namespace {
 
-const std::string& MessageText(const appStrings& texts, VotingScreen::SnackBar message) {
+const std::string& MessageText(const LanguageManager& language, VotingScreen::SnackBar message) {
+    const appStrings& texts = language.AppStrings;
     switch (message) {
+        case VotingScreen::SnackBar::voteFailed: return BuiltInVoteTexts(language.languageCode()).voteFailed;
         case VotingScreen::SnackBar::thankyouForVoting: return texts.thankyouForVoting;
         case VotingScreen::SnackBar::votingInProgress: return texts.votingInProgress;
         case VotingScreen::SnackBar::votingIsOver: return texts.votingIsOver;
@@ -60,7 +64,7 @@ void VotingScreen::BindToScene() {
             languageBound_ = true;
             language->LanguageStringsReady.Add(*this, [this] {
                 if (pendingMessage_ != SnackBar::None)
-                    ShowSnackBarMessage(MessageText(LanguageManager::Instance()->AppStrings, pendingMessage_));
+                    ShowSnackBarMessage(MessageText(*LanguageManager::Instance(), pendingMessage_));
             });
         }
 }
@@ -100,19 +104,25 @@ void VotingScreen::Apply(const std::shared_ptr<const TargetsDataModel>& record) 
     const targets* current = CurrentGame(*record);
     if (!current) return;
     const targets& game = *current;
+    // The vote, its key and the badge are the shown game's, also when it stands in for a missing one.
+    if (shownGame_ != game.targetName) {
+        shownGame_ = game.targetName;
+        voteFailed_ = false;
+    }
+    gameID = game.targetName;
+    if (auto* marker = PlayerHighlightCard::Instance()) marker->CurrentTargetName = gameID;
 
     const int32_t now = NowSeconds();
     const double end = game.endTime / 1000;
-    const bool voted = prefs::Get(prefs::GameVoted(gameID)) == 0;
+    // A vote in flight is no open vote: the answer decides what follows.
+    const bool voted = prefs::Get(prefs::GameVoted(gameID)) == 0 || VoteRequest::InFlight(gameID);
     alreadyVoted = voted;
-    if (now < end) pendingMessage_ = voted ? SnackBar::thankyouForVoting : SnackBar::votingInProgress;
+    if (now < end)
+        pendingMessage_ = voted ? SnackBar::thankyouForVoting
+                                : (voteFailed_ ? SnackBar::voteFailed : SnackBar::votingInProgress);
     if (now > end) {
         alreadyVoted = true;
         pendingMessage_ = SnackBar::votingIsOver;
-    }
-    if (auto* marker = PlayerHighlightCard::Instance()) {
-        marker->SetAlreadyVoted(alreadyVoted);
-        marker->VoteButtonSetActive(!alreadyVoted);
     }
     if (currentTargetIndex != previousTargetIndex) loadingCardDataFirstTime = true;
     if (!totalsPending_) StartRoutine(CacluateTotalVotes(record));
@@ -123,6 +133,12 @@ void VotingScreen::Apply(const std::shared_ptr<const TargetsDataModel>& record) 
     const int players = static_cast<int>(game.responses.size()) - badFields;
     totalNumberOfPlayers = players;
     if (badFields >= players) engine::Log("Too many bad fields!");
+    // No player on the wheel: nothing to vote for, and nothing to say about it.
+    if (players == 0 && !alreadyVoted) pendingMessage_ = SnackBar::None;
+    if (auto* marker = PlayerHighlightCard::Instance()) {
+        marker->SetAlreadyVoted(alreadyVoted || players == 0);
+        marker->VoteButtonSetActive(!alreadyVoted && players > 0);
+    }
 
     if (loadingCardDataFirstTime && players == 0) return;  // the cards keep what they showed
     AssignCards(players, [players](int i) { return i < kFrontCards ? i : i + players - 12; });
@@ -187,7 +203,15 @@ void VotingScreen::ShowSnackBarMessage(const std::string& message) {
 }
 
 void VotingScreen::OnVoted(const std::string& responseID) {
-    PostDataToServer(responseID, targetName, VotingRequestComplete);
+    // Only an open vote for a player on the wheel is sent: a confirm while the vote is closed (or
+    // in flight) or with no player under the marker changes nothing.
+    if (alreadyVoted || gameID.empty() || VoteRequest::InFlight(gameID)) return;
+    if (std::none_of(PlayerCardData.begin(), PlayerCardData.end(),
+                     [&](const PlayerCarouselCardModelPtr& m) { return !responseID.empty() && m->ResponseID == responseID; }))
+        return;
+    voteFailed_ = false;
+    sentGame_ = gameID;
+    PostDataToServer(responseID, gameID, VotingRequestComplete);
     pendingMessage_ = SnackBar::thankyouForVoting;
 }
 
@@ -205,15 +229,23 @@ void VotingScreen::PostDataToServer(const std::string& votedResponse, const std:
     const auto* config = Config::Instance();
     std::string url = (config ? config->Model().motm.endpoints.userScoreData : std::string()) + "?ts=" + stamp.ts +
                       "&sign=" + stamp.sign;
-    engine::Log(url);
-    VoteRequest::Send(*this, std::move(url), body, [&onFinished](bool ok) { onFinished.Raise(ok); });
+    engine::Log(AddressForLog(url));
+    // The game's key is set by the answer whatever became of this screen.
+    VoteRequest::Send(*this, target, std::move(url), body, [key = target](bool ok) { RecordVote(key, ok); },
+                      [&onFinished](bool ok) { onFinished.Raise(ok); });
 }
 
-void VotingScreen::OnVotingRequestComplete(bool success) {
-    engine::Log(success ? "True" : "False");
-    if (!success) return;
-    prefs::Set(prefs::GameVoted(gameID), 0);
+void VotingScreen::RecordVote(const std::string& gameKey, bool accepted) {
+    engine::Log(accepted ? "True" : "False");
+    if (!accepted) return;
+    prefs::Set(prefs::GameVoted(gameKey), 0);
     engine::Log("Request Complete");
+}
+
+// The game's key was recorded before this runs (RecordVote); a failure reopens the vote at the
+// next application, saying so.
+void VotingScreen::OnVotingRequestComplete(bool success) {
+    if (!success && sentGame_ == shownGame_) voteFailed_ = true;
 }
 
 }  // namespace qorvote

@@ -10,9 +10,13 @@
 // - From the first application on, the latest record is applied again once a frame (one totals
 //   routine pending at a time): the vote state (open, voted, over) follows the game's own key and
 //   the clock, the percentages follow the latest record.
+// - The vote goes to the game the screen shows (the first game when the named one is not in the
+//   feed), and is offered only while that game is open and has a player on the wheel.
 // - A confirmed vote is stored under "vote-" + target name before it is sent; the signed post runs
-//   on its own thread and its end comes back on the main thread (VotingRequestComplete). Only an
-//   accepted vote sets the game's own key to 0, which closes the vote.
+//   on its own thread and its end comes back on the main thread (VotingRequestComplete). While it
+//   is in flight the vote stays closed and the thanks stay; only an accepted vote sets the game's
+//   own key to 0, which closes the vote, also when the screen has gone meanwhile. A failed vote
+//   reopens with a line that says it was not counted; nothing is sent again by itself.
 // - The snack bar shows the pending message in the current language at each language refresh.
 // Main thread only, except the post.
 //
@@ -44,7 +48,8 @@ public:
     int totalNumberOfPlayers = 0;
 
     // The message the snack bar shows at each language refresh (an appStrings field name).
-    enum class SnackBar { None, thankyouForVoting, votingInProgress, votingIsOver };
+    // voteFailed is a built-in text (VoteTexts), the others the configuration's.
+    enum class SnackBar { None, thankyouForVoting, votingInProgress, votingIsOver, voteFailed };
     SnackBar pendingMessage() const { return pendingMessage_; }
     bool totalsPending() const { return totalsPending_; }
 
@@ -54,6 +59,9 @@ public:
     void SetTargetName(const std::string& target);
     void ShowSnackBarMessage(const std::string& message);
     void PostDataToServer(const std::string& votedResponse, const std::string& target, engine::Event<bool>& onFinished);
+    // What a vote's answer leaves behind, with or without the screen: the log lines and, when it
+    // was accepted, the game's key at 0.
+    static void RecordVote(const std::string& gameKey, bool accepted);
 
 protected:
     void OnFirstEnable() override;
@@ -71,6 +79,8 @@ private:
     bool configBound_ = false, languageBound_ = false;
     bool totalsPending_ = false;
     SnackBar pendingMessage_ = SnackBar::None;
+    std::string shownGame_, sentGame_;  // the game on the wheel, the game of the last vote sent
+    bool voteFailed_ = false;           // the last vote for the shown game was not accepted
 };
 
 }  // namespace qorvote

@@ -9,6 +9,8 @@
 #include "module/voting/Carousel.h"
 #include "module/voting/PlayerHighlightCard.h"
 #include "module/voting/VoteRequest.h"
+#include "module/voting/VoteTexts.h"
+#include "module/config/LanguageManager.h"
 
 namespace qorvote {
 
@@ -42,7 +44,8 @@ void VotingScreenPots::OnShowScreen() {
 
 void VotingScreenPots::Apply(const std::shared_ptr<const TargetsDataModel>& record) {
     if (!record) return;
-    if (!prefs::Get(prefs::Pots).empty()) alreadyVoted = true;
+    // Closed for good once a vote was accepted ("pots" is stored then), and while one is in flight.
+    alreadyVoted = !prefs::Get(prefs::Pots).empty() || VoteRequest::InFlight(kSeasonGame);
     engine::Log(alreadyVoted ? "True" : "False");
     gameID = kSeasonGame;
     int index = -1;
@@ -53,20 +56,24 @@ void VotingScreenPots::Apply(const std::shared_ptr<const TargetsDataModel>& reco
         engine::LogError(kMissingGame);
         currentTargetIndex = 0;
     }
-    if (auto* marker = PlayerHighlightCard::Instance()) {
-        marker->SetAlreadyVoted(alreadyVoted);
-        marker->VoteButtonSetActive(!alreadyVoted);
-    }
     if (currentTargetIndex != previousTargetIndex) loadingCardDataFirstTime = true;
     StartRoutine(CacluateTotalVotes(record));
 
     const targets* current = CurrentGame(*record);
-    if (!current) return;  // a record without games has nothing to show
-    targetDataModel = record;
-    BuildModels(record, *current, false);
-    const int players = static_cast<int>(current->responses.size()) - badFields;
-    if (loadingCardDataFirstTime && players == 0) return;  // the cards keep what they showed
-    AssignCards(players, [](int i) { return i; });
+    // A record without games has nothing to show, and nothing to vote for.
+    const int players = current ? static_cast<int>(current->responses.size()) : 0;
+    if (current) {
+        targetDataModel = record;
+        BuildModels(record, *current, false);
+    }
+    const int shown = current ? players - badFields : 0;
+    if (auto* marker = PlayerHighlightCard::Instance()) {
+        marker->SetAlreadyVoted(alreadyVoted || shown == 0);
+        marker->VoteButtonSetActive(!alreadyVoted && shown > 0);
+    }
+    if (!current) return;
+    if (loadingCardDataFirstTime && shown == 0) return;  // the cards keep what they showed
+    AssignCards(shown, [](int i) { return i; });
     loadingCardDataFirstTime = false;
     previousTargetIndex = currentTargetIndex;
 }
@@ -92,25 +99,59 @@ void VotingScreenPots::OnLoadPlayerCarouselCardDataTrigger(PlayerCarouselCardVie
 }
 
 void VotingScreenPots::OnVoted(const std::string& responseID) {
+    if (alreadyVoted || VoteRequest::InFlight(kSeasonGame)) return;
+    if (std::none_of(PlayerCardData.begin(), PlayerCardData.end(),
+                     [&](const PlayerCarouselCardModelPtr& m) { return !responseID.empty() && m->ResponseID == responseID; }))
+        return;
+    // Closed while the vote is in flight; the answer decides what follows.
+    alreadyVoted = true;
+    if (auto* marker = PlayerHighlightCard::Instance()) marker->SetAlreadyVoted(true);
+    ShowSnackBarText(showingFailure_ ? thanks_ : std::string(), false);
     PostDataToServer(responseID, targetName, VotingRequestComplete);
-    FadeSnackBar(1);
 }
 
 void VotingScreenPots::PostDataToServer(const std::string& votedResponse, const std::string& target,
                                         engine::Event<bool>& onFinished) {
     const Vote vote = VoteOf(votedResponse, target);
-    prefs::Set(prefs::Pots, votedResponse);
-    if (vote.userName.empty() || vote.userEmail.empty()) return;  // stored, closed at the next record, not sent
+    // Without a user name or e-mail nothing can be sent: not counted, so not stored either.
+    if (vote.userName.empty() || vote.userEmail.empty()) {
+        onFinished.Raise(false);
+        return;
+    }
     const auto& settings = Settings::Current();
     const RequestStamp stamp = VoteRequest::Sign(vote, settings.seasonVoteSigningKey);
     std::string url = settings.seasonVoteScoreEndpoint + "?ts=" + stamp.ts + "&sign=" + stamp.sign;
-    VoteRequest::Send(*this, std::move(url), VoteRequest::Body(vote), [&onFinished](bool ok) { onFinished.Raise(ok); });
+    // "pots" and the game's key are stored by the answer whatever became of this screen.
+    VoteRequest::Send(*this, kSeasonGame, std::move(url), VoteRequest::Body(vote),
+                      [choice = votedResponse](bool ok) { RecordVote(choice, ok); },
+                      [&onFinished](bool ok) { onFinished.Raise(ok); });
 }
 
-void VotingScreenPots::OnVotingRequestComplete(bool success) {
-    if (!success) return;
-    prefs::Set(prefs::GameVoted(gameID), 0);
+void VotingScreenPots::RecordVote(const std::string& responseID, bool accepted) {
+    if (!accepted) return;
+    prefs::Set(prefs::Pots, responseID);
+    prefs::Set(prefs::GameVoted(kSeasonGame), 0);
     engine::Log("Request Complete");
+}
+
+// A vote that was not accepted is offered again, with a line that says so.
+void VotingScreenPots::OnVotingRequestComplete(bool success) {
+    if (success) return;
+    alreadyVoted = !prefs::Get(prefs::Pots).empty();
+    if (auto* marker = PlayerHighlightCard::Instance()) {
+        marker->SetAlreadyVoted(alreadyVoted);
+        marker->VoteButtonSetActive(!alreadyVoted);
+    }
+    const auto* language = LanguageManager::Instance();
+    ShowSnackBarText(BuiltInVoteTexts(language ? language->languageCode() : std::string()).voteFailed, true);
+}
+
+void VotingScreenPots::ShowSnackBarText(const std::string& text, bool failure) {
+    // The scene's text is kept for the next vote before a failure line takes its place.
+    if (snackBarText && !showingFailure_) thanks_ = snackBarText->text();
+    showingFailure_ = failure;
+    if (snackBarText && !text.empty()) snackBarText->SetText(text);
+    FadeSnackBar(1);
 }
 
 }  // namespace qorvote

@@ -24,6 +24,7 @@ void BuildSeasonVotingPanelContent(engine::GameObject& panel, VotingScreenPots& 
 
     screen.wheel = &parts.wheel;
     screen.snackbarCG = &parts.snackBar;
+    screen.snackBarText = &parts.snackBarText;
     screen.loadPlayerCarouselCardDataTrigger = &parts.loadZone;
 
     sponsor.button.onClick.Add(screen, [&screen, url = std::move(sponsorUrl)] { screen.OnClickSponsor(url); });

@@ -2,10 +2,30 @@
 
 #include <clocale>
 
+#include "module/common/AddressForLog.h"
 #include "module/common/AspectRatio.h"
 #include "module/common/OrbiUtility.h"
 
 namespace {
+
+TEST(AddressForLog, KeepsPathAndQueryWithoutHostOrSignature) {
+    const std::string sign(128, 'a');
+    struct Case {
+        std::string url, logged;
+    } cases[] = {
+        {"https://game.example:8443/argame2/frostwings/score?ts=1800000000&sign=" + sign,
+         "/argame2/frostwings/score?ts=1800000000&sign=…"},
+        {"https://game.example/argame2/frostwings/visibility?state=true&ts=1&sign=" + sign + "&email=a%40b",
+         "/argame2/frostwings/visibility?state=true&ts=1&sign=…&email=a%40b"},
+        {"https://game.example/prizes?orbiId=x&target=Matchday%201&sign=" + sign + "#top",
+         "/prizes?orbiId=x&target=Matchday%201&sign=…#top"},
+        {"https://content.example/qor/shared/Unity/Motm/config.json", "/qor/shared/Unity/Motm/config.json"},
+        {"https://content.example", "/"},
+        {"https://game.example/a?design=1&signature=2&sign=", "/a?design=1&signature=2&sign=…"},
+        {"/argame2/score?ts=1&sign=" + sign, "/argame2/score?ts=1&sign=…"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qorvote::AddressForLog(c.url), c.logged) << c.url;
+}
 
 TEST(AspectRatio, ScreenSizesGiveSmallWholeRatios) {
     struct Case {

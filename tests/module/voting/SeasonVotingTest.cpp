@@ -4,6 +4,7 @@
 #include "VotingFixture.h"
 #include "module/common/PrefKeys.h"
 #include "module/common/Settings.h"
+#include "module/voting/VoteTexts.h"
 #include "module/voting/VotingScreenPots.h"
 #include "scenes/season/SeasonVotingPanel.h"
 
@@ -110,9 +111,11 @@ TEST_F(SeasonVotingTest, AVoteIsStoredSignedWithTheSeasonKeyAndStaysClosed) {
     ASSERT_TRUE(VoteOffered());
     marker->potentialResponse = kSeasonCandidates[1];
     marker->OnClickConfirmVote();
-    EXPECT_EQ(prefs().GetString("pots", ""), kSeasonCandidates[1]);
+    EXPECT_EQ(prefs().GetString("pots", ""), "");  // stored once the server has accepted it
+    EXPECT_FALSE(VoteButton().activeSelf());       // closed while in flight
     ASSERT_TRUE(WaitForAnswer());
     EXPECT_TRUE(log.Contains("Request Complete"));
+    EXPECT_EQ(prefs().GetString("pots", ""), kSeasonCandidates[1]);
     EXPECT_EQ(prefs().GetInt(VotingScreenPots::kSeasonGame, -1), 0);
     const auto votes = server->Votes();
     ASSERT_EQ(votes.size(), 1u);
@@ -141,10 +144,14 @@ TEST_F(SeasonVotingTest, TheMatchKeyIsRefusedAtTheSeasonEndpoint) {
     EXPECT_TRUE(log.ContainsSubstring("403"));
     EXPECT_FALSE(log.Contains("Request Complete"));
     EXPECT_TRUE(server->Votes().empty());
-    EXPECT_EQ(prefs().GetString("pots", ""), kSeasonCandidates[0]);  // kept: the vote still closes
+    // Not counted: nothing stored, the vote offered again with a line that says so.
+    EXPECT_EQ(prefs().GetString("pots", ""), "");
+    FramesFor(0.6);
+    EXPECT_TRUE(VoteOffered());
+    EXPECT_EQ(season->snackBarText->text(), qorvote::BuiltInVoteTexts("en").voteFailed);
 }
 
-TEST_F(SeasonVotingTest, WithoutNameOrEmailTheChoiceIsStoredAndNothingSent) {
+TEST_F(SeasonVotingTest, WithoutNameOrEmailNothingIsSentNorStoredAndTheVoteStaysOffered) {
     OpenSeason();
     ApplySeason(SeasonFeed({{"Iker", 1}, {"Biel", 1}}));
     Frames(2);
@@ -152,11 +159,13 @@ TEST_F(SeasonVotingTest, WithoutNameOrEmailTheChoiceIsStoredAndNothingSent) {
     server->ResetRequestCounts();
     marker->potentialResponse = kSeasonCandidates[0];
     marker->OnClickConfirmVote();
-    FramesFor(0.5);
-    EXPECT_EQ(prefs().GetString("pots", ""), kSeasonCandidates[0]);
+    FramesFor(0.6);
+    EXPECT_EQ(prefs().GetString("pots", ""), "");
     EXPECT_EQ(server->RequestCount("/argame2/score"), 0);
+    EXPECT_EQ(season->snackBarText->text(), qorvote::BuiltInVoteTexts("en").voteFailed);
     ApplySeason(SeasonFeed({{"Iker", 1}, {"Biel", 1}}));
-    EXPECT_TRUE(season->alreadyVoted);
+    EXPECT_FALSE(season->alreadyVoted);
+    EXPECT_TRUE(VoteOffered());
 }
 
 TEST_F(SeasonVotingTest, TheSponsorPictureOpensItsAddress) {

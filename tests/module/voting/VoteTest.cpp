@@ -3,6 +3,7 @@
 // failed request leaves behind.
 #include "VotingFixture.h"
 #include "module/common/PrefKeys.h"
+#include "module/voting/VoteTexts.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST_F(VoteTest, AFailedRequestReopensTheVoteAndKeepsTheStoredChoice) {
     Seconds(1.2);
     EXPECT_FALSE(screen->alreadyVoted);
     EXPECT_TRUE(VoteOffered());
-    EXPECT_EQ(screen->snackBarText->text(), Texts().votingInProgress);
+    EXPECT_EQ(screen->snackBarText->text(), qorvote::BuiltInVoteTexts("en").voteFailed);  // said, not resent
     EXPECT_EQ(prefs().GetInt(kLiveGame, -1), -1);
     EXPECT_EQ(StoredVote(), kLiveCandidates[0]);
     EXPECT_TRUE(server->Votes().empty());
