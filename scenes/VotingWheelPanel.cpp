@@ -129,6 +129,7 @@ PlayerCarouselCardView& Card(int index, GameObject& wheelObject, float radius, f
     Label(view.voteScore->gameObject(), "Percent", At({56, 0}, {30, 40}), "%",
           {.size = 26, .color = kGold, .align = Align::MiddleLeft});
     view.voteScore->SetAlpha(0);
+    view.voteScore->gameObject().SetActive(false);  // with its "%", until a model shows the score
 
     view.name = &Label(card, "Name", At({60, 22}, {220, 56}), "", {.size = 30, .align = Align::MiddleLeft});
     view.number = &Label(card, "Number", At({60, -30}, {220, 44}), "",

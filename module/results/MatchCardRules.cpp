@@ -35,6 +35,8 @@ namespace {
 
 std::string AnswerOf(const targets& game, const AnswerMap& userHistory) {
     if (auto it = userHistory.find(game.targetName); it != userHistory.end()) return it->second;
+    // The stored choice is the user's answer only once the server accepted it (the game's key at 0).
+    if (prefs::Get(prefs::GameVoted(game.targetName)) != 0) return {};
     const std::string key = prefs::VoteKeyName(game.targetName);
     const std::string stored = prefs::Get(prefs::StringKey{key, ""});
     if (stored.empty()) return {};

@@ -7,7 +7,8 @@
 //   single precision.
 // - ModelOf: one game at `now` (whole seconds): live when start < now < end, future when
 //   now < start, otherwise over. The user's answer comes from the server history first, then from
-//   the device's "vote-" preference matched against the game's responses.
+//   the device's "vote-" preference matched against the game's responses, once the server
+//   accepted that vote (the game's key at 0): a refused vote is no answer.
 // - FixedLayoutFor: which card shows which game, the wheel's lock and angle, for 0 to 6 games.
 //
 //   auto model = qorvote::MatchCardRules::ModelOf(game, qorvote::NowSeconds(), history);

@@ -79,6 +79,8 @@ void VotingScreen::SetTargetName(const std::string& target) {
 }
 
 void VotingScreen::OnShowScreen() {
+    CloseVoteUntilApplied();
+    pendingMessage_ = SnackBar::None;
     loadingCardDataFirstTime = true;
     currentIndex = kFrontCards - 1;
     backCurrentIndex = totalNumberOfPlayers < kFrontCards ? 0 : totalNumberOfPlayers - kFrontCards;
@@ -91,7 +93,10 @@ void VotingScreen::OnShowScreen() {
 // --- Applying a record -------------------------------------------------------------------------
 
 void VotingScreen::Apply(const std::shared_ptr<const TargetsDataModel>& record) {
-    if (!record || targetName.empty()) return;
+    if (!record || targetName.empty()) {
+        CloseVoteUntilApplied();  // no game named: nothing to vote for
+        return;
+    }
     const auto& games = record->targets;
     auto found = std::find_if(games.begin(), games.end(), [&](const targets& t) { return t.targetName == targetName; });
     if (found != games.end()) {

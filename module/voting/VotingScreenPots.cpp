@@ -34,6 +34,7 @@ void VotingScreenPots::SetTargetName(const std::string& target) {
 void VotingScreenPots::OnClickSponsor(const std::string& url) { engine::Device::Browser().Open(url); }
 
 void VotingScreenPots::OnShowScreen() {
+    CloseVoteUntilApplied();
     currentIndex = kFirstIndex;
     loadingCardDataFirstTime = true;
     if (auto* wheelCarousel = Carousel::Instance()) {

@@ -163,4 +163,8 @@ void WheelVotingScreen::FadeSnackBar(float alpha) {
 
 void WheelVotingScreen::HideSnackBarMessage() { FadeSnackBar(0); }
 
+void WheelVotingScreen::CloseVoteUntilApplied() {
+    if (auto* marker = PlayerHighlightCard::Instance()) marker->SetAlreadyVoted(true);
+}
+
 }  // namespace qorvote

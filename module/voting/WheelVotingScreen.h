@@ -93,6 +93,8 @@ protected:
     // The vote of the user as the dispatcher knows them, with the sharing consent.
     Vote VoteOf(const std::string& responseID, const std::string& target) const;
     void FadeSnackBar(float alpha);
+    // No vote button until an application finds a game with a player to vote for.
+    static void CloseVoteUntilApplied();
 
 private:
     void OnTargetDataModelReceived(const TargetsDataModel& record);

@@ -141,20 +141,27 @@ TEST_F(MatchCardModels, AnswerFromTheHistoryFirstThenTheStoredVote) {
     struct Case {
         const char* what;
         const char* storedVote;  // "vote-Matchday 9"; nullptr: missing
+        bool accepted;           // the game's key at 0: the server took the stored vote
         MatchCardRules::AnswerMap history;
         std::string answer;
     } cases[] = {
-        {"nothing", nullptr, {}, ""},
-        {"stored vote", "r1", {}, "Bea"},
-        {"stored vote matching no response", "r7", {}, ""},
-        {"history wins over the stored vote", "r1", {{"Matchday 9", "Ana"}}, "Ana"},
-        {"history of another game", "r1", {{"Matchday 8", "Ana"}}, "Bea"},
+        {"nothing", nullptr, false, {}, ""},
+        {"stored vote", "r1", true, {}, "Bea"},
+        {"stored vote the server did not accept", "r1", false, {}, ""},
+        {"stored vote matching no response", "r7", true, {}, ""},
+        {"history wins over the stored vote", "r1", true, {{"Matchday 9", "Ana"}}, "Ana"},
+        {"history without an accepted vote on the device", "r1", false, {{"Matchday 9", "Ana"}}, "Ana"},
+        {"history of another game", "r1", true, {{"Matchday 8", "Ana"}}, "Bea"},
     };
     for (const auto& c : cases) {
         if (c.storedVote)
             prefs().SetString("vote-Matchday 9", c.storedVote);
         else
             prefs().DeleteKey("vote-Matchday 9");
+        if (c.accepted)
+            prefs().SetInt("Matchday 9", 0);
+        else
+            prefs().DeleteKey("Matchday 9");
         EXPECT_EQ(ModelOf(Sample(), 1700009999, c.history).YourAnswer, c.answer) << c.what;
     }
 }

@@ -202,6 +202,8 @@ TEST_F(ResultsSceneTest, TheHistoryAnswerWinsOverTheStoredVoteAndIsNeverReplaced
     OpenLoaded();
     prefs().SetString("vote-Game 0", "r0");
     prefs().SetString("vote-Game 1", "r9");  // matches no response
+    prefs().SetInt("Game 0", 0);             // both accepted by the server
+    prefs().SetInt("Game 1", 0);
     Apply(Over(2));
     EXPECT_EQ(Card(0).CurrentDataModel->YourAnswer, "Player 0");
     EXPECT_EQ(Card(1).CurrentDataModel->YourAnswer, "");
