@@ -57,6 +57,8 @@ inline constexpr IntKey TutorialComplete{"tutorial_complete", -1};
 inline constexpr IntKey ShareData{"share_data", -1};           // leaderboard screen and popup
 inline constexpr IntKey ShareDataForVote{"share_data", 0};     // the two voting screens
 inline constexpr IntKey SoccerShareData{"soccer_share_data", -1};
+// The last sharing answer (1 yes, 0 no) the game server has not confirmed yet; missing once it has.
+inline constexpr IntKey ShareDataUnsent{"share_data_unsent", -1};
 // Response id of the user's season vote.
 inline constexpr StringKey Pots{"pots", ""};
 
@@ -99,7 +101,8 @@ inline constexpr std::string_view UnityDispatcherActivity = "unity_dispatcher_ac
 // Every key above that holds an integer, once each: tools that write the store by name (the
 // host's `prefs set`) store these as integers.
 inline constexpr std::string_view IntKeyNames[] = {SceneId.name,          FromUnity.name, GameMode.name,
-                                                   TutorialComplete.name, ShareData.name, SoccerShareData.name};
+                                                   TutorialComplete.name, ShareData.name, SoccerShareData.name,
+                                                   ShareDataUnsent.name};
 
 // --- Access through the device's preferences store ----------------------------------------------
 int Get(const IntKey& key);

@@ -9,6 +9,7 @@
 #include "engine/ui/UiTweens.h"
 #include "module/common/PrefKeys.h"
 #include "module/data/DataFetcher.h"
+#include "module/data/LeaderboardPermission.h"
 #include "module/leaderboard/PlayerScoreTableRow.h"
 #include "module/leaderboard/PrefrencesPopUpScreen.h"
 #include "module/leaderboard/UserScoreTableRow.h"
@@ -34,6 +35,8 @@ void LeaderboardScreen::Start() {
     }
     ShowScreen.Add(*this, [] {
         if (auto* fetcher = DataFetcher::Instance()) fetcher->LeaderBoardData.Raise();
+        // A sharing answer the server has not had yet goes again before the board is read.
+        if (auto* permission = LeaderboardPermission::Instance()) permission->SendUnsent();
     });
     if (scroll) scroll->SetItemCallback([this](int i, engine::GameObject& row) { FillUserRow(i, row); });
     CheckUserSharePrefrence();

@@ -23,19 +23,63 @@ protected:
     bool Wait() { return LeaderboardPermission::WaitForPosts(std::chrono::seconds(20)); }
 };
 
-TEST_F(LeaderboardPermissionTest, TwoAnswersWithinASecondAreBothPosted) {
+TEST_F(LeaderboardPermissionTest, TwoAnswersWithinASecondArePostedInTheirOrder) {
     DataScene scene = Start();
     scene.permission->PostUserPrefrenceToServer(true);
     scene.permission->PostUserPrefrenceToServer(false);
     ASSERT_TRUE(Wait());
     auto consents = server->Consents();
     ASSERT_EQ(consents.size(), 2u);
-    // They may arrive in either order.
-    std::sort(consents.begin(), consents.end(), [](auto& a, auto& b) { return a.state < b.state; });
-    EXPECT_FALSE(consents[0].state);
-    EXPECT_TRUE(consents[1].state);
+    // The second leaves when the first has ended: the server ends with the last answer.
+    EXPECT_TRUE(consents[0].state);
+    EXPECT_FALSE(consents[1].state);
     for (const auto& c : consents) EXPECT_EQ(c.email, scene.dispatcher->Email);
     EXPECT_TRUE(log.Texts().empty());  // success tells nobody
+    Frames(1);
+    EXPECT_FALSE(prefs().HasKey("share_data_unsent"));
+}
+
+TEST_F(LeaderboardPermissionTest, NoYesNoWithinASecondWithTheFirstDelayedEndsWithNo) {
+    DataScene scene = Start();
+    server->SetFault("/argame2/frostwings/visibility",
+                     {.kind = devserver::Fault::Kind::Delay, .delay = std::chrono::milliseconds(800), .times = 1});
+    scene.permission->PostUserPrefrenceToServer(false);
+    scene.permission->PostUserPrefrenceToServer(true);
+    scene.permission->PostUserPrefrenceToServer(false);
+    ASSERT_TRUE(Wait());
+    const auto consents = server->Consents();
+    // The "yes" still waiting behind the delayed "no" was replaced by the newer "no".
+    ASSERT_EQ(consents.size(), 2u);
+    EXPECT_FALSE(consents[0].state);
+    EXPECT_FALSE(consents[1].state);
+    Frames(1);
+    EXPECT_FALSE(prefs().HasKey("share_data_unsent"));
+}
+
+TEST_F(LeaderboardPermissionTest, AnAnswerWhosePostFailedIsSentAgainAtTheNextStart) {
+    DataScene scene = Start();
+    server->SetFault("/argame2/frostwings/visibility", {.kind = devserver::Fault::Kind::Drop, .times = 1});
+    scene.permission->PostUserPrefrenceToServer(false);
+    ASSERT_TRUE(Wait());
+    Frames(1);
+    EXPECT_TRUE(server->Consents().empty());
+    EXPECT_EQ(prefs().GetInt("share_data_unsent", -1), 0);  // kept on the device, in the store
+
+    // The next start (a new scene) sends it again, once, until the server has it.
+    DestroyScene(scene);
+    DataScene again = BuildScene();
+    Frames(2);
+    ASSERT_TRUE(Wait());
+    Frames(1);
+    const auto consents = server->Consents();
+    ASSERT_EQ(consents.size(), 1u);
+    EXPECT_FALSE(consents[0].state);
+    EXPECT_FALSE(prefs().HasKey("share_data_unsent"));
+    DestroyScene(again);
+    BuildScene();
+    Frames(2);
+    ASSERT_TRUE(Wait());
+    EXPECT_EQ(server->Consents().size(), 1u);  // nothing more to send
 }
 
 TEST_F(LeaderboardPermissionTest, EmailWithAmpersandAndPlusArrivesUnchanged) {

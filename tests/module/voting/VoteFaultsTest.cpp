@@ -105,7 +105,9 @@ TEST_F(VoteFaultsTest, EveryAnswerButA2xxIsAFailureThatIsSaid) {
         Confirm(kLiveCandidates[1]);
         ASSERT_TRUE(WaitForRecord());
         Seconds(1.2);
-        if (!c.logged.empty()) EXPECT_TRUE(log.Contains(c.logged));
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
         EXPECT_EQ(log.Contains("True"), c.accepted);
         EXPECT_EQ(log.Contains("False"), !c.accepted);
         EXPECT_EQ(prefs().GetInt(kLiveGame, -1), c.accepted ? 0 : -1);
@@ -190,7 +192,9 @@ TEST_F(VoteFaultsTest, NoVoteWithoutAPlayerOnTheWheel) {
         EXPECT_NE(screen->snackBarText->text(), Texts().thankyouForVoting);
         // Cards without a player show no score and no "%".
         for (auto& card : screen->CarouselCards)
-            if (!card->CurrentDataModel) EXPECT_FALSE(card->voteScore->gameObject().activeInHierarchy());
+            if (!card->CurrentDataModel) {
+                EXPECT_FALSE(card->voteScore->gameObject().activeInHierarchy());
+            }
     }
     EXPECT_EQ(server->RequestCount("/argame2/frostwings/score"), 0);
 }
