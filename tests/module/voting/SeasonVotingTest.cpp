@@ -4,6 +4,7 @@
 #include "VotingFixture.h"
 #include "module/common/PrefKeys.h"
 #include "module/common/Settings.h"
+#include "module/voting/VoteRequest.h"
 #include "module/voting/VoteTexts.h"
 #include "module/voting/VotingScreenPots.h"
 #include "scenes/season/SeasonVotingPanel.h"
@@ -166,6 +167,60 @@ TEST_F(SeasonVotingTest, WithoutNameOrEmailNothingIsSentNorStoredAndTheVoteStays
     ApplySeason(SeasonFeed({{"Iker", 1}, {"Biel", 1}}));
     EXPECT_FALSE(season->alreadyVoted);
     EXPECT_TRUE(VoteOffered());
+}
+
+TEST_F(SeasonVotingTest, AFailedSeasonVoteIsNotThankedAndIsOfferedAgain) {
+    OpenSeason();
+    ApplySeason(SeasonFeed({{"Iker", 1}, {"Biel", 1}}));
+    Frames(2);
+    server->SetFault("/argame2/score", {.kind = devserver::Fault::Kind::Status,
+                                        .delay = std::chrono::milliseconds(600), .status = 503});
+    marker->potentialResponse = kSeasonCandidates[1];
+    marker->OnClickConfirmVote();
+    // In flight: closed, also through the next poll's feed.
+    FramesWhileInFlightUntil([] { return false; }, 0.3);
+    ApplySeason(SeasonFeed({{"Iker", 1}, {"Biel", 1}}));
+    EXPECT_TRUE(season->alreadyVoted);
+    EXPECT_FALSE(VoteButton().activeSelf());
+
+    ASSERT_TRUE(FramesWhileInFlightUntil([] { return !qorvote::VoteRequest::InFlight(VotingScreenPots::kSeasonGame); }, 20));
+    FramesFor(0.6);
+    EXPECT_TRUE(log.ContainsSubstring("503"));
+    EXPECT_FALSE(log.Contains("Request Complete"));
+    EXPECT_EQ(prefs().GetString("pots", ""), "");
+    EXPECT_EQ(prefs().GetInt(VotingScreenPots::kSeasonGame, -1), -1);
+    EXPECT_TRUE(VoteOffered());
+    EXPECT_EQ(season->snackBarText->text(), qorvote::BuiltInVoteTexts("en").voteFailed);
+    ApplySeason(SeasonFeed({{"Iker", 1}, {"Biel", 1}}));
+    EXPECT_FALSE(season->alreadyVoted);
+    EXPECT_TRUE(VoteOffered());
+
+    // Voting again: the thanks come back and the vote is counted once.
+    server->ClearFaults();
+    marker->potentialResponse = kSeasonCandidates[0];
+    marker->OnClickConfirmVote();
+    EXPECT_EQ(season->snackBarText->text(), "Thank you for voting!");
+    ASSERT_TRUE(WaitForLog("Request Complete"));
+    EXPECT_EQ(prefs().GetString("pots", ""), kSeasonCandidates[0]);
+    ASSERT_EQ(server->Votes().size(), 1u);
+}
+
+TEST_F(SeasonVotingTest, AnAcceptedSeasonVoteIsStoredAfterTheScreenHasGone) {
+    OpenSeason();
+    ApplySeason(SeasonFeed({{"Iker", 1}, {"Biel", 1}}));
+    Frames(2);
+    server->SetFault("/argame2/score", {.kind = devserver::Fault::Kind::Delay, .delay = std::chrono::milliseconds(600)});
+    marker->potentialResponse = kSeasonCandidates[1];
+    marker->OnClickConfirmVote();
+    OpenSeason();  // the scene goes and comes back while the vote is on the wire
+    ApplySeason(SeasonFeed({{"Iker", 1}, {"Biel", 1}}));
+    EXPECT_FALSE(VoteOffered());
+    ASSERT_TRUE(FramesWhileInFlightUntil([] { return !qorvote::VoteRequest::InFlight(VotingScreenPots::kSeasonGame); }, 20));
+    EXPECT_EQ(prefs().GetString("pots", ""), kSeasonCandidates[1]);
+    EXPECT_EQ(prefs().GetInt(VotingScreenPots::kSeasonGame, -1), 0);
+    ApplySeason(SeasonFeed({{"Iker", 1}, {"Biel", 1}}));
+    EXPECT_TRUE(season->alreadyVoted);
+    EXPECT_FALSE(VoteButton().activeSelf());
 }
 
 TEST_F(SeasonVotingTest, TheSponsorPictureOpensItsAddress) {
