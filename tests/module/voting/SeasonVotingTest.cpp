@@ -4,7 +4,6 @@
 #include "VotingFixture.h"
 #include "module/common/PrefKeys.h"
 #include "module/common/Settings.h"
-#include "module/voting/VoteRequest.h"
 #include "module/voting/VoteTexts.h"
 #include "module/voting/VotingScreenPots.h"
 #include "scenes/season/SeasonVotingPanel.h"
@@ -183,9 +182,8 @@ TEST_F(SeasonVotingTest, AFailedSeasonVoteIsNotThankedAndIsOfferedAgain) {
     EXPECT_TRUE(season->alreadyVoted);
     EXPECT_FALSE(VoteButton().activeSelf());
 
-    ASSERT_TRUE(FramesWhileInFlightUntil([] { return !qorvote::VoteRequest::InFlight(VotingScreenPots::kSeasonGame); }, 20));
+    ASSERT_TRUE(FramesWhileInFlightUntil([this] { return log.ContainsSubstring("503"); }, 20));
     FramesFor(0.6);
-    EXPECT_TRUE(log.ContainsSubstring("503"));
     EXPECT_FALSE(log.Contains("Request Complete"));
     EXPECT_EQ(prefs().GetString("pots", ""), "");
     EXPECT_EQ(prefs().GetInt(VotingScreenPots::kSeasonGame, -1), -1);
@@ -215,7 +213,8 @@ TEST_F(SeasonVotingTest, AnAcceptedSeasonVoteIsStoredAfterTheScreenHasGone) {
     OpenSeason();  // the scene goes and comes back while the vote is on the wire
     ApplySeason(SeasonFeed({{"Iker", 1}, {"Biel", 1}}));
     EXPECT_FALSE(VoteOffered());
-    ASSERT_TRUE(FramesWhileInFlightUntil([] { return !qorvote::VoteRequest::InFlight(VotingScreenPots::kSeasonGame); }, 20));
+    ASSERT_TRUE(FramesWhileInFlightUntil([this] { return log.ContainsSubstring("Response: {"); }, 20));
+    Frames(2);
     EXPECT_EQ(prefs().GetString("pots", ""), kSeasonCandidates[1]);
     EXPECT_EQ(prefs().GetInt(VotingScreenPots::kSeasonGame, -1), 0);
     ApplySeason(SeasonFeed({{"Iker", 1}, {"Biel", 1}}));
