@@ -46,3 +46,38 @@ TEST_F(MatchVoteLeaderboardTest, TheRankingShowsTheServersBoardAndTheConsentGoes
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchVoteLeaderboardTest, ADroppedAnswerIsSentAgainWhenTheRankingOpensNext) {
+    std::string config = shelltest::ConfigText({});
+    config.replace(config.find("\"endpoints\":{"), 13,
+                   "\"endpoints\":{\"leaderboardData\":\"{{base}}/argame2/scores/leaderboard/Overall\",");
+    WriteContent(qvtest::kConfigPath, config);
+    OpenLoaded();
+    Seconds(6);
+    Tap("RANKINGButton");
+    ASSERT_TRUE(FramesUntil([&] { return leaderboard->isDataLoaded; }));
+    Seconds(0.6);
+    Tap(Panel("Content/SelectionTab/UserScoreTab"));
+    Tap(Panel("Content/SettingsButton"));
+    Seconds(0.6);
+    server->SetFault("/argame2/frostwings/visibility", {.kind = devserver::Fault::Kind::Drop, .times = 1});
+    Tap(Panel("PrefrencesPopUp/Dialog/No"));
+    ASSERT_TRUE(qorvote::LeaderboardPermission::WaitForPosts(std::chrono::seconds(20)));
+    Seconds(1.1);
+    EXPECT_TRUE(server->Consents().empty());
+    EXPECT_EQ(prefs().GetInt("share_data_unsent", -1), 0);
+
+    Tap("RESULTSButton");
+    Seconds(0.6);
+    Tap("RANKINGButton");
+    ASSERT_TRUE(qorvote::LeaderboardPermission::WaitForPosts(std::chrono::seconds(20)));
+    Seconds(0.2);
+    const auto consents = server->Consents();
+    ASSERT_EQ(consents.size(), 1u);
+    EXPECT_FALSE(consents[0].state);
+    EXPECT_FALSE(prefs().HasKey("share_data_unsent"));
+}
+
+}  // namespace
