@@ -123,8 +123,9 @@ void PlayerHighlightCard::OnClickConfirmVote() {
         auto& go = voteButton->gameObject();
         if (auto* image = go.GetComponent<engine::Image>()) {
             engine::Ref<engine::Button> button(go.GetComponent<engine::Button>());
-            engine::tween::Fade(*image, 0, kButtonFadeSeconds).OnComplete(*this, [button] {
-                if (button) button->SetInteractable(false);
+            // Unless a vote that failed fast has reopened voting meanwhile.
+            engine::tween::Fade(*image, 0, kButtonFadeSeconds).OnComplete(*this, [this, button] {
+                if (button && alreadyVoted) button->SetInteractable(false);
             });
         }
     }

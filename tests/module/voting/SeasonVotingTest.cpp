@@ -163,6 +163,7 @@ TEST_F(SeasonVotingTest, WithoutNameOrEmailNothingIsSentNorStoredAndTheVoteStays
     EXPECT_EQ(prefs().GetString("pots", ""), "");
     EXPECT_EQ(server->RequestCount("/argame2/score"), 0);
     EXPECT_EQ(season->snackBarText->text(), qorvote::BuiltInVoteTexts("en").voteFailed);
+    EXPECT_TRUE(VoteOffered());  // at once, not only from the next feed on
     ApplySeason(SeasonFeed({{"Iker", 1}, {"Biel", 1}}));
     EXPECT_FALSE(season->alreadyVoted);
     EXPECT_TRUE(VoteOffered());
