@@ -44,7 +44,7 @@ void SceneDispatcher::dispatchSceneTo(int id) {
         engine::SceneManager::LoadScene(buildIndex);
         return;
     }
-    ShowWarningPanel(id == -2 ? "LOADING..." : errorMessage);
+    ShowWarningPanel(id == -2 ? loadingMessage : errorMessage);
 }
 
 void SceneDispatcher::LoadScene(int sceneID) { prefs::Set(prefs::SceneId, sceneID); }
