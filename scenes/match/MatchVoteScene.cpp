@@ -15,6 +15,7 @@
 #include "module/results/AllResultScreen.h"
 #include "module/results/RewardsScreen.h"
 #include "module/shell/CanvasController.h"
+#include "module/shell/FailureNotice.h"
 #include "module/shell/HeadlineArea.h"
 #include "module/shell/InstructionScreen.h"
 #include "module/shell/OnboardingScreen.h"
@@ -77,6 +78,13 @@ constexpr Box Exit = Content.Inside({{0.25f, 0.1f}, {0.75f, 0.18f}});  // clear 
 namespace onboarding {
 constexpr Box Next{{0.3f, 0.04f}, {0.7f, 0.1f}};
 }
+// The failure notice's dialog and, in its fractions, its message and two ways on.
+namespace notice {
+constexpr Box Dialog{{0.08f, 0.36f}, {0.92f, 0.64f}};
+constexpr Box Message{{0.06f, 0.4f}, {0.94f, 0.94f}};
+constexpr Box TryAgain{{0.05f, 0.08f}, {0.49f, 0.32f}};
+constexpr Box Back{{0.51f, 0.08f}, {0.95f, 0.32f}};
+}  // namespace notice
 }  // namespace box
 
 engine::SpritePtr Flat(Color color, const char* name) {
@@ -176,6 +184,17 @@ void BuildMatchVoteScene() {
     splash.GetComponent<engine::RawImage>()->raycastTarget = true;  // holds the touches until it fades
     auto& cover = Panel(canvas, "BlackLoading", Box::Full(), {.background = Color::Black()});
 
+    // Over everything, the cover too: what could not be fetched, and the ways on.
+    auto& noticeGroup = Panel(canvas, "FailureNotice", Box::Full(), {.hidden = true, .background = kVeil});
+    auto& noticeDialog = Picture(noticeGroup.gameObject(), "Dialog", box::notice::Dialog, {.color = kBar, .catchesTouches = true});
+    auto& noticeText = Label(noticeDialog.gameObject(), "Message", box::notice::Message, "", {.size = 40});
+    auto tryAgain = Button(noticeDialog.gameObject(), "TryAgainButton", box::notice::TryAgain,
+                           {.color = kClub, .text = Say(match_text::TryAgain),
+                            .label = {.size = 34, .style = engine::Text::FontStyle::Bold}});
+    auto noticeBack = Button(noticeDialog.gameObject(), "BackButton", box::notice::Back,
+                             {.color = kPlain, .text = Say(match_text::Back), .label = {.size = 34}});
+    auto& failureNotice = noticeGroup.gameObject().AddComponent<FailureNotice>();
+
     // References.
     controller.headlineArea = &headline;
     controller.allresultScreen = &results;
@@ -207,6 +226,11 @@ void BuildMatchVoteScene() {
     headline.sponsorBg_ = &sponsorBg;
     headline.sponsorTitleBar_ = &sponsorTitleBar;
 
+    failureNotice.panel = &noticeGroup;
+    failureNotice.message = &noticeText;
+    failureNotice.messages = {Say(match_text::ConfigFailed), Say(match_text::FeedFailed),
+                              Say(match_text::LeaderboardFailed)};
+
     instruction.instructionSponsor = &instructionSponsor;
     onboarding.splash = &splash;
     onboarding.instructions = &instructionsPicture;
@@ -224,6 +248,8 @@ void BuildMatchVoteScene() {
     thirdItem.button.onClick.Add(headline, [&headline] { headline.OnClickMenuItem(1); });
     exit.button.onClick.Add(instruction, [&instruction] { instruction.OnClickExitInstruction(); });
     next.button.onClick.Add(onboarding, [&onboarding] { onboarding.OnClickNext(); });
+    tryAgain.button.onClick.Add(failureNotice, [&failureNotice] { failureNotice.OnClickTryAgain(); });
+    noticeBack.button.onClick.Add(failureNotice, [&failureNotice] { failureNotice.OnClickBack(); });
 
     // The four screens, each built by its own file.
     const auto context = [&](GameScreen& screen) {
