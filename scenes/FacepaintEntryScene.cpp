@@ -27,6 +27,9 @@ constexpr Words Loading{"Loading...", "Cargando...", "Carregant...", "Kargatzen.
 constexpr Words InternetWarning{"Slow or no internet connection.", "Internet lento o sin conexi\u00f3n.",
                                 "Internet lent o sense connexi\u00f3.", "Internet motela edo konexiorik gabe."};
 constexpr Words Back{"Back", "Atr\u00e1s", "Enrere", "Atzera"};
+// The download failed and the texts file never stored its own error text.
+constexpr Words Error{"Please try again later!", "\u00a1Int\u00e9ntalo de nuevo m\u00e1s tarde!",
+                      "Torna-ho a provar m\u00e9s tard!", "Saiatu berriro geroago!"};
 }  // namespace text
 
 // The screen, top to bottom.
@@ -91,7 +94,12 @@ void BuildFacepaintEntryScene() {
     warning.group.gameObject().tag = "warning";
 
     // References and bindings.
-    auto& manager = GameObject::Create("GameManager").AddComponent<GameManager>();
+    // Woken once its error text is set: its waking may already report an error.
+    auto& managerObject = GameObject::Create("GameManager");
+    managerObject.SetActive(false);
+    auto& manager = managerObject.AddComponent<GameManager>();
+    manager.errorTextFallback = Say(text::Error);
+    managerObject.SetActive(true);
     manager.WarningPanel = &warning.group.gameObject();
     // The live manager, which may be one kept from an earlier visit.
     warning.back.button.onClick.Add(warning.back.button, [] {

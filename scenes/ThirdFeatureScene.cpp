@@ -41,7 +41,7 @@ constexpr Words Rank{"RANK", "PUESTO", "LLOC", "POSTUA"};
 constexpr Words Player{"PLAYER", "JUGADOR", "JUGADOR", "JOKALARIA"};
 constexpr Words Score{"SCORE", "PUNTOS", "PUNTS", "PUNTUAK"};
 constexpr Words PlayAgain{"PLAY AGAIN", "JUGAR OTRA VEZ", "TORNA A JUGAR", "JOKATU BERRIRO"};
-constexpr Words Live{"LIVE", "EN VIVO", "EN DIRECTE", "ZUZENEAN"};
+constexpr Words Live{"LIVE", "DIRECTO", "DIRECTE", "ZUZENEAN"};
 constexpr Words CardTitle{"MY SHOOTER CARD", "MI TARJETA DE TIRADOR", "LA MEVA TARGETA DE TIRADOR",
                           "NIRE JAURTITZAILE TXARTELA"};
 constexpr Words BestStreak{"BEST STREAK", "MEJOR RACHA", "MILLOR RATXA", "BOLADA ONENA"};

@@ -30,6 +30,9 @@ constexpr Words Steps[] = {
 };
 constexpr Words GotIt{"GOT IT", "ENTENDIDO", "ENTESOS", "ULERTUTA"};
 
+// The results' popups (prize, tied winners) close with it.
+constexpr Words Ok{"OK", "OK", "D'ACORD", "ADOS"};
+
 // The leaderboards.
 constexpr Words PlayerStandings{"PLAYER STANDINGS", "JUGADORES", "JUGADORS", "JOKALARIAK"};
 constexpr Words UserScores{"USER SCORES", "AFICIONADOS", "AFICIONATS", "ZALEAK"};
