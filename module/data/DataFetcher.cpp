@@ -171,7 +171,10 @@ void DataFetcher::OnStartPots() {
 }
 
 engine::Routine DataFetcher::WaitForPotsRequest(std::string url) {
-    auto answer = co_await engine::http::GetText(url);
+    // In the user's language, as the match feed: the positions are words.
+    engine::HttpHeaders headers;
+    headers.emplace_back("Accept-Language", prefs::Get(prefs::FeatureLocaleOrSpanish));
+    auto answer = co_await engine::http::GetText(url, std::move(headers));
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
         co_return;

@@ -13,6 +13,8 @@
 // - The score, history and prize requests are signed (see RequestSignature.h) and are not sent at
 //   all while the dispatcher's user name is "UserNameIsNotDefined" or its e-mail
 //   "EmailIsNotDefined". Their answers of 2 characters or fewer count as no data.
+// - The match and season feeds are asked for in the user's language ("Accept-Language" =
+//   "feature_locale", default "es-ES").
 // - Logged addresses carry their path and query only; the hosts are settings.
 // Main thread only.
 //
