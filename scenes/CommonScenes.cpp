@@ -18,6 +18,19 @@ constexpr Words CameraNeeded{"Camera access is needed for this experience.",
                              "Esperientzia honek kamerarako sarbidea behar du."};
 constexpr Words Back{"Back", "Atr\u00e1s", "Enrere", "Atzera"};
 constexpr Words Loading{"LOADING...", "CARGANDO...", "CARREGANT...", "KARGATZEN..."};
+constexpr Words CameraPermission{
+    "Seems like we don\u2019t have permission to access your camera.Please go to your device settings to enable "
+    "camera access to enjoy this augmented reality experience! Go to Settings > Apps > [App Name] > Permissions > "
+    "Camera.",
+    "Parece que no tenemos permiso para acceder a tu c\u00e1mara. Ve a los ajustes del dispositivo y activa el acceso "
+    "a la c\u00e1mara para disfrutar de esta experiencia de realidad aumentada. Ve a Ajustes > Aplicaciones > "
+    "[Nombre de la app] > Permisos > C\u00e1mara.",
+    "Sembla que no tenim perm\u00eds per accedir a la c\u00e0mera. Ves a la configuraci\u00f3 del dispositiu i activa "
+    "l'acc\u00e9s a la c\u00e0mera per gaudir d'aquesta experi\u00e8ncia de realitat augmentada. Ves a "
+    "Configuraci\u00f3 > Aplicacions > [Nom de l'app] > Permisos > C\u00e0mera.",
+    "Badirudi ez dugula zure kamerara sartzeko baimenik. Joan gailuaren ezarpenetara eta gaitu kamerarako sarbidea "
+    "errealitate areagotuko esperientzia honekin gozatzeko. Joan Ezarpenak > Aplikazioak > [Aplikazioaren izena] > "
+    "Baimenak > Kamera."};
 }  // namespace text
 
 namespace box {
@@ -41,6 +54,7 @@ void BuildCommonDispatcherScene() {
     dispatcher.errorScreen = &errorScreen.gameObject();
     dispatcher.errorTextCameraScreen = &cameraLabel;
     dispatcher.loadingMessage = Say(text::Loading);
+    dispatcher.cameraPermissionText = Say(text::CameraPermission);
     warning.back.button.onClick.Add(dispatcher, [&dispatcher] { dispatcher.Back(); });
 }
 

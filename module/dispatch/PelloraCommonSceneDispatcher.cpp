@@ -50,7 +50,7 @@ void SceneDispatcher::dispatchSceneTo(int id) {
 void SceneDispatcher::LoadScene(int sceneID) { prefs::Set(prefs::SceneId, sceneID); }
 
 void SceneDispatcher::OnPermissionError(bool setActive) {
-    if (errorText) errorText->SetText(kCameraPermissionText);
+    if (errorText) errorText->SetText(cameraPermissionText);
     if (errorScreen) errorScreen->SetActive(setActive);
 }
 

@@ -37,6 +37,8 @@ public:
         "Seems like we don\u2019t have permission to access your camera.Please go to your device "
         "settings to enable camera access to enjoy this augmented reality experience! Go to "
         "Settings > Apps > [App Name] > Permissions > Camera.";
+    // What the camera-permission error says (the scene sets it in the user's language).
+    std::string cameraPermissionText = kCameraPermissionText;
 
     void OnEnable() override;
     void Start() override;
