@@ -13,11 +13,6 @@
 
 namespace qorvote::scenes {
 
-// The label's own text before the dispatcher writes it.
-inline const std::string kCommonDispatcherSceneLabel = "Please wait";
-// The camera-permission screen's own label (no operation writes it).
-inline const std::string kCommonCameraScreenLabel = "Camera access is needed for this experience.";
-
 // Scene 0 of the common build: a warning panel (hidden until shown) with its label and a back
 // button bound to Back, the camera-permission error screen (inactive) with its label, and the
 // dispatcher with its references.

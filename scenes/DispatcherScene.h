@@ -9,8 +9,8 @@
 
 namespace qorvote::scenes {
 
-// The label's own text, kept for locales other than English and Spanish.
-inline const std::string kDispatcherSceneLabel = "Please wait";
+// The label's own text in the user's language, kept for locales other than English and Spanish.
+std::string DispatcherSceneLabel();
 
 void BuildDispatcherScene();
 void AddDispatcherScene(engine::SceneRegistry& registry);

@@ -12,6 +12,7 @@
 #include "scenes/Analytics.h"
 #include "scenes/ChildGrid.h"
 #include "scenes/Layout.h"
+#include "scenes/SceneTexts.h"
 
 namespace qorvote::scenes {
 
@@ -19,6 +20,14 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
+
+// The scene's words, until the texts file's replace the three actions.
+namespace text {
+constexpr Words Share{"Share", "Compartir", "Comparteix", "Partekatu"};
+constexpr Words Save{"Save", "Guardar", "Desa", "Gorde"};
+constexpr Words Delete{"Delete", "Borrar", "Esborra", "Ezabatu"};
+constexpr Words Loading{"LOADING...", "CARGANDO...", "CARREGANT...", "KARGATZEN..."};
+}  // namespace text
 
 // The screen, top to bottom.
 namespace box {
@@ -123,18 +132,18 @@ void BuildFacepaintCameraScene() {
     auto& preview = Area(actions.gameObject(), "ScreenshotImage", box::Preview).AddComponent<engine::RawImage>();
     preview.raycastTarget = false;
     auto share = Button(actions.gameObject(), "ShareButton", box::Actions.Across(0, 3, box::ActionGap),
-                        {.color = Color(0.2f, 0.6f, 0.9f, 1), .text = "Share", .label = {.size = 36}});
+                        {.color = Color(0.2f, 0.6f, 0.9f, 1), .text = Say(text::Share), .label = {.size = 36}});
     auto save = Button(actions.gameObject(), "SaveButton", box::Actions.Across(1, 3, box::ActionGap),
-                       {.color = Color(0.2f, 0.7f, 0.4f, 1), .text = "Save", .label = {.size = 36}});
+                       {.color = Color(0.2f, 0.7f, 0.4f, 1), .text = Say(text::Save), .label = {.size = 36}});
     auto del = Button(actions.gameObject(), "DeleteButton", box::Actions.Across(2, 3, box::ActionGap),
-                      {.color = Color(0.8f, 0.3f, 0.3f, 1), .text = "Delete", .label = {.size = 36}});
+                      {.color = Color(0.8f, 0.3f, 0.3f, 1), .text = Say(text::Delete), .label = {.size = 36}});
     auto close = Button(actions.gameObject(), "CloseButton", box::Close);
     auto& notice = Label(actions.gameObject(), "MediaSaveText", box::Notice, "", {.size = 36});
     notice.gameObject().SetActive(false);
 
     // The loading cover, until the catalogue is built.
     auto& cover = Panel(canvas, "BackGroundImage", Box::Full(), {.background = Color(0.05f, 0.05f, 0.08f, 1)});
-    Label(cover.gameObject(), "Text", Box::Full(), "", {.size = 48});
+    auto& coverText = Label(cover.gameObject(), "Text", Box::Full(), "", {.size = 48});
 
     // Over everything: shown while neither the storage nor the camera permission is granted.
     auto& permission = Panel(canvas, "CameraPermission", Box::Full(), {.hidden = true});  // the first physics step decides
@@ -158,6 +167,9 @@ void BuildFacepaintCameraScene() {
 
     auto& catalogue = GameObject::Create("LoadAssetBundle").AddComponent<LoadAssetBundle>();
     catalogue.BackGroundImage = &cover.gameObject();
+    // Its Awake has written the English word already.
+    catalogue.loadingText = Say(text::Loading);
+    coverText.SetText(catalogue.loadingText);
     catalogue.IconScrollPanel = &maskButtons;
     catalogue.HeadLineLogo = &headline.gameObject();
     catalogue.HeadLineLogoImageSponsor = &sponsor.gameObject();

@@ -10,6 +10,7 @@
 #include "module/facepaint/GameManager.h"
 #include "scenes/Analytics.h"
 #include "scenes/Layout.h"
+#include "scenes/SceneTexts.h"
 #include "scenes/WarningPanel.h"
 
 namespace qorvote::scenes {
@@ -18,6 +19,18 @@ namespace {
 
 const engine::Color kDark(0.1f, 0.1f, 0.12f, 1);
 const engine::Color kCover(0.08f, 0.08f, 0.1f, 0.92f);
+
+// The scene's words; the consent popup's are its own table (module/config/PopupTexts.cpp). The
+// loading overlay's are kept until the configuration's texts arrive.
+namespace text {
+constexpr Words Loading{"Loading...", "Cargando...", "Carregant...", "Kargatzen..."};
+constexpr Words InternetWarning{"Slow or no internet connection.", "Internet lento o sin conexi\u00f3n.",
+                                "Internet lent o sense connexi\u00f3.", "Internet motela edo konexiorik gabe."};
+constexpr Words Back{"Back", "Atr\u00e1s", "Enrere", "Atzera"};
+// The download failed and the texts file never stored its own error text.
+constexpr Words Error{"Please try again later!", "\u00a1Int\u00e9ntalo de nuevo m\u00e1s tarde!",
+                      "Torna-ho a provar m\u00e9s tard!", "Saiatu berriro geroago!"};
+}  // namespace text
 
 // The screen, top to bottom.
 namespace box {
@@ -52,7 +65,8 @@ void BuildFacepaintEntryScene() {
     // The consent popup: hidden until the content manager asks for it.
     auto& popUpGroup = Panel(canvas, "PopUp", box::PopUp, {.hidden = true, .background = engine::Color::White()});
     auto& popUp = popUpGroup.gameObject();
-    const PopupTexts& own = ScenePopupTexts();
+    const PopupTexts* inLanguage = BuiltInPopupTexts(SceneLanguage());
+    const PopupTexts& own = inLanguage ? *inLanguage : ScenePopupTexts();
     auto& title = Label(popUp, "Title", box::Title, own.popUp.title, {.size = 48, .color = kDark});
     auto& subHeader = Label(popUp, "SubHeader", box::SubHeader, own.popUp.subHeader, {.size = 34, .color = kDark});
     auto& camera = Label(popUp, "Camera", box::Camera, own.popUp.photoText, {.size = 32, .color = kDark});
@@ -66,8 +80,8 @@ void BuildFacepaintEntryScene() {
                            .label = {.size = 28, .color = engine::Color(0.1f, 0.3f, 0.8f, 1)}});
 
     auto& loading = Area(canvas, "LoadingScreen", box::Loading);
-    auto& loadingText = Label(loading, "Loading", Box::Full().Down(0, 2), kLoadingSceneText);
-    auto& internetWarning = Label(loading, "InternetWarning", Box::Full().Down(1, 2), kInternetWarningSceneText, {.size = 28});
+    auto& loadingText = Label(loading, "Loading", Box::Full().Down(0, 2), Say(text::Loading));
+    auto& internetWarning = Label(loading, "InternetWarning", Box::Full().Down(1, 2), Say(text::InternetWarning), {.size = 28});
     internetWarning.color.a = 0;  // faded in after 4 seconds
 
     // ShowError is an entry point: nothing in the scene calls it.
@@ -76,11 +90,16 @@ void BuildFacepaintEntryScene() {
     auto& errorText = Label(errorPanel.gameObject(), "ErrorText", box::ErrorText, "", {.size = 34});
 
     // Drawn last so that it covers everything once shown.
-    WarningPanel warning = BuildWarningPanel(canvas);
+    WarningPanel warning = BuildWarningPanel(canvas, "", Say(text::Back));
     warning.group.gameObject().tag = "warning";
 
     // References and bindings.
-    auto& manager = GameObject::Create("GameManager").AddComponent<GameManager>();
+    // Woken once its error text is set: its waking may already report an error.
+    auto& managerObject = GameObject::Create("GameManager");
+    managerObject.SetActive(false);
+    auto& manager = managerObject.AddComponent<GameManager>();
+    manager.errorTextFallback = Say(text::Error);
+    managerObject.SetActive(true);
     manager.WarningPanel = &warning.group.gameObject();
     // The live manager, which may be one kept from an earlier visit.
     warning.back.button.onClick.Add(warning.back.button, [] {

@@ -10,11 +10,6 @@
 
 namespace qorvote::scenes {
 
-// The loading overlay's own texts (kept for languages without built-in texts until the
-// configuration's texts arrive).
-inline constexpr const char* kLoadingSceneText = "Loading...";
-inline constexpr const char* kInternetWarningSceneText = "Slow or no internet connection.";
-
 void BuildFacepaintEntryScene();
 void AddFacepaintEntryScene(engine::SceneRegistry& registry);
 

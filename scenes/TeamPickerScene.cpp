@@ -11,6 +11,7 @@
 #include "scenes/FacepaintCameraScene.h"
 #include "scenes/FacepaintEntryScene.h"
 #include "scenes/Layout.h"
+#include "scenes/SceneTexts.h"
 
 namespace qorvote::scenes {
 
@@ -24,6 +25,16 @@ const Color kBlue(0.1f, 0.4f, 0.8f, 1);
 const Color kInk(0.1f, 0.1f, 0.12f, 1);
 
 // The screen, top to bottom.
+// The scene's words (the division names are names).
+namespace text {
+constexpr Words ChooseTeam{"Choose your team", "Elige tu equipo", "Tria el teu equip", "Aukeratu zure taldea"};
+constexpr Words ChooseDivision{"Choose your division", "Elige tu divisi\u00f3n", "Tria la teva divisi\u00f3",
+                               "Aukeratu zure maila"};
+constexpr Words Continue{"Continue", "Continuar", "Continua", "Jarraitu"};
+constexpr Words Exit{"Exit", "Salir", "Surt", "Irten"};
+constexpr Words Loading{"LOADING...", "CARGANDO...", "CARREGANT...", "KARGATZEN..."};
+}  // namespace text
+
 namespace box {
 // Top left, as the host app's own back control.
 constexpr Box Exit = Box::Pinned({0, 1}, {240, 120}, {32, -32});
@@ -47,7 +58,7 @@ struct TeamPanel {
 // A team panel (hidden until its division is chosen): a vertical list of logos, three a row.
 TeamPanel MakeTeamPanel(GameObject& canvas, const std::string& name) {
     auto& panel = Panel(canvas, name, Box::Full(), {.hidden = true, .background = kPage});
-    Label(panel.gameObject(), "Title", box::TeamTitle, "Choose your team", {.size = 56, .color = kInk, .style = engine::Text::FontStyle::Bold});
+    Label(panel.gameObject(), "Title", box::TeamTitle, Say(text::ChooseTeam), {.size = 56, .color = kInk, .style = engine::Text::FontStyle::Bold});
     auto& view = Area(panel.gameObject(), "ScrollView", box::TeamList);
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     AddPicture(view, {.color = Color(1, 1, 1, 0), .catchesTouches = true});  // drags start anywhere on it
@@ -61,7 +72,7 @@ TeamPanel MakeTeamPanel(GameObject& canvas, const std::string& name) {
     grid.anchor = {0.5f, 1};
     grid.padding = {-300, -20};
     grid.cell = {300, 300};
-    auto next = Button(panel.gameObject(), "TeamContinue", box::TeamContinue, {.color = kBlue, .text = "Continue"});
+    auto next = Button(panel.gameObject(), "TeamContinue", box::TeamContinue, {.color = kBlue, .text = Say(text::Continue)});
     return {panel, scroll, content, next.button};
 }
 
@@ -100,17 +111,17 @@ void BuildTeamPickerScene() {
     auto& canvas = Canvas();
 
     auto& divisions = Panel(canvas, "DivisionPanel", Box::Full(), {.background = kPage});
-    auto exit = Button(divisions.gameObject(), "ExitButton", box::Exit, {.color = Color(0.2f, 0.2f, 0.24f, 1), .text = "Exit"});
-    Label(divisions.gameObject(), "Title", box::Title, "Choose your division", {.size = 56, .color = kInk, .style = engine::Text::FontStyle::Bold});
+    auto exit = Button(divisions.gameObject(), "ExitButton", box::Exit, {.color = Color(0.2f, 0.2f, 0.24f, 1), .text = Say(text::Exit)});
+    Label(divisions.gameObject(), "Title", box::Title, Say(text::ChooseDivision), {.size = 56, .color = kInk, .style = engine::Text::FontStyle::Bold});
     auto cobalt = DivisionButton(divisions.gameObject(), "PrimoraCobaltDivision", box::Cobalt, Color(0.15f, 0.3f, 0.7f, 1), "Primora Cobalt");
     auto d123 = DivisionButton(divisions.gameObject(), "Primora123Division", box::Division123, Color(0.7f, 0.3f, 0.15f, 1), "Primora 123");
-    auto go = Button(divisions.gameObject(), "DivisionContinue", box::DivisionContinue, {.color = kBlue, .text = "Continue"});
+    auto go = Button(divisions.gameObject(), "DivisionContinue", box::DivisionContinue, {.color = kBlue, .text = Say(text::Continue)});
 
     TeamPanel cobaltTeams = MakeTeamPanel(canvas, "PrimoraCobaltTeamSelector");
     TeamPanel teams123 = MakeTeamPanel(canvas, "Primora123TeamSelector");
 
     auto& loading = Panel(canvas, "LoadingPanel", Box::Full(), {.hidden = true, .background = Color(0, 0, 0, 0.6f)});
-    Label(loading.gameObject(), "Text", Box::Full(), "LOADING...", {.size = 44});
+    Label(loading.gameObject(), "Text", Box::Full(), Say(text::Loading), {.size = 44});
 
     // References and bindings.
     auto& picker = divisions.gameObject().AddComponent<DivisionSelector>();

@@ -13,6 +13,7 @@
 #include "scenes/Analytics.h"
 #include "scenes/ChildGrid.h"
 #include "scenes/Layout.h"
+#include "scenes/SceneTexts.h"
 #include "scenes/PaintedSprite.h"
 #include "scenes/Spinner.h"
 
@@ -32,6 +33,22 @@ const Color kInk{0.06f, 0.12f, 0.1f, 1};
 constexpr float kRowHeight = 96, kRowGap = 12;
 
 // The screen, top to bottom.
+// The scene's words.
+namespace text {
+constexpr Words Back{"< BACK", "< VOLVER", "< TORNA", "< ITZULI"};
+constexpr Words Title{"TOP SHOOTERS", "MEJORES TIRADORES", "MILLORS TIRADORS", "JAURTITZAILE ONENAK"};
+constexpr Words Rank{"RANK", "PUESTO", "LLOC", "POSTUA"};
+constexpr Words Player{"PLAYER", "JUGADOR", "JUGADOR", "JOKALARIA"};
+constexpr Words Score{"SCORE", "PUNTOS", "PUNTS", "PUNTUAK"};
+constexpr Words PlayAgain{"PLAY AGAIN", "JUGAR OTRA VEZ", "TORNA A JUGAR", "JOKATU BERRIRO"};
+constexpr Words Live{"LIVE", "DIRECTO", "DIRECTE", "ZUZENEAN"};
+constexpr Words CardTitle{"MY SHOOTER CARD", "MI TARJETA DE TIRADOR", "LA MEVA TARGETA DE TIRADOR",
+                          "NIRE JAURTITZAILE TXARTELA"};
+constexpr Words BestStreak{"BEST STREAK", "MEJOR RACHA", "MILLOR RATXA", "BOLADA ONENA"};
+constexpr Words HighScore{"HIGH SCORE", "R\u00c9CORD", "R\u00c8CORD", "ERREKORRA"};
+constexpr Words ShareCard{"SHARE CARD", "COMPARTIR TARJETA", "COMPARTEIX LA TARGETA", "PARTEKATU TXARTELA"};
+}  // namespace text
+
 namespace box {
 constexpr Box Back{{0.03f, 0.91f}, {0.25f, 0.97f}};
 constexpr Box Title{{0.27f, 0.91f}, {0.73f, 0.97f}};
@@ -82,34 +99,34 @@ void BuildThirdFeatureScene() {
     auto& boardGroup = Panel(canvas, "LeaderBoardScreen", Box::Full());
     auto& board = boardGroup.gameObject();
     const TextStyle bold{.size = 44, .style = engine::Text::FontStyle::Bold};
-    auto back = Button(board, "BackButton", box::Back, {.color = kRow, .text = "< BACK", .label = bold});
-    Label(board, "Title", box::Title, "TOP SHOOTERS", {.size = 54, .color = kGreen, .style = engine::Text::FontStyle::Bold});
+    auto back = Button(board, "BackButton", box::Back, {.color = kRow, .text = Say(text::Back), .label = bold});
+    Label(board, "Title", box::Title, Say(text::Title), {.size = 54, .color = kGreen, .style = engine::Text::FontStyle::Bold});
     auto& columns = Area(board, "Columns");
     columns.transform().Stretch(box::Columns.min, box::Columns.max);
     const TextStyle caption{.size = 30, .color = Color(0.7f, 0.8f, 0.75f, 1)};
-    Label(columns, "Rank", box::Rank, "RANK", {.size = 30, .color = caption.color, .align = Align::MiddleLeft});
-    Label(columns, "UserName", box::UserName, "PLAYER", {.size = 30, .color = caption.color, .align = Align::MiddleLeft});
-    Label(columns, "Score", box::Score, "SCORE", {.size = 30, .color = caption.color, .align = Align::MiddleRight});
+    Label(columns, "Rank", box::Rank, Say(text::Rank), {.size = 30, .color = caption.color, .align = Align::MiddleLeft});
+    Label(columns, "UserName", box::UserName, Say(text::Player), {.size = 30, .color = caption.color, .align = Align::MiddleLeft});
+    Label(columns, "Score", box::Score, Say(text::Score), {.size = 30, .color = caption.color, .align = Align::MiddleRight});
     auto& rows = Area(board, "Rows", box::Rows);
     auto& layout = rows.AddComponent<ChildGrid>();
     layout.columns = 1;
     layout.stretchAcross = true;
     layout.cell = {0, kRowHeight + kRowGap};
-    auto playAgain = Button(board, "PlayAgainButton", box::PlayAgain, {.color = kGreen, .text = "PLAY AGAIN",
+    auto playAgain = Button(board, "PlayAgainButton", box::PlayAgain, {.color = kGreen, .text = Say(text::PlayAgain),
                                                                         .label = {.size = 44, .color = kInk, .style = engine::Text::FontStyle::Bold}});
 
     // A badge that turns; its label keeps the orientation it was made with.
     auto& badge = Picture(board, "Badge", box::Badge, {.color = kGreen});
     badge.sprite = Ring();
     badge.gameObject().AddComponent<Spinner>().degreesPerSecond = 60;
-    auto& upright = Label(badge.gameObject(), "Live", Box::Full(), "LIVE", {.size = 28, .color = kGreen, .style = engine::Text::FontStyle::Bold});
+    auto& upright = Label(badge.gameObject(), "Live", Box::Full(), Say(text::Live), {.size = 28, .color = kGreen, .style = engine::Text::FontStyle::Bold});
     upright.gameObject().AddComponent<RotationCorrector>();
 
     // The share card, drawn one to one into its camera's picture.
     auto& card = Picture(canvas, "ShareCard", box::Card, {.color = kCard});
     auto& cardObject = card.gameObject();
-    Label(cardObject, "Title", box::CardTitle, "MY SHOOTER CARD", {.size = 44, .color = kInk, .style = engine::Text::FontStyle::Bold});
-    const char* captions[] = {"SCORE", "BEST STREAK", "HIGH SCORE"};
+    Label(cardObject, "Title", box::CardTitle, Say(text::CardTitle), {.size = 44, .color = kInk, .style = engine::Text::FontStyle::Bold});
+    const std::string captions[] = {Say(text::Score), Say(text::BestStreak), Say(text::HighScore)};
     const char* figures[] = {"12", "3", "12"};  // the card's own figures until a game sets them
     engine::Text* figureLabels[3];
     for (int i = 0; i < 3; ++i) {
@@ -121,7 +138,7 @@ void BuildThirdFeatureScene() {
     auto& camera = cardObject.AddComponent<engine::Camera>();
     camera.targetTexture = engine::RenderTexture::Create(int(kShareCardWidth), int(kShareCardHeight), "ShareCard");
     camera.subject = &cardObject;
-    auto share = Button(canvas, "ShareButton", box::Share, {.color = kGreen, .text = "SHARE CARD",
+    auto share = Button(canvas, "ShareButton", box::Share, {.color = kGreen, .text = Say(text::ShareCard),
                                                              .label = {.size = 44, .color = kInk, .style = engine::Text::FontStyle::Bold}});
 
     // References and bindings.

@@ -12,6 +12,7 @@
 #include "module/voting/PlayerCarouselCardView.h"
 #include "module/voting/PlayerHighlightCard.h"
 #include "module/voting/WhiteRect.h"
+#include "scenes/SceneTexts.h"
 #include "scenes/VotePalette.h"
 
 namespace qorvote::scenes {
@@ -32,6 +33,14 @@ constexpr Color kVeil(0, 0, 0, 0.7f);
 constexpr Color kCancel(1, 1, 1, 0.15f);
 
 // Boxes of the panel, as fractions of its content area, top first.
+// The wheel's words, the same in both votes (the configuration's replace the three buttons').
+namespace text {
+constexpr Words YourVote{"Your vote", "Tu voto", "El teu vot", "Zure botoa"};
+constexpr Words Vote{"VOTE", "VOTAR", "VOTA", "BOZKATU"};
+constexpr Words Cancel{"CANCEL", "CANCELAR", "CANCEL\u00b7LA", "UTZI"};
+constexpr Words Confirm{"CONFIRM", "CONFIRMAR", "CONFIRMA", "BERRETSI"};
+}  // namespace text
+
 namespace box {
 // The configured height of the wheel counts from this area's middle.
 constexpr Box WheelArea{{0, 0.3f}, {1, 1}};
@@ -196,7 +205,7 @@ VotingWheelPanel BuildVotingWheelPanel(GameObject& panel, Box content, float loa
     auto& badge = Picture(carrier, "YourVote", At(markerAt + Vec2{wheel::HexX, frame / 2 + 22}, {250, 52}, {1, 0.5f}),
                           {.color = kGold})
                       .gameObject();
-    Label(badge, "Text", Box::Full(), "Your vote", {.size = 30, .color = kInk, .style = Style::Bold});
+    Label(badge, "Text", Box::Full(), Say(text::YourVote), {.size = 30, .color = kInk, .style = Style::Bold});
     badge.SetActive(false);
     marker.yourVote = &badge;
 
@@ -216,16 +225,16 @@ VotingWheelPanel BuildVotingWheelPanel(GameObject& panel, Box content, float loa
     // The scene's own texts stand until the language's arrive (a scene whose configuration
     // request is cut short keeps them).
     auto vote = Button(area, "VoteButton", box::VoteButton,
-                       {.color = kInk, .text = "VOTE", .label = {.size = 44, .color = kGold, .style = Style::Bold}});
+                       {.color = kInk, .text = Say(text::Vote), .label = {.size = 44, .color = kGold, .style = Style::Bold}});
     marker.voteButton = &vote.object.transform();
 
     // The confirmation window over everything; hidden, it lets every touch through.
     auto& window = Panel(panel, "ConfirmationWindow", Box::Full(), {.hidden = true, .background = kVeil});
     auto& dialog = Picture(window.gameObject(), "Dialog", box::Dialog, {.color = kInk, .catchesTouches = true}).gameObject();
     auto& question = Label(dialog, "Question", box::Question, "", {.size = 44});
-    auto cancel = Button(dialog, "Cancel", box::Cancel, {.color = kCancel, .text = "CANCEL", .label = {.size = 38}});
+    auto cancel = Button(dialog, "Cancel", box::Cancel, {.color = kCancel, .text = Say(text::Cancel), .label = {.size = 38}});
     auto confirm = Button(dialog, "Confirm", box::Confirm,
-                          {.color = kGold, .text = "CONFIRM", .label = {.size = 38, .color = kInk, .style = Style::Bold}});
+                          {.color = kGold, .text = Say(text::Confirm), .label = {.size = 38, .color = kInk, .style = Style::Bold}});
 
     // References.
     marker.confirmationWindow = &window;

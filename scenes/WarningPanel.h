@@ -1,6 +1,6 @@
 #pragma once
 // The warning panel of every scene: a full-screen dark panel with its centred label "errorText"
-// and a "Back" button at the top left, as the host app's own back control. It starts hidden
+// and a back button (its text given by the scene) at the top left, as the host app's own back control. It starts hidden
 // (alpha 0, input off); the behaviour that shows it turns its input on with the alpha.
 #include <string>
 
@@ -14,6 +14,6 @@ struct WarningPanel {
     ButtonParts back;
 };
 
-WarningPanel BuildWarningPanel(engine::GameObject& canvas, const std::string& labelText = "");
+WarningPanel BuildWarningPanel(engine::GameObject& canvas, const std::string& labelText, const std::string& backText);
 
 }  // namespace qorvote::scenes

@@ -195,11 +195,26 @@ int main(int argc, char** argv) {
 
     fs::path bmb = out / "zq/shared/bmb";
     Check(SetPage(*home, "background", "", "", 360, 640, bmb / "unity_sponsor_PoTS.png"), "season bg");
-    Check(SetPage(*home, "instructions", "Player of the Season",
-                  "Spin the wheel to see the candidates. Tap your player of the season. Confirm your "
-                  "vote: one vote per fan.",
-                  360, 640, bmb / "unity_instructions_PoTS.png"),
-          "season instructions");
+    // The season instructions, one picture per language (Spanish under the plain name).
+    const std::map<std::string, PageTexts> seasonPages = {
+        {"en", {"", "", "Player of the Season",
+                "Spin the wheel to see the candidates. Tap your player of the season. Confirm your vote: "
+                "one vote per fan."}},
+        {"es", {"", "", "Jugador de la temporada",
+                "Gira la rueda para ver a los candidatos. Toca a tu jugador de la temporada. Confirma tu "
+                "voto: un voto por aficionado."}},
+        {"ca", {"", "", "Jugador de la temporada",
+                "Gira la roda per veure els candidats. Toca el teu jugador de la temporada. Confirma el teu "
+                "vot: un vot per aficionat."}},
+        {"eu", {"", "", "Denboraldiko jokalaria",
+                "Biratu gurpila hautagaiak ikusteko. Sakatu zure denboraldiko jokalaria. Berretsi zure "
+                "botoa: zale bakoitzeko boto bat."}},
+    };
+    for (const auto& [lang, t] : seasonPages) {
+        const fs::path p = bmb / (lang == "es" ? std::string("unity_instructions_PoTS.png")
+                                               : "unity_instructions_PoTS_" + lang + ".png");
+        Check(SetPage(*home, "instructions", t.howTitle, t.howBody, 360, 640, p), p.string());
+    }
 
     // Hand back the font caches, so leak checkers see a clean exit.
     cairo_debug_reset_static_data();

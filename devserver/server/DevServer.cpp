@@ -378,7 +378,8 @@ void DevServer::Handle(const httplib::Request& req, httplib::Response& res) {
         }
     }
 
-    Ask ask{req.method, req.path, {req.params.begin(), req.params.end()}, req.body};
+    const std::string locale = req.get_header_value("Accept-Language");
+    Ask ask{req.method, req.path, {req.params.begin(), req.params.end()}, req.body, locale.substr(0, locale.find('-'))};
     std::string base = BaseUrl();
     Answer answer;
     if (auto game = game_->Handle(ask, base))

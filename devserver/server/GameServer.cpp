@@ -171,8 +171,34 @@ std::vector<std::string> GameServer::Winners(
     return winners;
 }
 
-std::string GameServer::Feed(const std::vector<const SampleGame*>& games,
-                             const std::string& base) const {
+namespace {
+
+// The sample players' positions are written in English; the feed speaks the asker's language.
+struct PositionWords {
+    const char *en, *es, *ca, *eu;
+};
+constexpr PositionWords kPositions[] = {
+    {"Goalkeeper", "Portero", "Porter", "Atezaina"},
+    {"Defender", "Defensa", "Defensa", "Atzelaria"},
+    {"Midfielder", "Centrocampista", "Migcampista", "Erdilaria"},
+    {"Forward", "Delantero", "Davanter", "Aurrelaria"},
+};
+
+std::string PositionIn(const std::string& position, const std::string& language) {
+    for (const auto& p : kPositions) {
+        if (position != p.en) continue;
+        if (language == "es") return p.es;
+        if (language == "ca") return p.ca;
+        if (language == "eu") return p.eu;
+        return p.en;
+    }
+    return position;
+}
+
+}  // namespace
+
+std::string GameServer::Feed(const std::vector<const SampleGame*>& games, const std::string& base,
+                             const std::string& language) const {
     auto counts = store_.Counts();
     Writer w;
     w.BeginObject().Key("targets").BeginArray();
@@ -195,7 +221,7 @@ std::string GameServer::Feed(const std::vector<const SampleGame*>& games,
             w.Key("playerId").String(p ? p->id : "");
             w.Key("playerNumber").String(p ? p->number : "");
             w.Key("playerImage").String(p ? base + paths::kPlayerPictures + p->id + ".png" : "");
-            w.Key("playerPosition").String(p ? p->position : "");
+            w.Key("playerPosition").String(p ? PositionIn(p->position, language) : "");
             w.Key("playerEnabled").Bool(p && r.enabled);
             w.Key("correct").Bool(std::find(winners.begin(), winners.end(), r.player) != winners.end());
             w.EndObject();
@@ -221,14 +247,14 @@ std::string GameServer::Feed(const std::vector<const SampleGame*>& games,
     return w.Take();
 }
 
-std::string GameServer::MatchFeed(const std::string& base) const {
+std::string GameServer::MatchFeed(const std::string& base, const std::string& language) const {
     std::vector<const SampleGame*> games;
     for (const auto& g : data_.games.games) games.push_back(&g);
-    return Feed(games, base);
+    return Feed(games, base, language);
 }
 
-std::string GameServer::SeasonFeed(const std::string& base) const {
-    return Feed({&data_.games.season}, base);
+std::string GameServer::SeasonFeed(const std::string& base, const std::string& language) const {
+    return Feed({&data_.games.season}, base, language);
 }
 
 int GameServer::UserScore(const std::string& email) const {
@@ -302,8 +328,8 @@ std::optional<Answer> GameServer::Handle(const Ask& ask, const std::string& base
     const bool read = ask.method == "GET" || ask.method == "HEAD";
     const bool post = ask.method == "POST";
     const std::string& p = ask.path;
-    if (read && p == paths::kMatchFeed) return Json(MatchFeed(base));
-    if (read && p == paths::kSeasonFeed) return Json(SeasonFeed(base));
+    if (read && p == paths::kMatchFeed) return Json(MatchFeed(base, ask.language));
+    if (read && p == paths::kSeasonFeed) return Json(SeasonFeed(base, ask.language));
     if (read && p == paths::kScore) return SignedScore(ask);
     if (read && p == paths::kHistory) return SignedHistory(ask);
     if (read && p == paths::kPrizes) return SignedPrize(ask, base);

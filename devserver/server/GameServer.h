@@ -39,6 +39,7 @@ struct Ask {
     std::string path;    // decoded, without the query
     std::multimap<std::string, std::string> params;  // decoded query values
     std::string body;
+    std::string language;  // of "Accept-Language", before the first "-" ("es" for "es-ES")
 };
 
 struct Answer {
@@ -79,13 +80,15 @@ public:
     std::chrono::system_clock::time_point Anchor() const;
     std::chrono::system_clock::time_point Now() const;
 
-    std::string MatchFeed(const std::string& base) const;
-    std::string SeasonFeed(const std::string& base) const;
+    // Playing positions in `language` ("en", "es", "ca", "eu"; anything else English).
+    std::string MatchFeed(const std::string& base, const std::string& language = "en") const;
+    std::string SeasonFeed(const std::string& base, const std::string& language = "en") const;
     std::string Leaderboard(const std::string& board, const std::string& email) const;
     int UserScore(const std::string& email) const;
 
 private:
-    std::string Feed(const std::vector<const SampleGame*>& games, const std::string& base) const;
+    std::string Feed(const std::vector<const SampleGame*>& games, const std::string& base,
+                     const std::string& language) const;
     int64_t StartMs(const SampleGame& g) const;
     int64_t EndMs(const SampleGame& g) const;
     bool IsOver(const SampleGame& g) const;

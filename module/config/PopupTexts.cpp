@@ -24,12 +24,19 @@ const PopupTexts kCatalan{
     "NO, GR\u00c0CIES",
     "Pol\u00edtica de privadesa"};
 
+const PopupTexts kBasque{
+    {"Aurpegi-pintura", "Aurpegia margotzeko bi baimen behar ditugu:", "Kamera: zure aurpegia pinturarekin erakusteko",
+     "Biltegiratzea: zure argazkiak gordetzeko", "Ez dugu inoiz zure kameraren irudia inora bidaltzen.", "ONARTU"},
+    "EZ, ESKERRIK ASKO",
+    "Pribatutasun-politika"};
+
 }  // namespace
 
 const PopupTexts* BuiltInPopupTexts(std::string_view language) {
     if (language == "en") return &kEnglish;
     if (language == "es") return &kSpanish;
     if (language == "ca") return &kCatalan;
+    if (language == "eu") return &kBasque;
     return nullptr;
 }
 

@@ -40,6 +40,9 @@ size_t Characters(const std::string& text) {
     return n;
 }
 
+// Seconds before try `attempt` + 1: kRetrySeconds, then doubling.
+double RetryDelay(int attempt) { return DataFetcher::kRetrySeconds * double(1 << (attempt - 1)); }
+
 }  // namespace
 
 void DataFetcher::Awake() {
@@ -120,8 +123,18 @@ void DataFetcher::OnGetConfig() { StartRoutine(WaitForConfigRequest(configURL));
 
 engine::Routine DataFetcher::WaitForConfigRequest(std::string url) {
     engine::Log("Getting Config: " + AddressForLog(url));
-    engine::HttpRequest request = ConfigFetch::Request(url);
-    co_await ConfigFetch::Wait(request, [this](const std::string& body) { ConfigReceived.Raise(body); });
+    for (int attempt = 1;; ++attempt) {
+        engine::HttpResponse answer = co_await ConfigFetch::Request(url);
+        if (answer.ok()) {
+            engine::Log("WWW Ok!: " + answer.text());
+            ConfigReceived.Raise(answer.text());
+            co_return;
+        }
+        engine::Log("WWW Error: " + answer.error());
+        if (attempt == kAttempts) break;
+        co_await engine::Seconds{RetryDelay(attempt)};
+    }
+    RequestFailed.Raise(FetchFailure::Config);
 }
 
 // --- Feeds -----------------------------------------------------------------------------------------
@@ -133,12 +146,18 @@ void DataFetcher::OnStartMoTM() {
 
 engine::Routine DataFetcher::WaitForFeedRequest(std::string url, std::string locale) {
     engine::Log("Starting Motm: " + AddressForLog(url));
-    engine::HttpHeaders headers;
-    headers.emplace_back("Accept-Language", std::move(locale));
-    auto answer = co_await engine::http::GetText(url, std::move(headers));
-    if (!answer.ok()) {
+    engine::HttpResponse answer;
+    for (int attempt = 1;; ++attempt) {
+        engine::HttpHeaders headers;
+        headers.emplace_back("Accept-Language", locale);
+        answer = co_await engine::http::GetText(url, std::move(headers));
+        if (answer.ok()) break;
         engine::Log("WWW Error: " + answer.error());
-        co_return;
+        if (attempt == kAttempts) {
+            RequestFailed.Raise(FetchFailure::Feed);
+            co_return;
+        }
+        co_await engine::Seconds{RetryDelay(attempt)};
     }
     engine::Log("WWW Ok!: Getting Targets Data");
     if (auto saved = engine::Device::Storage().SaveText(kTargetsEntry, answer.text()); !saved.ok())
@@ -152,7 +171,10 @@ void DataFetcher::OnStartPots() {
 }
 
 engine::Routine DataFetcher::WaitForPotsRequest(std::string url) {
-    auto answer = co_await engine::http::GetText(url);
+    // In the user's language, as the match feed: the positions are words.
+    engine::HttpHeaders headers;
+    headers.emplace_back("Accept-Language", prefs::Get(prefs::FeatureLocaleOrSpanish));
+    auto answer = co_await engine::http::GetText(url, std::move(headers));
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
         co_return;
@@ -189,12 +211,20 @@ void DataFetcher::OnSoccerLeaderboardData() {
 }
 
 engine::Routine DataFetcher::WaitForLeaderboardRequest(std::string url, bool soccer) {
-    engine::HttpHeaders headers;
-    headers.emplace_back("accept", "application/json");
-    auto answer = co_await engine::http::GetText(url, std::move(headers));
-    if (!answer.ok()) {
+    engine::HttpResponse answer;
+    // The shooter board (soccer) has a screen of its own and no word for a failure here.
+    const int attempts = soccer ? 1 : kAttempts;
+    for (int attempt = 1;; ++attempt) {
+        engine::HttpHeaders headers;
+        headers.emplace_back("accept", "application/json");
+        answer = co_await engine::http::GetText(url, std::move(headers));
+        if (answer.ok()) break;
         engine::Log("WWW Error: " + answer.error());
-        co_return;
+        if (attempt == attempts) {
+            if (!soccer) RequestFailed.Raise(FetchFailure::Leaderboard);
+            co_return;
+        }
+        co_await engine::Seconds{RetryDelay(attempt)};
     }
     if (soccer) {
         SoccerLeaderboardMessageReceived.Raise(answer.text());

@@ -6,10 +6,15 @@
 //   by the configuration's endpoints. The configuration's address is "unity_config".
 // - OnStartMoTM, OnStartPots, OnStartGots and OnLeaderboardData stop every routine of the fetcher
 //   first: requests still in flight are cancelled and report nothing.
-// - A failed request logs "WWW Error: " + the error text; no event, no flag change, nothing stored.
+// - A failed request logs "WWW Error: " + the error text; no flag change, nothing stored. The
+//   configuration, the match feed and the leaderboard are what the match vote cannot show
+//   without: each is sent up to kAttempts times (kRetrySeconds, then twice that, between tries)
+//   before RequestFailed names it; the others give up at the first failure, silently.
 // - The score, history and prize requests are signed (see RequestSignature.h) and are not sent at
 //   all while the dispatcher's user name is "UserNameIsNotDefined" or its e-mail
 //   "EmailIsNotDefined". Their answers of 2 characters or fewer count as no data.
+// - The match and season feeds are asked for in the user's language ("Accept-Language" =
+//   "feature_locale", default "es-ES").
 // - Logged addresses carry their path and query only; the hosts are settings.
 // Main thread only.
 //
@@ -22,6 +27,9 @@
 #include "engine/core/Instance.h"
 
 namespace qorvote {
+
+// What a failed request was for.
+enum class FetchFailure { Config, Feed, Leaderboard };
 
 class DataFetcher : public engine::Behaviour, public engine::SingleInstance<DataFetcher> {
 public:
@@ -42,6 +50,11 @@ public:
     engine::Event<const std::string&> SoccerLeaderboardMessageReceived;
     engine::Event<> FetchUserScore;         // nothing is bound to it
     engine::Event<const std::string&> GetUserPrizes;  // a game's targetName
+    // Raised once the last try of a request has failed.
+    engine::Event<FetchFailure> RequestFailed;
+
+    static constexpr int kAttempts = 3;
+    static constexpr double kRetrySeconds = 1.0;
 
     void Awake() override;
     void OnEnable() override;

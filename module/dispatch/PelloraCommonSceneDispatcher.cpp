@@ -44,13 +44,13 @@ void SceneDispatcher::dispatchSceneTo(int id) {
         engine::SceneManager::LoadScene(buildIndex);
         return;
     }
-    ShowWarningPanel(id == -2 ? "LOADING..." : errorMessage);
+    ShowWarningPanel(id == -2 ? loadingMessage : errorMessage);
 }
 
 void SceneDispatcher::LoadScene(int sceneID) { prefs::Set(prefs::SceneId, sceneID); }
 
 void SceneDispatcher::OnPermissionError(bool setActive) {
-    if (errorText) errorText->SetText(kCameraPermissionText);
+    if (errorText) errorText->SetText(cameraPermissionText);
     if (errorScreen) errorScreen->SetActive(setActive);
 }
 

@@ -3,7 +3,7 @@
 // directly. On start it stores 3 under "scene_id" and dispatches, so build index 5 is requested
 // at once whatever the host stored; then it dispatches every frame:
 //   0 -> build index 1, 1 -> 3, 2 -> 4, 3 -> 5 (each first hides the camera-permission screen);
-//   -2 -> label "LOADING...", any other value (also -1 and a missing key) -> label errorMessage;
+//   -2 -> label loadingMessage ("LOADING..." in English), any other value (also -1 and a missing key) -> label errorMessage;
 //   both show the warning panel (alpha 1 with its input on; the scene starts it hidden).
 // It loads no texts file and fetches no configuration. On enable a "from_unity" of 1 is reset to
 // -1 (nothing is destroyed here). Back quits the engine application and then, through
@@ -29,12 +29,16 @@ public:
     engine::Ref<engine::GameObject> errorScreen;
     engine::Ref<engine::Text> errorTextCameraScreen;
     std::string errorMessage;
+    // The label for -2 (set by the scene in the user's language).
+    std::string loadingMessage = "LOADING...";
 
     static constexpr int kForcedSceneId = 3;
     static inline const std::string kCameraPermissionText =
         "Seems like we don\u2019t have permission to access your camera.Please go to your device "
         "settings to enable camera access to enjoy this augmented reality experience! Go to "
         "Settings > Apps > [App Name] > Permissions > Camera.";
+    // What the camera-permission error says (the scene sets it in the user's language).
+    std::string cameraPermissionText = kCameraPermissionText;
 
     void OnEnable() override;
     void Start() override;

@@ -40,7 +40,7 @@ void SceneDispatcher::Update() { dispatchSceneTo(prefs::Get(prefs::SceneId)); }
 engine::Routine SceneDispatcher::LoadLanguageTextsFromURL() {
     const std::string code = prefs::LanguagePart(prefs::Get(prefs::FeatureLocaleOrSpanish));
     if (!FacepaintTexts::LoadAndStore(languageURL, code)) {
-        SetLabel(prefs::Get(prefs::ErrorTextForTexts));
+        SetLabel(prefs::Get(prefs::StringKey{prefs::ErrorTextForTexts.name, textsErrorText}));
         ShowWarningPanel();
         engine::Log("Error parsing Language XML");
     }

@@ -17,6 +17,7 @@
 #include "engine/core/Routine.h"
 #include "engine/device/Http.h"
 #include "engine/device/JavaBridge.h"
+#include "module/common/PrefKeys.h"
 
 namespace engine {
 class CanvasGroup;
@@ -37,6 +38,8 @@ public:
     std::string languageURL;
     engine::Ref<engine::GameObject> dialog;
     std::string configURL;
+    // The label when the texts file fails and no earlier run stored "ErrorText" (set by the scene).
+    std::string textsErrorText{prefs::ErrorTextForTexts.fallback};
 
     void OnEnable() override;
     void Start() override;

@@ -118,7 +118,7 @@ void GameManager::ReportError() {
     if (!WarningPanel) return;
     ShowWarningPanel();
     if (auto* label = WarningPanel->GetComponentInChildren<engine::Text>(true))
-        label->SetText(prefs::Get(prefs::ErrorText));
+        label->SetText(prefs::Get(prefs::StringKey{prefs::ErrorText.name, errorTextFallback}));
 }
 
 void GameManager::Back() { LeaveFeature(this); }

@@ -14,6 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Instance.h"
 #include "engine/core/Ref.h"
+#include "module/common/PrefKeys.h"
 #include "module/facepaint/ContentDownload.h"
 
 namespace engine {
@@ -29,6 +30,9 @@ public:
 
     engine::Ref<engine::GameObject> SplashTextObject;
     engine::Event<> ShowPopUp;
+    // The error text while the texts file never stored one (the scene sets it in the user's
+    // language before the manager wakes).
+    std::string errorTextFallback{prefs::ErrorText.fallback};
 
     void Awake() override;
 

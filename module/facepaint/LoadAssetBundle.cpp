@@ -52,7 +52,7 @@ void LoadAssetBundle::Awake() {
     if (auto* other = Instance(); other && other != this) engine::Destroy(gameObject());
     TakeInstance();
     if (BackGroundImage)
-        if (auto* label = BackGroundImage->GetComponentInChildren<engine::Text>(true)) label->SetText("LOADING...");
+        if (auto* label = BackGroundImage->GetComponentInChildren<engine::Text>(true)) label->SetText(loadingText);
     GameManager* manager = GameManager::Instance();
     if (!manager || !manager->asset_bundle) {
         engine::LogError(std::string("there is a problem: ") +

@@ -28,6 +28,8 @@ class LoadAssetBundle : public engine::Behaviour, public engine::SingleInstance<
 public:
 
     engine::Ref<engine::GameObject> BackGroundImage;
+    // The cover's text while the catalogue is built (the scene sets it in the user's language).
+    std::string loadingText = "LOADING...";
     engine::Ref<engine::GameObject> IconScrollPanel;
     engine::Ref<engine::GameObject> HeadLineLogo;
     engine::Ref<engine::GameObject> HeadLineLogoImageSponsor;

@@ -16,7 +16,12 @@ void CanvasControllerPots::OnEnable() {
     if (enabledOnce_) return;
     enabledOnce_ = true;
     bgTextureURL = Settings::Current().staticContentHost + "/zq/shared/bmb/unity_sponsor_PoTS.png";
-    instructionTextureURL = Settings::Current().staticContentHost + "/zq/shared/bmb/unity_instructions_PoTS.png";
+    // The instructions picture carries words: one per language, Spanish (and unknown languages)
+    // under the plain name.
+    const std::string language = prefs::LanguagePart(prefs::Get(prefs::FeatureLocaleOrSpanish));
+    const bool own = language == "en" || language == "ca" || language == "eu";
+    instructionTextureURL = Settings::Current().staticContentHost + "/zq/shared/bmb/unity_instructions_PoTS" +
+                            (own ? "_" + language : std::string()) + ".png";
 
     prefs::Set(prefs::TutorialComplete, -1);
     auto* dispatcher = DataDispatcher::Instance();

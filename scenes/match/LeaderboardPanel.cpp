@@ -14,6 +14,7 @@
 #include "module/leaderboard/UserScoreTableRow.h"
 #include "module/shell/CanvasController.h"
 #include "scenes/Layout.h"
+#include "scenes/match/MatchVoteTexts.h"
 #include "scenes/PaintedSprite.h"
 #include "scenes/match/MatchVotePanels.h"
 
@@ -124,10 +125,10 @@ PrefrencesPopUpScreen& BuildPopUp(GameObject& panel) {
     auto& root = group.gameObject();
     auto& dialog = Area(root, "Dialog", box::Dialog);
     AddPicture(dialog, {.color = kPanel, .catchesTouches = true});
-    Label(dialog, "Question", box::Question, "Show my name and score on the shared leaderboards?", {.size = 46});
+    Label(dialog, "Question", box::Question, Say(match_text::ShareQuestion), {.size = 46});
     const TextStyle answer{.size = 48, .style = engine::Text::FontStyle::Bold};
-    auto yes = Button(dialog, "Yes", box::Answers.Across(0, 2, 0.1f), {.text = "YES", .label = answer});
-    auto no = Button(dialog, "No", box::Answers.Across(1, 2, 0.1f), {.text = "NO", .label = answer});
+    auto yes = Button(dialog, "Yes", box::Answers.Across(0, 2, 0.1f), {.text = Say(match_text::Yes), .label = answer});
+    auto no = Button(dialog, "No", box::Answers.Across(1, 2, 0.1f), {.text = Say(match_text::No), .label = answer});
 
     auto& popup = root.AddComponent<PrefrencesPopUpScreen>();
     popup.screenCG = &group;
@@ -156,9 +157,9 @@ PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScr
     bar.sprite = screen.motmSelected;
     const TextStyle tab{.size = 38, .style = engine::Text::FontStyle::Bold};
     auto motmTab = Button(bar.gameObject(), "MotmTab", Box::Full().Across(0, 2),
-                          {.color = Color::Clear(), .text = "PLAYER STANDINGS", .label = tab});
+                          {.color = Color::Clear(), .text = Say(match_text::PlayerStandings), .label = tab});
     auto userTab = Button(bar.gameObject(), "UserScoreTab", Box::Full().Across(1, 2),
-                          {.color = Color::Clear(), .text = "USER SCORES", .label = tab});
+                          {.color = Color::Clear(), .text = Say(match_text::UserScores), .label = tab});
     screen.black = Color::Black();
     screen.yellow = kYellow;
     motmTab.label->color = screen.black;
@@ -184,10 +185,10 @@ PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScr
     auto& cover = Panel(users.gameObject(), "Blur", Box::Full());
     cover.SetBlocksRaycasts(false);
     AddPicture(cover.gameObject(), {.color = kCover});
-    Label(cover.gameObject(), "Text", box::CoverText, "Share your scores to see how the fans rank: tap the cog.",
+    Label(cover.gameObject(), "Text", box::CoverText, Say(match_text::ShareCover),
           {.size = 44});
 
-    auto& loading = Label(content, "Loading", box::Table, "Loading...", {.size = 44});
+    auto& loading = Label(content, "Loading", box::Table, Say(match_text::Loading), {.size = 44});
 
     // The cog shows with the user tab only.
     auto settings = Button(content, "SettingsButton", box::Settings, {.color = Color(1, 1, 1, 0), .text = std::nullopt});
@@ -197,7 +198,7 @@ PrefrencesPopUpScreen& BuildLeaderboardWidgets(GameObject& panel, LeaderboardScr
 
     auto& snackbar = Panel(content, "Snackbar", box::Snackbar, {.hidden = true, .background = std::nullopt});
     AddPicture(snackbar.gameObject(), {.color = Color(0.9f, 0.9f, 0.9f, 1)});
-    Label(snackbar.gameObject(), "Text", Box::Full(), "Your sharing choice is saved", {.color = kPanel});
+    Label(snackbar.gameObject(), "Text", Box::Full(), Say(match_text::ChoiceSaved), {.color = kPanel});
 
     PrefrencesPopUpScreen& popup = BuildPopUp(panel);  // over everything else of the panel
 

@@ -15,6 +15,7 @@
 #include "module/results/AllResultScreen.h"
 #include "module/results/RewardsScreen.h"
 #include "module/shell/CanvasController.h"
+#include "module/shell/FailureNotice.h"
 #include "module/shell/HeadlineArea.h"
 #include "module/shell/InstructionScreen.h"
 #include "module/shell/OnboardingScreen.h"
@@ -24,6 +25,7 @@
 #include "scenes/PaintedSprite.h"
 #include "scenes/VotePalette.h"
 #include "scenes/match/MatchVotePanels.h"
+#include "scenes/match/MatchVoteTexts.h"
 #include "scenes/match/RemotePicture.h"
 
 namespace qorvote::scenes {
@@ -76,10 +78,14 @@ constexpr Box Exit = Content.Inside({{0.25f, 0.1f}, {0.75f, 0.18f}});  // clear 
 namespace onboarding {
 constexpr Box Next{{0.3f, 0.04f}, {0.7f, 0.1f}};
 }
+// The failure notice's dialog and, in its fractions, its message and two ways on.
+namespace notice {
+constexpr Box Dialog{{0.08f, 0.36f}, {0.92f, 0.64f}};
+constexpr Box Message{{0.06f, 0.4f}, {0.94f, 0.94f}};
+constexpr Box TryAgain{{0.05f, 0.08f}, {0.49f, 0.32f}};
+constexpr Box Back{{0.51f, 0.08f}, {0.95f, 0.32f}};
+}  // namespace notice
 }  // namespace box
-
-const char* const kSteps[] = {"1  Spin the wheel to see every player", "2  Tap your player of the match",
-                              "3  Confirm your vote and follow the results"};
 
 engine::SpritePtr Flat(Color color, const char* name) {
     return PaintedSprite(1, 1, [color](int, int) { return color; }, name);
@@ -121,13 +127,13 @@ void BuildMatchVoteScene() {
         Panel(canvas, "InstructionScreen", Box::Full(), {.hidden = true, .background = kVeil});
     auto& instruction = instructionGroup.gameObject().AddComponent<InstructionScreen>();
     auto& how = instructionGroup.gameObject();
-    Label(how, "Title", box::how::Title, "HOW TO VOTE", {.size = 64, .style = engine::Text::FontStyle::Bold});
+    Label(how, "Title", box::how::Title, Say(match_text::HowToVote), {.size = 64, .style = engine::Text::FontStyle::Bold});
     for (int i = 0; i < 3; ++i)
-        Label(how, "Step" + std::to_string(i + 1), box::how::Steps.Down(i, 3, 0.06f), kSteps[i],
+        Label(how, "Step" + std::to_string(i + 1), box::how::Steps.Down(i, 3, 0.06f), Say(match_text::Steps[i]),
               {.size = 44, .align = engine::Text::Anchor::MiddleLeft});
     auto& instructionSponsor = RemotePicture(how, "Sponsor", box::how::Sponsor);
     auto exit =
-        Button(how, "ExitButton", box::how::Exit, {.color = kClub, .text = "GOT IT", .label = {.size = 46}});
+        Button(how, "ExitButton", box::how::Exit, {.color = kClub, .text = Say(match_text::GotIt), .label = {.size = 46}});
 
     // The headline bar.
     auto& barGroup = Panel(canvas, "HeadlineArea", box::Headline, {.background = kBar});
@@ -136,7 +142,7 @@ void BuildMatchVoteScene() {
     Picture(bar, "AboveBar", box::bar::AboveBar, {.color = kBar});
     auto back =
         Button(bar, "BackButton", box::bar::Back, {.color = kClear, .text = "<", .label = {.size = 64}});
-    auto& title = Label(bar, "Title", box::bar::Title, "MAN OF THE MATCH",
+    auto& title = Label(bar, "Title", box::bar::Title, Say(match_text::Title),
                         {.size = 52, .style = engine::Text::FontStyle::Bold});
     auto& score = Label(bar, "Score", box::bar::Score, "0",
                         {.size = 48, .color = kClub, .style = engine::Text::FontStyle::Bold});
@@ -151,17 +157,20 @@ void BuildMatchVoteScene() {
         Button(bar, "LeftTab", box::bar::LeftTab, {.color = kClear, .text = "<", .label = {.size = 56}});
     auto rightTab =
         Button(bar, "RightTab", box::bar::RightTab, {.color = kClear, .text = ">", .label = {.size = 56}});
+    // Named as in English, whatever they say.
     const char* const screenButtons[] = {"RESULTS", "VOTE", "RANKING", "PRIZES"};
+    const Words* const screenWords[] = {&match_text::Results, &match_text::Vote, &match_text::Ranking,
+                                        &match_text::Prizes};
     std::vector<ButtonParts> parts;
     for (int i = 0; i < 4; ++i)
         parts.push_back(Button(
             bar, std::string(screenButtons[i]) + "Button", box::bar::ScreenButtons.Across(i, 4, 0.02f),
-            {.text = screenButtons[i], .label = {.size = 36, .style = engine::Text::FontStyle::Bold}}));
+            {.text = Say(*screenWords[i]), .label = {.size = 36, .style = engine::Text::FontStyle::Bold}}));
     auto& menu = Panel(bar, "MenuView", box::bar::Menu, {.hidden = true, .background = kMenu});
     auto seasonItem = Button(menu.gameObject(), "SeasonVoteItem", Box::Full().Down(0, 2, 0.04f),
-                             {.color = kPlain, .text = "Season vote", .label = {.size = 42}});
+                             {.color = kPlain, .text = Say(match_text::SeasonVote), .label = {.size = 42}});
     auto thirdItem = Button(menu.gameObject(), "ThirdFeatureItem", Box::Full().Down(1, 2, 0.04f),
-                            {.color = kPlain, .text = "Third feature", .label = {.size = 42}});
+                            {.color = kPlain, .text = Say(match_text::ThirdFeature), .label = {.size = 42}});
 
     // The opening: the splash over the instructions picture, then the cover over everything.
     auto& onboardingGroup = Panel(canvas, "OnboardingScreen", Box::Full(), {.background = kNight});
@@ -169,11 +178,22 @@ void BuildMatchVoteScene() {
     auto& instructionsPicture = RemotePicture(onboardingGroup.gameObject(), "Instructions", Box::Full());
     auto next = Button(onboardingGroup.gameObject(), "NextButton", box::onboarding::Next,
                        {.color = Color::White(),
-                        .text = "NEXT",
+                        .text = Say(match_text::Next),
                         .label = {.size = 46, .color = kClub, .style = engine::Text::FontStyle::Bold}});
     auto& splash = RemotePicture(onboardingGroup.gameObject(), "Splash", Box::Full());
     splash.GetComponent<engine::RawImage>()->raycastTarget = true;  // holds the touches until it fades
     auto& cover = Panel(canvas, "BlackLoading", Box::Full(), {.background = Color::Black()});
+
+    // Over everything, the cover too: what could not be fetched, and the ways on.
+    auto& noticeGroup = Panel(canvas, "FailureNotice", Box::Full(), {.hidden = true, .background = kVeil});
+    auto& noticeDialog = Picture(noticeGroup.gameObject(), "Dialog", box::notice::Dialog, {.color = kBar, .catchesTouches = true});
+    auto& noticeText = Label(noticeDialog.gameObject(), "Message", box::notice::Message, "", {.size = 40});
+    auto tryAgain = Button(noticeDialog.gameObject(), "TryAgainButton", box::notice::TryAgain,
+                           {.color = kClub, .text = Say(match_text::TryAgain),
+                            .label = {.size = 34, .style = engine::Text::FontStyle::Bold}});
+    auto noticeBack = Button(noticeDialog.gameObject(), "BackButton", box::notice::Back,
+                             {.color = kPlain, .text = Say(match_text::Back), .label = {.size = 34}});
+    auto& failureNotice = noticeGroup.gameObject().AddComponent<FailureNotice>();
 
     // References.
     controller.headlineArea = &headline;
@@ -206,6 +226,11 @@ void BuildMatchVoteScene() {
     headline.sponsorBg_ = &sponsorBg;
     headline.sponsorTitleBar_ = &sponsorTitleBar;
 
+    failureNotice.panel = &noticeGroup;
+    failureNotice.message = &noticeText;
+    failureNotice.messages = {Say(match_text::ConfigFailed), Say(match_text::FeedFailed),
+                              Say(match_text::LeaderboardFailed)};
+
     instruction.instructionSponsor = &instructionSponsor;
     onboarding.splash = &splash;
     onboarding.instructions = &instructionsPicture;
@@ -223,6 +248,8 @@ void BuildMatchVoteScene() {
     thirdItem.button.onClick.Add(headline, [&headline] { headline.OnClickMenuItem(1); });
     exit.button.onClick.Add(instruction, [&instruction] { instruction.OnClickExitInstruction(); });
     next.button.onClick.Add(onboarding, [&onboarding] { onboarding.OnClickNext(); });
+    tryAgain.button.onClick.Add(failureNotice, [&failureNotice] { failureNotice.OnClickTryAgain(); });
+    noticeBack.button.onClick.Add(failureNotice, [&failureNotice] { failureNotice.OnClickBack(); });
 
     // The four screens, each built by its own file.
     const auto context = [&](GameScreen& screen) {

@@ -16,6 +16,7 @@
 #include "module/results/WinnerRow.h"
 #include "scenes/ChildGrid.h"
 #include "scenes/Layout.h"
+#include "scenes/match/MatchVoteTexts.h"
 #include "scenes/PaintedSprite.h"
 
 namespace qorvote::scenes {
@@ -76,7 +77,7 @@ GameObject& PopupLayer(GameObject& parent, const char* name, Box box, GameObject
 }
 
 ButtonParts CloseButton(GameObject& box, const char* name, Box where) {
-    return Button(box, name, where, {.color = kAccent, .text = "OK", .label = {.style = Bold::Bold}});
+    return Button(box, name, where, {.color = kAccent, .text = Say(match_text::Ok), .label = {.style = Bold::Bold}});
 }
 
 }  // namespace

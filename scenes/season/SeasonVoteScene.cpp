@@ -14,6 +14,7 @@
 #include "scenes/Analytics.h"
 #include "scenes/Layout.h"
 #include "scenes/VotePalette.h"
+#include "scenes/season/SeasonVoteTexts.h"
 #include "scenes/season/SeasonVotingPanel.h"
 
 namespace qorvote::scenes {
@@ -74,21 +75,21 @@ void BuildSeasonVoteScene() {
     auto& instructionsPicture = Area(instructionGroup.gameObject(), "Instructions").AddComponent<engine::RawImage>();
     instructionsPicture.raycastTarget = false;
     auto exit = Button(instructionGroup.gameObject(), "ExitButton", box::how::Exit,
-                       {.color = kClub, .text = "GOT IT", .label = {.size = 46}});
+                       {.color = kClub, .text = Say(season_text::GotIt), .label = {.size = 46}});
 
     auto& barGroup = Panel(canvas, "HeadlineAreaPots", box::Headline, {.background = kBar});
     auto& headline = barGroup.gameObject().AddComponent<HeadlineAreaPots>();
     auto& bar = barGroup.gameObject();
     auto back = Button(bar, "BackButton", box::bar::Back, {.color = kClear, .text = "<", .label = {.size = 64}});
-    Label(bar, "Title", box::bar::Title, "PLAYER OF THE SEASON", {.size = 52, .style = engine::Text::FontStyle::Bold});
+    Label(bar, "Title", box::bar::Title, Say(season_text::Title), {.size = 52, .style = engine::Text::FontStyle::Bold});
     auto menuButton = Button(bar, "MenuButton", box::bar::MenuButton, {.color = kClear, .text = std::nullopt});
     for (int i = 0; i < 3; ++i)
         Picture(menuButton.object, "Line" + std::to_string(i + 1), box::bar::MenuIcon.Down(i, 3, 0.35f));
     auto& menu = Panel(bar, "MenuView", box::bar::Menu, {.hidden = true, .background = kMenu});
     auto matchItem = Button(menu.gameObject(), "MatchVoteItem", Box::Full().Down(0, 2, 0.04f),
-                            {.color = kPlain, .text = "Match vote", .label = {.size = 42}});
+                            {.color = kPlain, .text = Say(season_text::MatchVote), .label = {.size = 42}});
     auto thirdItem = Button(menu.gameObject(), "ThirdFeatureItem", Box::Full().Down(1, 2, 0.04f),
-                            {.color = kPlain, .text = "Third feature", .label = {.size = 42}});
+                            {.color = kPlain, .text = Say(season_text::ThirdFeature), .label = {.size = 42}});
 
     auto& cover = Panel(canvas, "Loading", Box::Full(), {.background = Color::Black()});
 

@@ -2,6 +2,7 @@
 
 #include "module/voting/VotingScreenPots.h"
 #include "scenes/VotingWheelPanel.h"
+#include "scenes/season/SeasonVoteTexts.h"
 
 namespace qorvote::scenes {
 
@@ -20,7 +21,7 @@ void BuildSeasonVotingPanelContent(engine::GameObject& panel, VotingScreenPots& 
     auto sponsor = Button(parts.area, "Sponsor", box::Sponsor,
                           {.color = engine::Color(0, 0, 0, 0.6f), .text = "NORVIA",
                            .label = {.size = 42, .style = engine::Text::FontStyle::Bold}});
-    parts.snackBarText.SetText("Thank you for voting!");  // the season vote's one message
+    parts.snackBarText.SetText(Say(season_text::ThankYou));
 
     screen.wheel = &parts.wheel;
     screen.snackbarCG = &parts.snackBar;

@@ -133,8 +133,40 @@ TEST(SampleContent, EveryTeamOfTheFeedHasBothLogos) {
                              "/ivh/shared/ivh_stg/images/frost_predictor/player_loading.png",
                              "/ivh/shared/ivh_stg/images/frost_predictor/multiple_winners.png",
                              "/qor/shared/Unity/Motm/multiple_winners.png", "/zq/shared/bmb/unity_sponsor_PoTS.png",
-                             "/zq/shared/bmb/unity_instructions_PoTS.png", "/qor/shared/Unity/LanguageFacePaint.xml"})
+                             "/zq/shared/bmb/unity_instructions_PoTS.png", "/zq/shared/bmb/unity_instructions_PoTS_en.png",
+                             "/zq/shared/bmb/unity_instructions_PoTS_ca.png", "/zq/shared/bmb/unity_instructions_PoTS_eu.png",
+                             "/qor/shared/Unity/LanguageFacePaint.xml"})
         EXPECT_EQ(c->Head(path)->status, 200) << path;
+}
+
+}  // namespace
+
+namespace {
+
+// The feeds name playing positions in the asker's language (the sample data writes them in English).
+TEST(SampleContent, TheFeedsSpeakTheAskersLanguage) {
+    TestServer t(false, "positions");
+    auto c = t.Client();
+    struct Case {
+        const char* locale;  // nullptr: no header
+        const char* goalkeeper;
+    } cases[] = {{"en-GB", "Goalkeeper"}, {"es-ES", "Portero"}, {"ca-ES", "Porter"},
+                 {"eu-ES", "Atezaina"},   {"pt-BR", "Goalkeeper"}, {nullptr, "Goalkeeper"}};
+    for (const char* path : {"/ivh/shared/ivh_stg/Unity/temp/IVHSTG_target_test.json", "/argame2/bramblers/questions?v=2"}) {
+        for (const auto& c2 : cases) {
+            SCOPED_TRACE(std::string(path) + " " + (c2.locale ? c2.locale : "no header"));
+            httplib::Headers headers;
+            if (c2.locale) headers.emplace("Accept-Language", c2.locale);
+            auto feed = c->Get(path, headers);
+            ASSERT_TRUE(feed);
+            simdjson::dom::parser p;
+            std::vector<std::string> positions;
+            for (auto g : p.parse(feed->body)["targets"].get_array())
+                for (auto r : g["responses"].get_array())
+                    positions.emplace_back(std::string_view(r["metaData"]["playerPosition"]));
+            EXPECT_NE(std::find(positions.begin(), positions.end(), c2.goalkeeper), positions.end());
+        }
+    }
 }
 
 }  // namespace

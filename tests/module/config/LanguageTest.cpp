@@ -55,7 +55,7 @@ TEST_F(ConsentSceneTest, TextsStayEmptyUntilTheConfigurationArrives) {
     Frames(1);
     EXPECT_TRUE(log.Contains("eu"));  // the language code is logged on start
     EXPECT_EQ(language().AppStrings.loading, "");
-    EXPECT_EQ(popup->title->text(), "scene title");
+    EXPECT_EQ(popup->title->text(), "Aurpegi-pintura");  // the popup's built-in Basque texts meanwhile
     ASSERT_TRUE(FramesUntil([this] { return configArrived(); }));
     EXPECT_EQ(language().AppStrings.loading, Sample().motm.eu.loading);
 }

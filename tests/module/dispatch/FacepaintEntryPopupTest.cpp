@@ -95,6 +95,7 @@ TEST_F(FacepaintEntryPopupTest, WithoutTheConfigurationThePopupShowsItsBuiltInTe
     const Case cases[] = {
         {"es-ES", "Pintura facial", "ACEPTAR", "NO, GRACIAS"},
         {"ca-ES", "Pintura facial", "ACCEPTAR", "NO, GR\xc3\x80" "CIES"},
+        {"eu-ES", "Aurpegi-pintura", "ONARTU", "EZ, ESKERRIK ASKO"},
         {"en-GB", "Face paint", "ACCEPT", "NO, THANKS"},
         {"de-DE", "Face paint", "ACCEPT", "NO, THANKS"},
     };

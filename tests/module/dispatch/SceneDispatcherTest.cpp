@@ -7,7 +7,6 @@
 namespace {
 
 using namespace qvtest;
-using qorvote::scenes::kDispatcherSceneLabel;
 
 TEST_F(DispatcherSceneTest, NoFeatureWithEnglishLocaleShowsLoadingAndStays) {
     prefs().SetString("feature_locale", "en-GB");
@@ -29,9 +28,10 @@ TEST_F(DispatcherSceneTest, LoadingLabelByLocale) {
         std::string label;
     } cases[] = {
         {"en-GB", "Loading..."},     {"en", "Loading..."},
-        {"es-ES", "Cargando..."},    {"ca-ES", kDispatcherSceneLabel},
-        {"eu-ES", kDispatcherSceneLabel}, {"EN-GB", kDispatcherSceneLabel},
-        {"", kDispatcherSceneLabel}, {nullptr, kDispatcherSceneLabel},
+        // Other languages keep the scene's own text, which is in the user's language.
+        {"es-ES", "Cargando..."},    {"ca-ES", "Espera, si us plau"},
+        {"eu-ES", "Itxaron, mesedez"}, {"EN-GB", "Please wait"},
+        {"", "Please wait"}, {nullptr, "Please wait"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale ? c.locale : "(missing)");
@@ -107,14 +107,28 @@ TEST_F(DispatcherSceneTest, UnreachableTextsFileShowsTheErrorTextOfAnEarlierRunO
 
 TEST_F(DispatcherSceneTest, FreshInstallWithTheTextsFileUnreachableShowsTheDefaultErrorText) {
     server->SetFault("/" + kTextsPath, {.kind = devserver::Fault::Kind::Drop, .times = -1});
-    prefs().SetString("feature_locale", "en-GB");
-    OpenDispatcher();
-    Frames(2);
-    EXPECT_EQ(Label(), "Error! Please try again later!");
-    EXPECT_TRUE(PanelShown());
-    EXPECT_TRUE(log.Contains("Error parsing Language XML"));
-    EXPECT_FALSE(prefs().HasKey("ErrorText"));
-    EXPECT_EQ(Scene(), 0);
+    struct Case {
+        const char* locale;
+        std::string label;
+    } cases[] = {
+        {"en-GB", "Error! Please try again later!"},
+        {"es-ES", "\u00a1Error! Int\u00e9ntalo de nuevo m\u00e1s tarde."},
+        {"ca-ES", "Error! Torna-ho a provar m\u00e9s tard."},
+        {"eu-ES", "Errorea! Saiatu berriro geroago."},
+        {"pt-BR", "Error! Please try again later!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        log.Clear();
+        prefs().SetString("feature_locale", c.locale);
+        OpenDispatcher();
+        Frames(2);
+        EXPECT_EQ(Label(), c.label);
+        EXPECT_TRUE(PanelShown());
+        EXPECT_TRUE(log.Contains("Error parsing Language XML"));
+        EXPECT_FALSE(prefs().HasKey("ErrorText"));
+        EXPECT_EQ(Scene(), 0);
+    }
 }
 
 TEST_F(DispatcherSceneTest, TextsOfTheUsersLanguageAreStored) {

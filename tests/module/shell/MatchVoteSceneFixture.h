@@ -40,6 +40,7 @@ inline std::string Png() {
 struct ConfigOptions {
     bool instructionsActive = true;
     int totalNumberOfImages = 7;  // what the scene asks for: 3 sponsors, 2 bar pictures, 2 image sets
+    bool leaderboardEndpoint = false;  // the server's overall board as "leaderboardData"
 };
 
 // The picture folders of the test configuration; each holds a file per screen shape.
@@ -67,7 +68,9 @@ inline std::string ConfigText(const ConfigOptions& o) {
            "headlineArea":{"sponsorbar":"{{base}}/qor/test/sponsorbar.png",
                            "sponsorbarLogo":"{{base}}/qor/test/sponsorbar_logo.png","positionY":)" +
            std::to_string(kBarHeightOnTallScreens) + R"(},
-           "endpoints":{"mainData":"{{base}}/qor/test/feed.json"}}})";
+           "endpoints":{"mainData":"{{base}}/qor/test/feed.json")" +
+           (o.leaderboardEndpoint ? R"(,"leaderboardData":"{{base}}/argame2/scores/leaderboard/Overall")" : "") +
+           R"(}}})";
 }
 
 // A feed of two games (times do not matter to the shell).
