@@ -54,10 +54,12 @@ inline void Check(bool ok, const char* what) {
     if (!ok) Finding(what);
 }
 
-// The source tree (for the sample data some targets start from).
+// The source tree (for the sample data some targets start from); the built-in folder is compiled
+// into qv_fuzz_support alone, so the other units stay the same in every clone.
+extern const char* const kSourceDir;
 inline std::filesystem::path SourceDir() {
     if (const char* env = std::getenv("QV_SOURCE_DIR")) return env;
-    return QV_SOURCE_DIR;
+    return kSourceDir;
 }
 
 }  // namespace fuzz

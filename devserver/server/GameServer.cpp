@@ -6,6 +6,7 @@
 #include <charconv>
 #include <set>
 
+#include "engine/formats/Json.h"
 #include "engine/formats/JsonWriter.h"
 #include "engine/formats/Sha512.h"
 

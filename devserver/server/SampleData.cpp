@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/formats/Json.h"
+
 namespace devserver {
 
 namespace {

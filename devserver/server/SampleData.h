@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/formats/Json.h"
+#include "engine/formats/JsonRecord.h"
 
 #include "engine/base/Result.h"
 

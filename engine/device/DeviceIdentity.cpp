@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "engine/core/Log.h"
 #include "engine/device/Storage.h"
 
 namespace engine {
@@ -37,8 +38,13 @@ std::string DeviceIdentity::Get(const std::filesystem::path& dataFolder) {
         id.push_back(hex[b & 15]);
     }
     std::string line = id + "\n";
-    Storage::WriteFileAtomically(
+    Status written = Storage::WriteFileAtomically(
         file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
+    // The caller keeps the identifier for the run; the next start reads the file again and, while
+    // it is still missing, tries the write once more.
+    if (!written.ok())
+        LogError("Device identity " + file.string() + " could not be saved (" + written.error() +
+                 "); this run keeps it in memory and the next start tries again");
     return id;
 }
 

@@ -1,6 +1,7 @@
 #include "module/config/ConfigDocument.h"
 
 #include "engine/core/Log.h"
+#include "engine/formats/Json.h"
 #include "module/config/Config.h"
 
 namespace qorvote::ConfigDocument {

@@ -15,7 +15,7 @@
 //   qorvote::ConfigDocument::ParseAndAnnounce(body);
 #include <string_view>
 
-#include "engine/formats/Json.h"
+#include "engine/formats/JsonRecord.h"
 #include "module/config/ConfigModel.h"
 
 namespace qorvote::ConfigDocument {

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/formats/Json.h"
+#include "engine/formats/JsonRecord.h"
 
 namespace qorvote::UserHistory {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <tuple>
 
-#include "engine/formats/Json.h"
+#include "engine/formats/JsonRecord.h"
 
 namespace qorvote {
 

@@ -2,7 +2,10 @@
 // preferences store; screenshots are real PNGs of the drawn scene.
 #include "HostTestSupport.h"
 
+#include <cctype>
+
 #include "engine/formats/Image.h"
+#include "host/lib/Scenario.h"
 
 namespace hosttest {
 namespace {
@@ -97,33 +100,56 @@ TEST_F(ScriptedRun, ScreenshotsAreThePicturesOfTheScene) {
     EXPECT_EQ(english->rgba, english2->rgba);
 }
 
-TEST_F(ScriptedRun, EveryShippedScenarioRuns) {
+// Every scenario under content/demos is a test of its own, found when the tests are listed (ctest
+// lists this binary at each run), so a new scenario is tested without naming it here and the
+// scenarios run in parallel.
+std::vector<std::string> ShippedScenarioNames() {
+    std::vector<std::string> names;
+    for (const auto& s : qorvote::host::Scenario::LoadAll(SourceDir() / "content" / "demos", nullptr))
+        names.push_back(s.name);
+    return names;
+}
+
+TEST_F(ScriptedRun, EveryShippedScenarioIsListedAndRead) {
     auto list = Cli({"demo", "--list"});
-    ASSERT_EQ(list.code, 0);
-    auto r = Cli({"demo", "--out", (root / "demo").string()});
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(list.code, 0) << list.err;
     std::istringstream lines(list.out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::string name = line.substr(0, line.find(' '));
-        SCOPED_TRACE(name);
-        std::string summary = ReadFile(root / "demo" / name / "summary.txt");
-        EXPECT_NE(summary.find("scenes opened: "), std::string::npos);
-        EXPECT_EQ(summary.find("scenes opened: 0\n"), std::string::npos);
-        EXPECT_EQ(summary.find("screenshots: 0\n"), std::string::npos);
-        // A scenario that opens a feature reports what the user saw: each page that starts ends.
-        const bool feature = summary.find("  1 FacepaintEntry") != std::string::npos ||
-                             summary.find("  3 MatchVote") != std::string::npos ||
-                             summary.find("  4 ") != std::string::npos || summary.find("  5 ") != std::string::npos;
-        if (feature) {
-            EXPECT_NE(summary.find("page start "), std::string::npos);
-            size_t starts = 0, ends = 0;
-            for (size_t at = 0; (at = summary.find("page start ", at)) != std::string::npos; ++at) ++starts;
-            for (size_t at = 0; (at = summary.find("page end ", at)) != std::string::npos; ++at) ++ends;
-            EXPECT_EQ(starts, ends);
-        }
+    std::vector<std::string> listed;
+    for (std::string line; std::getline(lines, line);) listed.push_back(line.substr(0, line.find(' ')));
+    EXPECT_EQ(listed, ShippedScenarioNames());
+    EXPECT_FALSE(listed.empty());
+}
+
+class ShippedScenario : public HostTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ShippedScenario, Runs) {
+    const std::string& name = GetParam();
+    auto r = Cli({"demo", name, "--out", (root / "demo").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string summary = ReadFile(root / "demo" / name / "summary.txt");
+    EXPECT_NE(summary.find("scenes opened: "), std::string::npos);
+    EXPECT_EQ(summary.find("scenes opened: 0\n"), std::string::npos);
+    EXPECT_EQ(summary.find("screenshots: 0\n"), std::string::npos);
+    // A scenario that opens a feature reports what the user saw: each page that starts ends.
+    const bool feature = summary.find("  1 FacepaintEntry") != std::string::npos ||
+                         summary.find("  3 MatchVote") != std::string::npos ||
+                         summary.find("  4 ") != std::string::npos || summary.find("  5 ") != std::string::npos;
+    if (feature) {
+        EXPECT_NE(summary.find("page start "), std::string::npos);
+        size_t starts = 0, ends = 0;
+        for (size_t at = 0; (at = summary.find("page start ", at)) != std::string::npos; ++at) ++starts;
+        for (size_t at = 0; (at = summary.find("page end ", at)) != std::string::npos; ++at) ++ends;
+        EXPECT_EQ(starts, ends);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Demo, ShippedScenario, ::testing::ValuesIn(ShippedScenarioNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace hosttest

@@ -29,7 +29,10 @@ inline void WriteFile(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-inline fs::path SourceDir() { return QV_SOURCE_DIR; }
+// The checkout the tests were built from (compiled into qv_test_support alone, so that every other
+// unit stays the same in every clone and a compiler cache shares it).
+extern const char* const kSourceDir;
+inline fs::path SourceDir() { return kSourceDir; }
 
 // `tag` names the area in the folder's name, so that a folder left by a crashed run says whose it is.
 class TempFolder {

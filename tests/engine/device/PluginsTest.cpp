@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "engine/core/Log.h"
 #include "engine/core/Texture.h"
 #include "engine/device/Device.h"
 #include "engine/device/DeviceIdentity.h"
@@ -168,6 +170,69 @@ TEST_F(PluginsTest, IdentityClockAndPlatform) {
     engine::Device::Reset();
     EXPECT_FALSE(engine::Device::IsAndroid());
     EXPECT_THROW(engine::Device::Preferences(), std::logic_error);
+}
+
+// A data folder the identity cannot be written to: the run still has one identity, says once why
+// it is not kept, and the next start (the folder writable again) saves a new one that then stays.
+TEST_F(PluginsTest, AnIdentityThatCannotBeSavedHoldsForTheRunAndTheNextStartSavesIt) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path&)> block;  // makes the data folder unwritable
+        std::function<void(const fs::path&)> unblock;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"read-only folder",
+         [](const fs::path& at) {
+             fs::create_directories(at / "data");
+             fs::permissions(at / "data", fs::perms::owner_read | fs::perms::owner_exec);
+             return at / "data";
+         },
+         [](const fs::path& at) { fs::permissions(at / "data", fs::perms::owner_all); }, "Permission denied"},
+        {"folder under a file",
+         [](const fs::path& at) {
+             testsupport::WriteFile(at / "blocked", "a file where the folder should be");
+             return at / "blocked" / "data";
+         },
+         [](const fs::path& at) { fs::remove(at / "blocked"); }, "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path at = folder / c.name;
+        fs::create_directories(at);
+        fs::path data = c.block(at);
+        // Permissions do not hold back root: that case then has nothing to show.
+        if (::access(data.c_str(), W_OK) == 0) continue;
+        engine::DeviceSetup setup;
+        setup.dataFolder = data;
+
+        std::string first;
+        {
+            engine::LogCapture capture;
+            engine::Device::Setup(setup);
+            first = engine::Device::UniqueIdentifier();
+            EXPECT_EQ(first.size(), 32u);
+            EXPECT_EQ(engine::Device::UniqueIdentifier(), first);  // the same all run long
+            int failures = 0;
+            for (const auto& line : capture.Texts())
+                if (line.find("Device identity") != std::string::npos) {
+                    ++failures;
+                    EXPECT_NE(line.find(c.cause), std::string::npos) << line;
+                    EXPECT_NE(line.find((data / "device_id").string()), std::string::npos) << line;
+                }
+            EXPECT_EQ(failures, 1);
+        }
+
+        c.unblock(at);
+        engine::LogCapture capture;
+        engine::Device::Setup(setup);  // the next start
+        std::string second = engine::Device::UniqueIdentifier();
+        EXPECT_NE(second, first);  // the first was never kept
+        EXPECT_EQ(testsupport::ReadFile(data / "device_id"), second + "\n");
+        EXPECT_FALSE(capture.ContainsSubstring("Device identity"));
+        engine::Device::Setup(setup);
+        EXPECT_EQ(engine::Device::UniqueIdentifier(), second);
+    }
 }
 
 }  // namespace

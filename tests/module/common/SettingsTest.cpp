@@ -3,6 +3,7 @@
 #include <string>
 
 #include "module/common/Settings.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST(Settings, EnvironmentAloneAndBadEnvironmentValues) {
 
 TEST(Settings, DevelopmentFileOfTheRepositoryLoads) {
     auto s = qorvote::Settings::FromText([] {
-        std::string path = std::string(QV_SOURCE_DIR) + "/content/settings/dev.settings";
+        std::string path = (testsupport::SourceDir() / "content" / "settings" / "dev.settings").string();
         FILE* f = std::fopen(path.c_str(), "rb");
         std::string text;
         if (f) {

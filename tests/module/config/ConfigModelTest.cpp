@@ -1,5 +1,6 @@
 // Reading the configuration document into its records.
 #include <gtest/gtest.h>
+#include <simdjson.h>
 
 #include <string>
 #include <type_traits>

@@ -7,6 +7,7 @@
 
 #include "DataFixture.h"
 #include "engine/device/Device.h"
+#include "engine/formats/Json.h"
 #include "module/common/PrefKeys.h"
 
 namespace {
