@@ -157,8 +157,8 @@ float VotingWheelRadius(int screenWidth, int screenHeight) {
 }
 
 VotingWheelPanel BuildVotingWheelPanel(GameObject& panel, Box content, float loadZoneAngle) {
-    const auto& e = engine::Engine::Current();
-    const float radius = VotingWheelRadius(e.screenWidth(), e.screenHeight());
+    const Vec2 canvas = CanvasSize(panel);
+    const float radius = VotingWheelRadius(int(canvas.x), int(canvas.y));
     const auto placeholder = PlaceholderHeadshot();
     auto& area = Area(panel, "Content", content);
 

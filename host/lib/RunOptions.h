@@ -45,6 +45,9 @@ struct RunOptions {
     std::optional<std::filesystem::path> scriptFile;
     std::string scriptText;                    // inline script (demo files)
     std::filesystem::path scriptBase;          // folder that relative script and camera paths start from
+    // The screen the script's positions were written for, when it is not this run's: each
+    // position moves to the same place of this screen's safe area (`qorvote demo --screen`).
+    std::optional<std::pair<int, int>> scriptScreen;
     // Front camera: a picture, a video, "webcam[:N]", or a description file (.txt) of pictures with
     // their face rectangles; unset: no camera.
     std::optional<std::filesystem::path> cameraFile;

@@ -22,6 +22,9 @@ void DemoCommand::Declare(CLI::App& parent, const BuildCatalog&) {
     app_->add_flag("--real-time", realTime_, "run in real time");
     app_->add_flag("--window", window_, "watch each scenario in a desktop window (real time; the mouse can take over)");
     app_->add_flag("--no-status", noStatus_, "no status line while running");
+    app_->add_option("--screen", screen_,
+                     "run every scenario on this screen, WIDTHxHEIGHT (its taps move to the same controls)");
+    app_->add_option("--locale", locale_, "run every scenario in this locale, such as eu-ES");
 }
 
 int DemoCommand::Run(const CommandContext& c) {
@@ -59,6 +62,15 @@ int DemoCommand::Run(const CommandContext& c) {
             continue;
         }
         RunOptions& o = options.value();
+        if (!screen_.empty()) {
+            const std::pair<int, int> written{o.screenWidth, o.screenHeight};
+            if (!ParseScreen(screen_, o.screenWidth, o.screenHeight)) {
+                c.err << "qorvote demo: --screen: expected WIDTHxHEIGHT, got \"" << screen_ << "\"\n";
+                return kExitFailure;
+            }
+            if (written != std::pair{o.screenWidth, o.screenHeight}) o.scriptScreen = written;
+        }
+        if (!locale_.empty()) o.locale = locale_;
         o.outDir = fs::path(out_) / s->name;
         o.scriptBase = s->file.parent_path();
         if (!s->script.empty()) {

@@ -15,7 +15,7 @@ public:
 
 private:
     std::vector<std::string> names_;
-    std::string demosDir_, out_ = "out/demo";
+    std::string demosDir_, out_ = "out/demo", screen_, locale_;
     bool list_ = false, realTime_ = false, noStatus_ = false, window_ = false;
 };
 

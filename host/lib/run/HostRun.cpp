@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Workers.h"
 #include "engine/device/Device.h"
+#include "engine/device/ScreenSafeArea.h"
 #include "engine/device/camera/CameraSource.h"
 #include "engine/core/Clock.h"
 #include "engine/device/camera/CaptureCamera.h"
@@ -299,6 +300,7 @@ RunResult HostRun::Execute(StatusLine* status) try {
     engine::Engine engine;
     engine::Device::Install(engine);
     engine.SetScreenSize(o.screenWidth, o.screenHeight);
+    engine.SetSafeArea(engine::device::SafeAreaFor(o.screenWidth, o.screenHeight));
     engine.SetScenes(in.build->scenes());
     engine.SceneLoaded.Add([&](int index) { sum.scenes.push_back({engine.time(), index, engine.activeSceneName()}); });
     FrontCameraReset frontCamera;
