@@ -113,6 +113,9 @@ void BuildFacepaintCameraScene() {
     auto camera = Button(canvas, "ClickButton", box::Camera);
     camera.image.preserveAspect = true;
     auto back = Button(canvas, "BackButton", box::Back);
+    // The bars' pictures fill the screen's edges; what is touched or read stays clear of a
+    // notch and a home indicator.
+    for (GameObject* go : {&title.gameObject(), &camera.object, &back.object}) KeepSafe(*go);
 
     // The share screen: nothing opaque of its own, so the capture holds the camera scene.
     auto& shareScreen = Panel(canvas, "ShareScreen", Box::Full(), {.hidden = true});
@@ -129,6 +132,7 @@ void BuildFacepaintCameraScene() {
     auto del = Button(actions.gameObject(), "DeleteButton", box::Actions.Across(2, 3, box::ActionGap),
                       {.color = Color(0.8f, 0.3f, 0.3f, 1), .text = "Delete", .label = {.size = 36}});
     auto close = Button(actions.gameObject(), "CloseButton", box::Close);
+    KeepSafe(close.object);
     auto& notice = Label(actions.gameObject(), "MediaSaveText", box::Notice, "", {.size = 36});
     notice.gameObject().SetActive(false);
 

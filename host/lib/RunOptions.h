@@ -55,6 +55,9 @@ struct RunOptions {
     double screenshotEvery = 0;                // 0: none
     bool screenshotAtEnd = false;
     std::filesystem::path outDir = "out/run";
+    // Instead of pictures: nothing is drawn, and at each screenshot time the layout check looks
+    // at the screen (texts that do not fit, buttons off the screen or overlapping).
+    bool layoutCheck = false;
 
     // The desktop window (real time): the frames at windowScale of the screen size (0: fit the
     // display), the mouse as the finger.

@@ -171,6 +171,7 @@ void BuildMatchVoteScene() {
                        {.color = Color::White(),
                         .text = "NEXT",
                         .label = {.size = 46, .color = kClub, .style = engine::Text::FontStyle::Bold}});
+    KeepSafe(next.object);
     auto& splash = RemotePicture(onboardingGroup.gameObject(), "Splash", Box::Full());
     splash.GetComponent<engine::RawImage>()->raycastTarget = true;  // holds the touches until it fades
     auto& cover = Panel(canvas, "BlackLoading", Box::Full(), {.background = Color::Black()});

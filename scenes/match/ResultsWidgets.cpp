@@ -34,7 +34,7 @@ const Color kDim(0, 0, 0, 0.65f);
 
 namespace card {  // a results card, top to bottom
 constexpr Box GameNumber{{0.04f, 0.8f}, {0.62f, 0.97f}};
-constexpr Box MultipleWinner = Box::Pinned({0.93f, 0.74f}, {72, 72});
+constexpr Box MultipleWinner = Box::Pinned({0.955f, 0.84f}, {72, 72});  // clear of the winner's picture
 constexpr Box HomeTeam = Box::Pinned({0.12f, 0.53f}, {150, 150});
 constexpr Box AtOrVs{{0.24f, 0.3f}, {0.38f, 0.76f}};
 constexpr Box AwayTeam = Box::Pinned({0.5f, 0.53f}, {150, 150});

@@ -33,6 +33,8 @@ void BuildRewardsPictures(engine::GameObject& panel, Box content, RewardsScreen&
     auto& grand = PrizePicture(panel, "GrandPrize", content.Inside(box::GrandPrize));
     auto& regular = PrizePicture(panel, "RegularPrize", content.Inside(box::RegularPrize));
 
+    KeepSafe(grand.gameObject());
+    KeepSafe(regular.gameObject());
     screen.grandPrize = &grand;
     screen.regularPrize = &regular;
     grand.GetComponent<engine::Button>()->onClick.Add(screen, [&screen] { screen.OnClickGrandPrize(); });

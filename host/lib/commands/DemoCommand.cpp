@@ -24,6 +24,8 @@ void DemoCommand::Declare(CLI::App& parent, const BuildCatalog&) {
     app_->add_flag("--no-status", noStatus_, "no status line while running");
     app_->add_option("--screen", screen_,
                      "run every scenario on this screen, WIDTHxHEIGHT (its taps move to the same controls)");
+    app_->add_flag("--layout-check", layoutCheck_,
+                   "no pictures: the layout check at each screenshot time; fails on a finding");
     app_->add_option("--locale", locale_, "run every scenario in this locale, such as eu-ES");
 }
 
@@ -71,6 +73,7 @@ int DemoCommand::Run(const CommandContext& c) {
             if (written != std::pair{o.screenWidth, o.screenHeight}) o.scriptScreen = written;
         }
         if (!locale_.empty()) o.locale = locale_;
+        if (layoutCheck_) o.layoutCheck = true;
         o.outDir = fs::path(out_) / s->name;
         o.scriptBase = s->file.parent_path();
         if (!s->script.empty()) {

@@ -16,7 +16,7 @@ public:
 private:
     std::vector<std::string> names_;
     std::string demosDir_, out_ = "out/demo", screen_, locale_;
-    bool list_ = false, realTime_ = false, noStatus_ = false, window_ = false;
+    bool list_ = false, layoutCheck_ = false, realTime_ = false, noStatus_ = false, window_ = false;
 };
 
 }  // namespace qorvote::host

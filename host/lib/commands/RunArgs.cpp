@@ -160,6 +160,7 @@ void AddRunOptions(CLI::App& app, RunArgs& a, const BuildCatalog& catalog) {
     d.Value("screenshot-at", o.screenshotAt, "screenshot times in seconds, comma-separated")->delimiter(',');
     d.Value("screenshot-every", o.screenshotEvery, "a screenshot every N seconds");
     d.Flag("screenshot-at-end", o.screenshotAtEnd, "a screenshot when the run ends");
+    d.Flag("layout-check", o.layoutCheck, "no pictures: the layout check at each screenshot time; fails on a finding");
     d.Value("out", o.outDir, "output folder: screenshots, module.log, summary.txt")->default_str("out/run");
     d.NoFlag("no-status", o.status, "no status line while running");
     d.Flag("window", o.window,

@@ -21,6 +21,7 @@
 #include "engine/render/face/FaceDetector.h"
 #include "host/lib/DesktopWindow.h"
 #include "host/lib/HostClasses.h"
+#include "host/lib/LayoutCheck.h"
 #include "host/lib/ScreenIO.h"
 #include "host/lib/StatusLine.h"
 #include "host/lib/run/HostKeys.h"
@@ -155,6 +156,7 @@ public:
 
 private:
     void TakeShot(double t) {
+        if (o_.layoutCheck) return CheckScreen(t);
         fs::path dir = o_.outDir / "screenshots";
         std::error_code ec;
         fs::create_directories(dir, ec);
@@ -165,6 +167,14 @@ private:
             sum_.screenshots.push_back(file);
         else
             engine::LogWarning("screenshot " + file.string() + " failed: " + saved.error());
+    }
+
+    void CheckScreen(double t) {
+        for (const auto& f : CheckLayout(engine_)) {
+            const std::string text = f.Text();
+            if (!seenFindings_.insert(text).second) continue;
+            sum_.layoutFindings.push_back(Fixed(t, 2) + "s " + text);
+        }
     }
 
 public:
@@ -206,6 +216,7 @@ private:
     size_t nextShot_ = 0;
     size_t callsSeen_ = 0;
     size_t intentsSeen_ = 0;
+    std::set<std::string> seenFindings_;
 };
 
 // What the run did, read once its frames are over.
@@ -312,6 +323,8 @@ RunResult HostRun::Execute(StatusLine* status) try {
         if (camera.value()->trackFaces) engine::face::FaceDetector::Shared().hasLandmarks();
     }
     ScreenIO screen(engine);
+    if (o.layoutCheck) screen.SetDrawing(false);
+    sum.layoutChecked = o.layoutCheck;
     // The script's times count from the host's start, the first frame being at 0.
     if (in.script) screen.Play(*in.script, 0);
     std::unique_ptr<DesktopWindow> window;
