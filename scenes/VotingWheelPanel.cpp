@@ -220,6 +220,8 @@ VotingWheelPanel BuildVotingWheelPanel(GameObject& panel, Box content, float loa
     auto vote = Button(area, "VoteButton", box::VoteButton,
                        {.color = kInk, .text = "VOTE", .label = {.size = 44, .color = kGold, .style = Style::Bold}});
     marker.voteButton = &vote.object.transform();
+    // Clear of a home indicator, with the sponsor under them.
+    for (GameObject* go : {&snack.gameObject(), &bar.gameObject(), &vote.object}) KeepSafe(*go);
 
     // The confirmation window over everything; hidden, it lets every touch through.
     auto& window = Panel(panel, "ConfirmationWindow", Box::Full(), {.hidden = true, .background = kVeil});

@@ -113,8 +113,20 @@ public:
                 if (a.object->transform().IsChildOf(b.object->transform()) ||
                     b.object->transform().IsChildOf(a.object->transform()))
                     continue;
-                const float area = OverlapArea(a.screen, b.screen);
-                const float smaller = std::min(a.screen.width * a.screen.height, b.screen.width * b.screen.height);
+                // In a's own space, so two buttons turned alike (on one card of a wheel) meet only
+                // where they really do.
+                const Rect ra = a.object->transform().rect();
+                Rect rb = b.screen;
+                if (auto back = engine::LocalToScreen(a.object->transform()).Inverse()) {
+                    const engine::Affine2D mb = engine::LocalToScreen(b.object->transform());
+                    auto corners = engine::ScreenCorners(mb, b.object->transform().rect());
+                    for (auto& p : corners) p = back->Apply(p);
+                    rb = Bounds(corners);
+                } else {
+                    continue;  // edge-on: nothing shows
+                }
+                const float area = OverlapArea(ra, rb);
+                const float smaller = std::min(ra.width * ra.height, rb.width * rb.height);
                 if (area > kSlack * kSlack * 16 && area > 0.02f * smaller)
                     Add(a.path, "overlaps " + b.path);
             }

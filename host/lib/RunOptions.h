@@ -34,6 +34,7 @@ struct RunOptions {
     std::vector<std::string> deny;             // permissions denied before the start
     std::string onRequest = "keep";            // grant, deny or keep: the user's answer to a request
     std::optional<std::filesystem::path> dataDir;  // kept data folder; unset: <out>/data, fresh
+    std::optional<std::string> deviceId;       // this device's id (32 hex digits); unset: its own
 
     // Time.
     double seconds = 10;

@@ -76,7 +76,10 @@ void BuildSeasonVoteScene() {
     auto exit = Button(instructionGroup.gameObject(), "ExitButton", box::how::Exit,
                        {.color = kClub, .text = "GOT IT", .label = {.size = 46}});
 
+    // The bar stays clear of a notch; the band above it takes the bar's colour.
+    Picture(canvas, "NotchBand", box::Headline, {.color = kBar});
     auto& barGroup = Panel(canvas, "HeadlineAreaPots", box::Headline, {.background = kBar});
+    KeepSafe(barGroup.gameObject());
     auto& headline = barGroup.gameObject().AddComponent<HeadlineAreaPots>();
     auto& bar = barGroup.gameObject();
     auto back = Button(bar, "BackButton", box::bar::Back, {.color = kClear, .text = "<", .label = {.size = 64}});

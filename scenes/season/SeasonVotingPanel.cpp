@@ -20,6 +20,7 @@ void BuildSeasonVotingPanelContent(engine::GameObject& panel, VotingScreenPots& 
     auto sponsor = Button(parts.area, "Sponsor", box::Sponsor,
                           {.color = engine::Color(0, 0, 0, 0.6f), .text = "NORVIA",
                            .label = {.size = 42, .style = engine::Text::FontStyle::Bold}});
+    KeepSafe(sponsor.object);
     parts.snackBarText.SetText("Thank you for voting!");  // the season vote's one message
 
     screen.wheel = &parts.wheel;

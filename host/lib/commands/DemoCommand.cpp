@@ -26,6 +26,8 @@ void DemoCommand::Declare(CLI::App& parent, const BuildCatalog&) {
                      "run every scenario on this screen, WIDTHxHEIGHT (its taps move to the same controls)");
     app_->add_flag("--layout-check", layoutCheck_,
                    "no pictures: the layout check at each screenshot time; fails on a finding");
+    app_->add_option("--device-id", deviceId_, "this device's id in every scenario (32 hex digits), for pictures that "
+                     "never change from run to run");
     app_->add_option("--locale", locale_, "run every scenario in this locale, such as eu-ES");
 }
 
@@ -74,6 +76,7 @@ int DemoCommand::Run(const CommandContext& c) {
         }
         if (!locale_.empty()) o.locale = locale_;
         if (layoutCheck_) o.layoutCheck = true;
+        if (!deviceId_.empty()) o.deviceId = deviceId_;
         o.outDir = fs::path(out_) / s->name;
         o.scriptBase = s->file.parent_path();
         if (!s->script.empty()) {

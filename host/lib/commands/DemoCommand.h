@@ -15,7 +15,7 @@ public:
 
 private:
     std::vector<std::string> names_;
-    std::string demosDir_, out_ = "out/demo", screen_, locale_;
+    std::string demosDir_, out_ = "out/demo", screen_, locale_, deviceId_;
     bool list_ = false, layoutCheck_ = false, realTime_ = false, noStatus_ = false, window_ = false;
 };
 

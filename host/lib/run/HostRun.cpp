@@ -49,6 +49,12 @@ engine::Status PrepareFolders(const RunOptions& o, RunSummary& sum) {
     if (!sum.dataKept) fs::remove_all(sum.dataDir, ec);
     fs::create_directories(sum.dataDir, ec);
     if (ec) return Fail("cannot make the data folder " + sum.dataDir.string() + ": " + ec.message());
+    if (o.deviceId) {
+        // Where a run must draw the same pictures every time (the golden screenshots).
+        std::ofstream id(sum.dataDir / "device_id", std::ios::trunc);
+        id << *o.deviceId;
+        if (!id) return Fail("cannot write the device id in " + sum.dataDir.string());
+    }
     return engine::Ok();
 }
 
