@@ -41,7 +41,7 @@ constexpr Box BottomBar{{0, 0}, {1, 0.1f}};
 constexpr Box TeamBottom{{0.02f, 0.01f}, {0.22f, 0.09f}};
 constexpr Box Camera{{0.4f, 0.005f}, {0.6f, 0.095f}};
 // The preview with its actions.
-constexpr Box Close{{0.84f, 0.9f}, {0.98f, 0.98f}};
+constexpr Box Close = Back;  // it shows the back arrow, so it sits where the back button does
 constexpr Box Preview{{0.05f, 0.3f}, {0.95f, 0.72f}};
 constexpr Box Notice{{0.1f, 0.24f}, {0.9f, 0.29f}};
 constexpr Box Actions{{0.06f, 0.14f}, {0.94f, 0.22f}};  // share, save, delete

@@ -41,6 +41,13 @@ engine::Vec2 CanvasSize(const engine::GameObject& inside) {
     return t->rect().size();
 }
 
+engine::GameObject& KeepAspect(engine::GameObject& go, bool cover) {
+    auto& fitter = go.AddComponent<engine::AspectRatioFitter>();
+    fitter.mode = cover ? engine::AspectRatioFitter::Mode::Envelope : engine::AspectRatioFitter::Mode::Fit;
+    fitter.Apply();
+    return go;
+}
+
 engine::GameObject& KeepSafe(engine::GameObject& go) {
     go.AddComponent<engine::SafeArea>().Apply();
     return go;

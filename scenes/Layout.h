@@ -51,6 +51,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -132,6 +133,9 @@ engine::Vec2 CanvasSize(const engine::GameObject& inside);
 // Keeps `go` (placed in a parent over the whole screen) inside the screen's safe area: its box
 // is laid over the safe part of the parent. Returns `go`.
 engine::GameObject& KeepSafe(engine::GameObject& go);
+// Keeps the raw image on `go` in its picture's proportions: fitted inside its box, or covering
+// it (`cover`, for full-screen pages). Returns `go`.
+engine::GameObject& KeepAspect(engine::GameObject& go, bool cover = false);
 engine::GameObject& Area(engine::GameObject& parent, std::string name, Box box = Box::Full());
 engine::Text& Label(engine::GameObject& parent, std::string name, Box box, std::string text,
                     TextStyle style = {});

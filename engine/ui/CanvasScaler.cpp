@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -29,6 +30,13 @@ void CanvasScaler::Apply() {
     t.anchoredPosition = {0, 0};
     t.sizeDelta = CanvasSize();
     t.localScale = {scale_, scale_, 1};
+}
+
+float CanvasScaler::ScaleAbove(const GameObject& go) {
+    const RectTransform* t = &go.transform();
+    while (t->parent()) t = t->parent();
+    const auto* scaler = t->gameObject().GetComponent<CanvasScaler>();
+    return scaler && scaler->scale_ > 0 ? scaler->scale_ : 1.0f;
 }
 
 void CanvasScaler::Update() {

@@ -32,6 +32,8 @@ public:
     void Apply();
     // Screen pixels to canvas units, for pointer moves.
     Vec2 ToCanvas(Vec2 screenDelta) const { return screenDelta / scale_; }
+    // The factor of the canvas `go` lies on (1 without one).
+    static float ScaleAbove(const GameObject& go);
 
     void Update() override;
 

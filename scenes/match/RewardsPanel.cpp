@@ -20,6 +20,7 @@ ServerLoadImage& PrizePicture(engine::GameObject& panel, const char* name, Box w
     area.AddComponent<engine::Button>().transition = engine::Button::Transition::None;  // the picture takes the tap
     auto& picture = area.AddComponent<ServerLoadImage>();
     picture.offlineMode = false;
+    KeepAspect(area);  // a round prize stays round
     area.SetActive(false);  // shown while a game is live
     return picture;
 }

@@ -72,6 +72,7 @@ void BuildSeasonVoteScene() {
     auto& instructionGroup = Panel(canvas, "InstructionScreen", box::Content, {.hidden = true, .background = kNight});
     auto& instruction = instructionGroup.gameObject().AddComponent<InstructionScreen>();
     auto& instructionsPicture = Area(instructionGroup.gameObject(), "Instructions").AddComponent<engine::RawImage>();
+    KeepAspect(instructionsPicture.gameObject());
     instructionsPicture.raycastTarget = false;
     auto exit = Button(instructionGroup.gameObject(), "ExitButton", box::how::Exit,
                        {.color = kClub, .text = "GOT IT", .label = {.size = 46}});
