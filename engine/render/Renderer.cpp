@@ -122,6 +122,8 @@ void DrawImage(cairo_t* cr, TextureSurfaceCache* cache, const Image& img, Rect r
     if (img.type == Image::Type::Filled && img.fillAmount <= 0) return;
     const Sprite* sprite = img.activeSprite().get();
     const Texture* tex = sprite ? sprite->texture.get() : nullptr;
+    // A sprite whose package was unloaded shows nothing: no white box on the way out of a scene.
+    if (sprite && !tex) return;
     Rect uv{0, 0, 1, 1};
     if (tex && tex->width > 0 && tex->height > 0) {
         Rect sr = sprite->rect;
