@@ -50,7 +50,7 @@ constexpr Box BottomBar{{0, 0}, {1, 0.1f}};
 constexpr Box TeamBottom{{0.02f, 0.01f}, {0.22f, 0.09f}};
 constexpr Box Camera{{0.4f, 0.005f}, {0.6f, 0.095f}};
 // The preview with its actions.
-constexpr Box Close{{0.84f, 0.9f}, {0.98f, 0.98f}};
+constexpr Box Close = Back;  // it shows the back arrow, so it sits where the back button does
 constexpr Box Preview{{0.05f, 0.3f}, {0.95f, 0.72f}};
 constexpr Box Notice{{0.1f, 0.24f}, {0.9f, 0.29f}};
 constexpr Box Actions{{0.06f, 0.14f}, {0.94f, 0.22f}};  // share, save, delete
@@ -122,6 +122,9 @@ void BuildFacepaintCameraScene() {
     auto camera = Button(canvas, "ClickButton", box::Camera);
     camera.image.preserveAspect = true;
     auto back = Button(canvas, "BackButton", box::Back);
+    // The bars' pictures fill the screen's edges; what is touched or read stays clear of a
+    // notch and a home indicator.
+    for (GameObject* go : {&title.gameObject(), &camera.object, &back.object}) KeepSafe(*go);
 
     // The share screen: nothing opaque of its own, so the capture holds the camera scene.
     auto& shareScreen = Panel(canvas, "ShareScreen", Box::Full(), {.hidden = true});
@@ -138,6 +141,7 @@ void BuildFacepaintCameraScene() {
     auto del = Button(actions.gameObject(), "DeleteButton", box::Actions.Across(2, 3, box::ActionGap),
                       {.color = Color(0.8f, 0.3f, 0.3f, 1), .text = Say(text::Delete), .label = {.size = 36}});
     auto close = Button(actions.gameObject(), "CloseButton", box::Close);
+    KeepSafe(close.object);
     auto& notice = Label(actions.gameObject(), "MediaSaveText", box::Notice, "", {.size = 36});
     notice.gameObject().SetActive(false);
 

@@ -30,6 +30,26 @@ std::string Readable(const char* mangled) {
 engine::GameObject& Canvas(std::string name) {
     auto& go = engine::GameObject::Create(std::move(name));
     Place(go, Box::Full());
+    go.AddComponent<engine::CanvasScaler>().Apply();  // now: the scene is laid out as it is built
+    return go;
+}
+
+engine::Vec2 CanvasSize(const engine::GameObject& inside) {
+    const engine::RectTransform* t = &inside.transform();
+    while (t->parent()) t = t->parent();
+    if (auto* scaler = t->gameObject().GetComponent<engine::CanvasScaler>()) return scaler->CanvasSize();
+    return t->rect().size();
+}
+
+engine::GameObject& KeepAspect(engine::GameObject& go, bool cover) {
+    auto& fitter = go.AddComponent<engine::AspectRatioFitter>();
+    fitter.mode = cover ? engine::AspectRatioFitter::Mode::Envelope : engine::AspectRatioFitter::Mode::Fit;
+    fitter.Apply();
+    return go;
+}
+
+engine::GameObject& KeepSafe(engine::GameObject& go) {
+    go.AddComponent<engine::SafeArea>().Apply();
     return go;
 }
 

@@ -51,8 +51,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -121,8 +124,18 @@ struct ButtonParts {
     engine::Text* label;  // null without a text
 };
 
-// A root object over the whole screen (the scene's canvas).
+// A root object over the whole screen (the scene's canvas), scaled from 1080 x 1920: sizes in
+// the scene are pixels of that screen, and every shape shows the same layout.
 engine::GameObject& Canvas(std::string name = "Canvas");
+// The size, in its own units, of the canvas `inside` lies on (1080 x 1920 on a 9:16 screen of
+// any resolution).
+engine::Vec2 CanvasSize(const engine::GameObject& inside);
+// Keeps `go` (placed in a parent over the whole screen) inside the screen's safe area: its box
+// is laid over the safe part of the parent. Returns `go`.
+engine::GameObject& KeepSafe(engine::GameObject& go);
+// Keeps the raw image on `go` in its picture's proportions: fitted inside its box, or covering
+// it (`cover`, for full-screen pages). Returns `go`.
+engine::GameObject& KeepAspect(engine::GameObject& go, bool cover = false);
 engine::GameObject& Area(engine::GameObject& parent, std::string name, Box box = Box::Full());
 engine::Text& Label(engine::GameObject& parent, std::string name, Box box, std::string text,
                     TextStyle style = {});

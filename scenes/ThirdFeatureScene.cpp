@@ -100,6 +100,7 @@ void BuildThirdFeatureScene() {
     auto& board = boardGroup.gameObject();
     const TextStyle bold{.size = 44, .style = engine::Text::FontStyle::Bold};
     auto back = Button(board, "BackButton", box::Back, {.color = kRow, .text = Say(text::Back), .label = bold});
+    KeepSafe(back.object);
     Label(board, "Title", box::Title, Say(text::Title), {.size = 54, .color = kGreen, .style = engine::Text::FontStyle::Bold});
     auto& columns = Area(board, "Columns");
     columns.transform().Stretch(box::Columns.min, box::Columns.max);

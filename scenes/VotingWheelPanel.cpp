@@ -28,7 +28,7 @@ namespace {
 constexpr Color kGold = Color::FromBytes(0xf6, 0xc7, 0x00);
 constexpr Color kInk = palette::kBar;
 constexpr Color kCardBack(0, 0, 0, 0.25f);
-constexpr Color kSnack(0, 0, 0, 0.8f);
+constexpr Color kSnack(0, 0, 0, 1);  // opaque: cards turning behind never show through the text
 constexpr Color kVeil(0, 0, 0, 0.7f);
 constexpr Color kCancel(1, 1, 1, 0.15f);
 
@@ -140,12 +140,15 @@ PlayerCarouselCardView& Card(int index, GameObject& wheelObject, float radius, f
     view.voteScore->SetAlpha(0);
     view.voteScore->gameObject().SetActive(false);  // with its "%", until a model shows the score
 
-    view.name = &Label(card, "Name", At({60, 22}, {220, 56}), "", {.size = 30, .align = Align::MiddleLeft});
-    view.number = &Label(card, "Number", At({60, -30}, {220, 44}), "",
+    // Right of the frame (which ends 40 left of the card's middle), two lines high.
+    view.name = &Label(card, "Name", At({80, 20}, {210, 76}), "", {.size = 30, .align = Align::MiddleLeft});
+    view.number = &Label(card, "Number", At({80, -45}, {210, 44}), "",
                          {.size = 28, .color = kGold, .align = Align::MiddleLeft});
 
     auto& detail = Area(card, "PlayerHighlightDetail", At({170, 0}, {300, 170}));
     view.playerHighlightDetail = &detail;
+    // The card's dark box carried on to the right, under the longer highlighted name and its line.
+    Picture(detail, "DetailBack", At({110, 0}, {180, 170}), {.color = kCardBack});
     // Room for a name on two lines above the separator.
     view.highlightName = &Label(detail, "HighlightName", At({15, 52}, {330, 84}), "",
                                 {.size = 32, .align = Align::LowerLeft, .style = Style::Bold});
@@ -167,8 +170,8 @@ float VotingWheelRadius(int screenWidth, int screenHeight) {
 }
 
 VotingWheelPanel BuildVotingWheelPanel(GameObject& panel, Box content, float loadZoneAngle) {
-    const auto& e = engine::Engine::Current();
-    const float radius = VotingWheelRadius(e.screenWidth(), e.screenHeight());
+    const Vec2 canvas = CanvasSize(panel);
+    const float radius = VotingWheelRadius(int(canvas.x), int(canvas.y));
     const auto placeholder = PlaceholderHeadshot();
     auto& area = Area(panel, "Content", content);
 
@@ -215,8 +218,8 @@ VotingWheelPanel BuildVotingWheelPanel(GameObject& panel, Box content, float loa
 
     // The vote bar: its background fills while the wheel rests; the button in its middle.
     marker.yellowVote = Plain(kGold, "yellow vote");
-    // Tinted black once voting is closed: a faint strip where the button was.
-    marker.whitePixel = Plain(Color(1, 1, 1, 0.35f), "white pixel");
+    // Once voting is closed the bar shows nothing: no empty box where the button was.
+    marker.whitePixel = Plain(Color(1, 1, 1, 0), "white pixel");
     auto& bar = Picture(area, "VotingBg", box::VotingBg);
     bar.sprite = marker.yellowVote;
     bar.type = engine::Image::Type::Filled;
@@ -227,6 +230,8 @@ VotingWheelPanel BuildVotingWheelPanel(GameObject& panel, Box content, float loa
     auto vote = Button(area, "VoteButton", box::VoteButton,
                        {.color = kInk, .text = Say(text::Vote), .label = {.size = 44, .color = kGold, .style = Style::Bold}});
     marker.voteButton = &vote.object.transform();
+    // Clear of a home indicator, with the sponsor under them.
+    for (GameObject* go : {&snack.gameObject(), &bar.gameObject(), &vote.object}) KeepSafe(*go);
 
     // The confirmation window over everything; hidden, it lets every touch through.
     auto& window = Panel(panel, "ConfirmationWindow", Box::Full(), {.hidden = true, .background = kVeil});

@@ -11,6 +11,7 @@ WarningPanel BuildWarningPanel(engine::GameObject& canvas, const std::string& la
     auto& group = Panel(canvas, "WarningPanel", Box::Full(), {.hidden = true, .background = engine::Color(0.08f, 0.08f, 0.1f, 1)});
     auto& label = Label(group.gameObject(), "errorText", box::Label, labelText, {.size = 48});
     auto back = Button(group.gameObject(), "BackButton", box::Back, {.color = engine::Color(0.2f, 0.2f, 0.24f, 1), .text = backText});
+    KeepSafe(back.object);
     return {group, label, back};
 }
 

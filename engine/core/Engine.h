@@ -22,12 +22,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Tween.h"
 
@@ -113,10 +115,15 @@ public:
     double deltaTime() const { return inFixed_ ? kFixedStep : delta_; }
     long long frameCount() const { return frame_; }
 
-    // Screen in pixels.
-    void SetScreenSize(int width, int height) { screenW_ = width, screenH_ = height; }
+    // Screen in pixels. Setting the size makes the whole screen safe until SetSafeArea says
+    // otherwise.
+    void SetScreenSize(int width, int height) { screenW_ = width, screenH_ = height, safeArea_.reset(); }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
+    // The part of the screen clear of a notch, rounded corners and a home indicator, in pixels
+    // (origin lower-left).
+    void SetSafeArea(Rect r) { safeArea_ = r; }
+    Rect safeArea() const { return safeArea_ ? *safeArea_ : Rect(0, 0, float(screenW_), float(screenH_)); }
 
     // The application asked to quit.
     void Quit() { quitRequested_ = true; }
@@ -214,6 +221,7 @@ private:
     bool systemsDirty_ = false;
     bool quitRequested_ = false;
     int screenW_ = 1080, screenH_ = 1920;
+    std::optional<Rect> safeArea_;
 };
 
 // RAII: every object and component made while it lives gets Awake / OnEnable after it ends.
@@ -229,6 +237,7 @@ public:
 namespace Screen {
 inline int width() { return Engine::Current().screenWidth(); }
 inline int height() { return Engine::Current().screenHeight(); }
+inline Rect safeArea() { return Engine::Current().safeArea(); }
 }  // namespace Screen
 
 namespace Time {

@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Texture.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Fonts.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -122,6 +122,8 @@ void DrawImage(cairo_t* cr, TextureSurfaceCache* cache, const Image& img, Rect r
     if (img.type == Image::Type::Filled && img.fillAmount <= 0) return;
     const Sprite* sprite = img.activeSprite().get();
     const Texture* tex = sprite ? sprite->texture.get() : nullptr;
+    // A sprite whose package was unloaded shows nothing: no white box on the way out of a scene.
+    if (sprite && !tex) return;
     Rect uv{0, 0, 1, 1};
     if (tex && tex->width > 0 && tex->height > 0) {
         Rect sr = sprite->rect;
@@ -159,68 +161,12 @@ void DrawRawImage(cairo_t* cr, TextureSurfaceCache* cache, const RawImage& raw, 
     }
 }
 
-size_t NextChar(std::string_view s, size_t i) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    return i;
-}
-
-double Advance(cairo_t* cr, const std::string& s) {
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, s.c_str(), &e);
-    return e.x_advance;
-}
-
-// Breaks the text into lines no wider than `width`: at spaces, and inside a word that is too long.
-std::vector<std::string> WrapLines(cairo_t* cr, const std::string& text, double width) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (true) {
-        size_t nl = text.find('\n', start);
-        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        std::string line;
-        size_t i = 0;
-        while (i <= para.size()) {
-            size_t sp = para.find(' ', i);
-            std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
-            std::string candidate = line.empty() ? word : line + " " + word;
-            if (Advance(cr, candidate) <= width || (line.empty() && word.empty())) {
-                line = std::move(candidate);
-            } else {
-                if (!line.empty()) lines.push_back(line);
-                line.clear();
-                // A word wider than the line is cut where it must be.
-                while (!word.empty() && Advance(cr, word) > width) {
-                    size_t cut = 0, next = NextChar(word, 0);
-                    while (next <= word.size() && Advance(cr, word.substr(0, next)) <= width) {
-                        cut = next;
-                        if (next == word.size()) break;
-                        next = NextChar(word, next);
-                    }
-                    if (cut == 0) cut = NextChar(word, 0);
-                    lines.push_back(word.substr(0, cut));
-                    word = word.substr(cut);
-                }
-                line = word;
-            }
-            if (sp == std::string::npos) break;
-            i = sp + 1;
-        }
-        lines.push_back(line);
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    return lines;
-}
-
 void DrawText(cairo_t* cr, const Text& label, Rect r, float alpha) {
     if (label.text().empty() || label.fontSize <= 0) return;
     // Text is laid out top-down from the rect's upper-left corner.
     cairo_translate(cr, r.x, r.yMax());
     cairo_scale(cr, 1, -1);
-    bool bold = label.fontStyle == Text::FontStyle::Bold || label.font.find("Bold") != std::string::npos;
-    cairo_set_font_face(cr, fonts::Face(label.font, bold));
-    cairo_set_font_size(cr, label.fontSize);
+    SetLabelFont(cr, label);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
     const double lineHeight = fe.height * label.lineSpacing;
@@ -231,7 +177,7 @@ void DrawText(cairo_t* cr, const Text& label, Rect r, float alpha) {
     double top = row == 0 ? 0 : row == 1 ? (r.height - total) / 2 : r.height - total;
     SetSource(cr, label.color, alpha);
     for (size_t i = 0; i < lines.size(); ++i) {
-        double w = Advance(cr, lines[i]);
+        double w = TextAdvance(cr, lines[i]);
         double x = col == 0 ? 0 : col == 1 ? (r.width - w) / 2 : r.width - w;
         cairo_move_to(cr, x, top + i * lineHeight + fe.ascent);
         cairo_show_text(cr, lines[i].c_str());

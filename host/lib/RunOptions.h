@@ -34,6 +34,7 @@ struct RunOptions {
     std::vector<std::string> deny;             // permissions denied before the start
     std::string onRequest = "keep";            // grant, deny or keep: the user's answer to a request
     std::optional<std::filesystem::path> dataDir;  // kept data folder; unset: <out>/data, fresh
+    std::optional<std::string> deviceId;       // this device's id (32 hex digits); unset: its own
 
     // Time.
     double seconds = 10;
@@ -45,6 +46,9 @@ struct RunOptions {
     std::optional<std::filesystem::path> scriptFile;
     std::string scriptText;                    // inline script (demo files)
     std::filesystem::path scriptBase;          // folder that relative script and camera paths start from
+    // The screen the script's positions were written for, when it is not this run's: each
+    // position moves to the same place of this screen's safe area (`qorvote demo --screen`).
+    std::optional<std::pair<int, int>> scriptScreen;
     // Front camera: a picture, a video, "webcam[:N]", or a description file (.txt) of pictures with
     // their face rectangles; unset: no camera.
     std::optional<std::filesystem::path> cameraFile;
@@ -52,6 +56,9 @@ struct RunOptions {
     double screenshotEvery = 0;                // 0: none
     bool screenshotAtEnd = false;
     std::filesystem::path outDir = "out/run";
+    // Instead of pictures: nothing is drawn, and at each screenshot time the layout check looks
+    // at the screen (texts that do not fit, buttons off the screen or overlapping).
+    bool layoutCheck = false;
 
     // The desktop window (real time): the frames at windowScale of the screen size (0: fit the
     // display), the mouse as the finger.

@@ -83,8 +83,13 @@ std::string RunSummary::Text() const {
         s << "script: " << scriptEvents.size() << " events\n";
         for (const auto& e : scriptEvents) s << "  " << e << "\n";
     }
-    s << "screenshots: " << screenshots.size() << "\n";
-    for (const auto& p : screenshots) s << "  " << p.string() << "\n";
+    if (layoutChecked) {
+        s << "layout check: " << (layoutFindings.empty() ? "no finding" : std::to_string(layoutFindings.size()) + " findings") << "\n";
+        for (const auto& f : layoutFindings) s << "  " << f << "\n";
+    } else {
+        s << "screenshots: " << screenshots.size() << "\n";
+        for (const auto& p : screenshots) s << "  " << p.string() << "\n";
+    }
     s << "log: " << logFile.string() << " (" << logLines << " lines, " << logWarnings
       << " warnings, " << logErrors << " errors)\n";
     if (!lastLogLine.empty()) s << "  last: " << lastLogLine << "\n";

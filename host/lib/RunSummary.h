@@ -47,6 +47,8 @@ struct RunSummary {
     std::vector<std::string> consents;
     std::vector<std::string> scriptEvents;               // what the script did, with times
     std::vector<std::filesystem::path> screenshots;
+    bool layoutChecked = false;
+    std::vector<std::string> layoutFindings;             // each once, with the time first seen
     std::filesystem::path logFile;
     int logLines = 0, logWarnings = 0, logErrors = 0;
     std::string lastLogLine;

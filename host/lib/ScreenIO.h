@@ -31,6 +31,7 @@ public:
 
     engine::InputSystem& input() { return ui_.input; }
     const engine::Renderer& renderer() const { return ui_.renderer; }
+    void SetDrawing(bool on) { ui_.renderer.SetEnabled(on); }
 
 private:
     engine::UiSystems ui_;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace qorvote {
 
@@ -38,7 +39,7 @@ void WheelCarousel::OnBeginDrag(engine::PointerEventData& e) {
     OnDragBegins();
     autoRotateAdjustTween.Kill();
     rotationTween.Kill();
-    startPointerY = e.position.y;
+    startPointerY = e.position.y / engine::CanvasScaler::ScaleAbove(gameObject());
     startDragTime = static_cast<float>(engine::Time::time());
 }
 
@@ -50,7 +51,8 @@ float WheelCarousel::DragStepDegrees(engine::Vec2 delta) {
 
 void WheelCarousel::OnDrag(engine::PointerEventData& e) {
     if (!TakesDrags() || e.delta.y == 0) return;
-    SetZ(CurrentRotation() + DragStepDegrees(e.delta));
+    // In canvas units, so a drag over the same part of any screen turns the wheel as far.
+    SetZ(CurrentRotation() + DragStepDegrees(e.delta / engine::CanvasScaler::ScaleAbove(gameObject())));
     SpinningClockwise = e.delta.y > 0;
 }
 
@@ -64,7 +66,7 @@ float WheelCarousel::ReleaseVelocity(float startY, float endY, float startTime, 
 
 void WheelCarousel::OnEndDrag(engine::PointerEventData& e) {
     if (!TakesDrags()) return;
-    endPointerY = e.position.y;
+    endPointerY = e.position.y / engine::CanvasScaler::ScaleAbove(gameObject());
     endDragTime = static_cast<float>(engine::Time::time());
     FinishDrag(-ReleaseVelocity(startPointerY, endPointerY, startDragTime, endDragTime));
 }

@@ -111,7 +111,8 @@ GameObject& UserRow(GameObject* content, const std::string& font) {
     AddPicture(row, {.color = kRow});
     auto& view = row.AddComponent<UserScoreTableRow>();
     view.standing = &Label(row, "Standing", box::Standing, "");
-    view.playerName = &Label(row, "Name", box::UserName, "", {.align = Align::MiddleLeft});
+    // A user without a name shows the device's 32-letter id, which must fit on its line.
+    view.playerName = &Label(row, "Name", box::UserName, "", {.size = 26, .align = Align::MiddleLeft});
     view.score = &Label(row, "Score", box::Score, "", {.color = kYellow, .align = Align::MiddleRight});
     view.highlight = kYellow;
     if (!font.empty())

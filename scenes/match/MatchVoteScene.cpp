@@ -176,11 +176,14 @@ void BuildMatchVoteScene() {
     auto& onboardingGroup = Panel(canvas, "OnboardingScreen", Box::Full(), {.background = kNight});
     auto& onboarding = onboardingGroup.gameObject().AddComponent<OnboardingScreen>();
     auto& instructionsPicture = RemotePicture(onboardingGroup.gameObject(), "Instructions", Box::Full());
+    KeepAspect(instructionsPicture.gameObject());  // its steps must show whole
     auto next = Button(onboardingGroup.gameObject(), "NextButton", box::onboarding::Next,
                        {.color = Color::White(),
                         .text = Say(match_text::Next),
                         .label = {.size = 46, .color = kClub, .style = engine::Text::FontStyle::Bold}});
+    KeepSafe(next.object);
     auto& splash = RemotePicture(onboardingGroup.gameObject(), "Splash", Box::Full());
+    KeepAspect(splash.gameObject(), /*cover=*/true);
     splash.GetComponent<engine::RawImage>()->raycastTarget = true;  // holds the touches until it fades
     auto& cover = Panel(canvas, "BlackLoading", Box::Full(), {.background = Color::Black()});
 

@@ -15,9 +15,8 @@ void BuildResultsPanel(const MatchVotePanelContext& context, AllResultScreen& sc
     // The wheel turns about a centre off the right edge, so the card facing left stands in the
     // middle of the screen and a drag up turns the cards up with the finger. The configuration
     // sets the wheel's height.
-    auto& area = Area(context.panel, "ResultsWheelArea", context.content);
-    // Cards turning past the content's edges are cut there, never drawn over the headline bar.
-    area.AddComponent<engine::RectMask2D>();
+    // Kept clear of a home indicator: the cards are cut at the safe edge.
+    auto& area = KeepSafe(Area(context.panel, "ResultsWheelArea", context.content));
     AddPicture(area, {.color = engine::Color::Clear(), .catchesTouches = true});  // drags start anywhere
     area.AddComponent<engine::RectMask2D>();  // cards turning out of the content stay under the bar
     auto& carousel = area.AddComponent<AllResultCarousel>();

@@ -35,7 +35,7 @@ const Color kDim(0, 0, 0, 0.65f);
 
 namespace card {  // a results card, top to bottom
 constexpr Box GameNumber{{0.04f, 0.8f}, {0.62f, 0.97f}};
-constexpr Box MultipleWinner = Box::Pinned({0.93f, 0.74f}, {72, 72});
+constexpr Box MultipleWinner = Box::Pinned({0.955f, 0.84f}, {72, 72});  // clear of the winner's picture
 constexpr Box HomeTeam = Box::Pinned({0.12f, 0.53f}, {150, 150});
 constexpr Box AtOrVs{{0.24f, 0.3f}, {0.38f, 0.76f}};
 constexpr Box AwayTeam = Box::Pinned({0.5f, 0.53f}, {150, 150});
@@ -53,9 +53,10 @@ constexpr Box Percent{{0.8f, 0}, {1, 1}};
 }  // namespace row
 
 namespace popup {  // the two popups, top to bottom
-constexpr Box WinnersBox{{0.06f, 0.3f}, {0.94f, 0.74f}};  // three rows and the close button
-constexpr Box Rows{{0.04f, 0.2f}, {0.96f, 0.97f}};
-constexpr Box WinnersClose{{0.3f, 0.04f}, {0.7f, 0.16f}};
+// Three rows of 165 and the close button, with no more room than they need.
+constexpr Box WinnersBox{{0.06f, 0.33f}, {0.94f, 0.68f}};
+constexpr Box Rows{{0.04f, 0.22f}, {0.96f, 0.97f}};
+constexpr Box WinnersClose{{0.3f, 0.04f}, {0.7f, 0.17f}};
 constexpr Box PrizeBox{{0.08f, 0.24f}, {0.92f, 0.76f}};
 constexpr Box PrizeTitle{{0.05f, 0.86f}, {0.95f, 0.98f}};
 constexpr Box PrizeImage{{0.08f, 0.2f}, {0.92f, 0.85f}};
@@ -192,6 +193,7 @@ PrizePopupView& BuildPrizePopup(GameObject& parent) {
     auto& title = Label(*box, "PrizeTitle", popup::PrizeTitle, "", {.size = 46, .color = kAccent, .style = Bold::Bold});
     auto& picture = Area(*box, "PrizeImage", popup::PrizeImage);
     auto& raw = picture.AddComponent<engine::RawImage>();
+    KeepAspect(picture);
     auto& loader = picture.AddComponent<ServerLoadImage>();
     loader.offlineMode = false;
     auto& open = picture.AddComponent<engine::Button>();

@@ -20,6 +20,7 @@ ServerLoadImage& PrizePicture(engine::GameObject& panel, const char* name, Box w
     area.AddComponent<engine::Button>().transition = engine::Button::Transition::None;  // the picture takes the tap
     auto& picture = area.AddComponent<ServerLoadImage>();
     picture.offlineMode = false;
+    KeepAspect(area);  // a round prize stays round
     area.SetActive(false);  // shown while a game is live
     return picture;
 }
@@ -33,6 +34,8 @@ void BuildRewardsPictures(engine::GameObject& panel, Box content, RewardsScreen&
     auto& grand = PrizePicture(panel, "GrandPrize", content.Inside(box::GrandPrize));
     auto& regular = PrizePicture(panel, "RegularPrize", content.Inside(box::RegularPrize));
 
+    KeepSafe(grand.gameObject());
+    KeepSafe(regular.gameObject());
     screen.grandPrize = &grand;
     screen.regularPrize = &regular;
     grand.GetComponent<engine::Button>()->onClick.Add(screen, [&screen] { screen.OnClickGrandPrize(); });

@@ -73,11 +73,15 @@ void BuildSeasonVoteScene() {
     auto& instructionGroup = Panel(canvas, "InstructionScreen", box::Content, {.hidden = true, .background = kNight});
     auto& instruction = instructionGroup.gameObject().AddComponent<InstructionScreen>();
     auto& instructionsPicture = Area(instructionGroup.gameObject(), "Instructions").AddComponent<engine::RawImage>();
+    KeepAspect(instructionsPicture.gameObject());
     instructionsPicture.raycastTarget = false;
     auto exit = Button(instructionGroup.gameObject(), "ExitButton", box::how::Exit,
                        {.color = kClub, .text = Say(season_text::GotIt), .label = {.size = 46}});
 
+    // The bar stays clear of a notch; the band above it takes the bar's colour.
+    Picture(canvas, "NotchBand", box::Headline, {.color = kBar});
     auto& barGroup = Panel(canvas, "HeadlineAreaPots", box::Headline, {.background = kBar});
+    KeepSafe(barGroup.gameObject());
     auto& headline = barGroup.gameObject().AddComponent<HeadlineAreaPots>();
     auto& bar = barGroup.gameObject();
     auto back = Button(bar, "BackButton", box::bar::Back, {.color = kClear, .text = "<", .label = {.size = 64}});

@@ -21,6 +21,7 @@ void BuildSeasonVotingPanelContent(engine::GameObject& panel, VotingScreenPots& 
     auto sponsor = Button(parts.area, "Sponsor", box::Sponsor,
                           {.color = engine::Color(0, 0, 0, 0.6f), .text = "NORVIA",
                            .label = {.size = 42, .style = engine::Text::FontStyle::Bold}});
+    KeepSafe(sponsor.object);
     parts.snackBarText.SetText(Say(season_text::ThankYou));
 
     screen.wheel = &parts.wheel;

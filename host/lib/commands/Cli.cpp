@@ -6,6 +6,7 @@
 #include "host/lib/commands/PrefsCommand.h"
 #include "host/lib/commands/RunCommand.h"
 #include "host/lib/commands/ServerCommands.h"
+#include "host/lib/commands/ShotsCommand.h"
 
 namespace qorvote::host {
 
@@ -29,6 +30,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     commands.push_back(std::make_unique<PrefsCommand>());
     commands.push_back(std::make_unique<DevserverCommand>());
     commands.push_back(std::make_unique<PackCommand>());
+    commands.push_back(std::make_unique<ShotsCommand>());
     for (auto& c : commands) c->Declare(app, catalog);
 
     if (argc > 1 && argv[1][0] != '-') {

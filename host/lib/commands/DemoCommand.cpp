@@ -22,6 +22,13 @@ void DemoCommand::Declare(CLI::App& parent, const BuildCatalog&) {
     app_->add_flag("--real-time", realTime_, "run in real time");
     app_->add_flag("--window", window_, "watch each scenario in a desktop window (real time; the mouse can take over)");
     app_->add_flag("--no-status", noStatus_, "no status line while running");
+    app_->add_option("--screen", screen_,
+                     "run every scenario on this screen, WIDTHxHEIGHT (its taps move to the same controls)");
+    app_->add_flag("--layout-check", layoutCheck_,
+                   "no pictures: the layout check at each screenshot time; fails on a finding");
+    app_->add_option("--device-id", deviceId_, "this device's id in every scenario (32 hex digits), for pictures that "
+                     "never change from run to run");
+    app_->add_option("--locale", locale_, "run every scenario in this locale, such as eu-ES");
 }
 
 int DemoCommand::Run(const CommandContext& c) {
@@ -59,6 +66,17 @@ int DemoCommand::Run(const CommandContext& c) {
             continue;
         }
         RunOptions& o = options.value();
+        if (!screen_.empty()) {
+            const std::pair<int, int> written{o.screenWidth, o.screenHeight};
+            if (!ParseScreen(screen_, o.screenWidth, o.screenHeight)) {
+                c.err << "qorvote demo: --screen: expected WIDTHxHEIGHT, got \"" << screen_ << "\"\n";
+                return kExitFailure;
+            }
+            if (written != std::pair{o.screenWidth, o.screenHeight}) o.scriptScreen = written;
+        }
+        if (!locale_.empty()) o.locale = locale_;
+        if (layoutCheck_) o.layoutCheck = true;
+        if (!deviceId_.empty()) o.deviceId = deviceId_;
         o.outDir = fs::path(out_) / s->name;
         o.scriptBase = s->file.parent_path();
         if (!s->script.empty()) {

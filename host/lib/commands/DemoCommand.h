@@ -15,8 +15,8 @@ public:
 
 private:
     std::vector<std::string> names_;
-    std::string demosDir_, out_ = "out/demo";
-    bool list_ = false, realTime_ = false, noStatus_ = false, window_ = false;
+    std::string demosDir_, out_ = "out/demo", screen_, locale_, deviceId_;
+    bool list_ = false, layoutCheck_ = false, realTime_ = false, noStatus_ = false, window_ = false;
 };
 
 }  // namespace qorvote::host

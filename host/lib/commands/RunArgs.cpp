@@ -86,6 +86,15 @@ private:
 
 }  // namespace
 
+bool ParseScreen(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos || !ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 void AddRunOptions(CLI::App& app, RunArgs& a, const BuildCatalog& catalog) {
     RunOptions& o = a.options;
     Declare d(app, a);
@@ -127,12 +136,8 @@ void AddRunOptions(CLI::App& app, RunArgs& a, const BuildCatalog& catalog) {
 
     d.Group("Device");
     d.Text("screen", [&a, &o](const std::string& s) {
-        int w = 0, h = 0;
-        auto x = s.find_first_of("xX");
-        if (x == std::string::npos || !ParseInt(s.substr(0, x), w) || !ParseInt(s.substr(x + 1), h))
+        if (!ParseScreen(s, o.screenWidth, o.screenHeight))
             return a.errors.push_back("--screen: expected WIDTHxHEIGHT, got \"" + s + "\"");
-        o.screenWidth = w;
-        o.screenHeight = h;
     }, "screen size in pixels, WIDTHxHEIGHT")->default_str("1080x1920");
     d.Value("grant", o.grant, "permissions granted: camera, storage or an Android name")->delimiter(',');
     d.Value("deny", o.deny, "permissions denied")->delimiter(',');
@@ -155,6 +160,7 @@ void AddRunOptions(CLI::App& app, RunArgs& a, const BuildCatalog& catalog) {
     d.Value("screenshot-at", o.screenshotAt, "screenshot times in seconds, comma-separated")->delimiter(',');
     d.Value("screenshot-every", o.screenshotEvery, "a screenshot every N seconds");
     d.Flag("screenshot-at-end", o.screenshotAtEnd, "a screenshot when the run ends");
+    d.Flag("layout-check", o.layoutCheck, "no pictures: the layout check at each screenshot time; fails on a finding");
     d.Value("out", o.outDir, "output folder: screenshots, module.log, summary.txt")->default_str("out/run");
     d.NoFlag("no-status", o.status, "no status line while running");
     d.Flag("window", o.window,

@@ -26,6 +26,8 @@ struct RunArgs {
 void AddRunOptions(CLI::App& app, RunArgs& args, const BuildCatalog& catalog);
 // The options once parsed, or the first bad text.
 engine::Result<RunOptions> FinishRunOptions(const RunArgs& args);
+// "WIDTHxHEIGHT" as two whole numbers; false when the text is not that.
+bool ParseScreen(const std::string& text, int& width, int& height);
 // A scenario's lines read as `run` options.
 engine::Result<RunOptions> ScenarioOptions(const Scenario& scenario, const BuildCatalog& catalog);
 

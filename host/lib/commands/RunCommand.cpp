@@ -30,7 +30,7 @@ int RunAndReport(RunOptions o, const CommandContext& c, const std::string& title
     }
     c.out << result->summary.Text();
     c.out << "output: " << result->outDir.string() << "\n";
-    return 0;
+    return result->summary.layoutFindings.empty() ? 0 : kExitFailure;
 }
 
 }  // namespace qorvote::host

@@ -14,12 +14,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Workers.h"
 #include "engine/device/Device.h"
+#include "engine/device/ScreenSafeArea.h"
 #include "engine/device/camera/CameraSource.h"
 #include "engine/core/Clock.h"
 #include "engine/device/camera/CaptureCamera.h"
 #include "engine/render/face/FaceDetector.h"
 #include "host/lib/DesktopWindow.h"
 #include "host/lib/HostClasses.h"
+#include "host/lib/LayoutCheck.h"
 #include "host/lib/ScreenIO.h"
 #include "host/lib/StatusLine.h"
 #include "host/lib/run/HostKeys.h"
@@ -47,6 +49,12 @@ engine::Status PrepareFolders(const RunOptions& o, RunSummary& sum) {
     if (!sum.dataKept) fs::remove_all(sum.dataDir, ec);
     fs::create_directories(sum.dataDir, ec);
     if (ec) return Fail("cannot make the data folder " + sum.dataDir.string() + ": " + ec.message());
+    if (o.deviceId) {
+        // Where a run must draw the same pictures every time (the golden screenshots).
+        std::ofstream id(sum.dataDir / "device_id", std::ios::trunc);
+        id << *o.deviceId;
+        if (!id) return Fail("cannot write the device id in " + sum.dataDir.string());
+    }
     return engine::Ok();
 }
 
@@ -154,6 +162,7 @@ public:
 
 private:
     void TakeShot(double t) {
+        if (o_.layoutCheck) return CheckScreen(t);
         fs::path dir = o_.outDir / "screenshots";
         std::error_code ec;
         fs::create_directories(dir, ec);
@@ -164,6 +173,14 @@ private:
             sum_.screenshots.push_back(file);
         else
             engine::LogWarning("screenshot " + file.string() + " failed: " + saved.error());
+    }
+
+    void CheckScreen(double t) {
+        for (const auto& f : CheckLayout(engine_)) {
+            const std::string text = f.Text();
+            if (!seenFindings_.insert(text).second) continue;
+            sum_.layoutFindings.push_back(Fixed(t, 2) + "s " + text);
+        }
     }
 
 public:
@@ -205,6 +222,7 @@ private:
     size_t nextShot_ = 0;
     size_t callsSeen_ = 0;
     size_t intentsSeen_ = 0;
+    std::set<std::string> seenFindings_;
 };
 
 // What the run did, read once its frames are over.
@@ -299,6 +317,7 @@ RunResult HostRun::Execute(StatusLine* status) try {
     engine::Engine engine;
     engine::Device::Install(engine);
     engine.SetScreenSize(o.screenWidth, o.screenHeight);
+    engine.SetSafeArea(engine::device::SafeAreaFor(o.screenWidth, o.screenHeight));
     engine.SetScenes(in.build->scenes());
     engine.SceneLoaded.Add([&](int index) { sum.scenes.push_back({engine.time(), index, engine.activeSceneName()}); });
     FrontCameraReset frontCamera;
@@ -310,6 +329,8 @@ RunResult HostRun::Execute(StatusLine* status) try {
         if (camera.value()->trackFaces) engine::face::FaceDetector::Shared().hasLandmarks();
     }
     ScreenIO screen(engine);
+    if (o.layoutCheck) screen.SetDrawing(false);
+    sum.layoutChecked = o.layoutCheck;
     // The script's times count from the host's start, the first frame being at 0.
     if (in.script) screen.Play(*in.script, 0);
     std::unique_ptr<DesktopWindow> window;

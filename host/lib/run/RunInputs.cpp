@@ -7,6 +7,7 @@
 #include "devserver/cli/ServerCommands.h"
 #include "devserver/server/DevServer.h"
 #include "devserver/server/SampleData.h"
+#include "engine/device/ScreenSafeArea.h"
 #include "engine/formats/Ascii.h"
 #include "host/lib/run/FaultOption.h"
 #include "host/lib/run/HostKeys.h"
@@ -55,6 +56,21 @@ fs::path FromBase(const RunOptions& o, const fs::path& p) {
     return p.is_relative() && !o.scriptBase.empty() ? o.scriptBase / p : p;
 }
 
+// A position written for one screen, at the same fractions of another's safe area: the layouts
+// are anchored to the screen and scaled with it, so a control lands where the fractions say.
+void MoveToScreen(engine::InputScript& script, std::pair<int, int> from, const RunOptions& o) {
+    const engine::Rect a = engine::device::SafeAreaFor(from.first, from.second);
+    const engine::Rect b = engine::device::SafeAreaFor(o.screenWidth, o.screenHeight);
+    if (a.width <= 0 || a.height <= 0 || a == b) return;
+    auto move = [&](engine::Vec2 p) {
+        return engine::Vec2{b.x + (p.x - a.x) / a.width * b.width, b.y + (p.y - a.y) / a.height * b.height};
+    };
+    for (auto& e : script.events) {
+        e.from = move(e.from);
+        e.to = move(e.to);
+    }
+}
+
 engine::Result<std::optional<engine::InputScript>> ReadScript(const RunOptions& o) {
     std::string text = o.scriptText;
     fs::path name = "inline script";
@@ -70,6 +86,7 @@ engine::Result<std::optional<engine::InputScript>> ReadScript(const RunOptions& 
     if (Blank(text)) return std::optional<engine::InputScript>();
     auto script = engine::InputScript::Parse(text);
     if (!script.ok()) return Fail("script " + name.string() + ": " + script.error());
+    if (o.scriptScreen) MoveToScreen(script.value(), *o.scriptScreen, o);
     return std::optional<engine::InputScript>(std::move(script).value());
 }
 
