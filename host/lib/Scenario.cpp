@@ -8,7 +8,8 @@ namespace qorvote::host {
 
 namespace fs = std::filesystem;
 
-fs::path DefaultDemosDir() { return fs::path(QV_SOURCE_DIR) / "content" / "demos"; }
+fs::path SourceTree() { return fs::path(QV_SOURCE_DIR); }
+fs::path DefaultDemosDir() { return SourceTree() / "content" / "demos"; }
 
 namespace {
 std::string Trim(const std::string& s) {

@@ -41,6 +41,8 @@ struct Scenario {
 };
 
 // The demos folder of this tree.
+// The checkout this program was built from (the demos and the golden screenshots live there).
+std::filesystem::path SourceTree();
 std::filesystem::path DefaultDemosDir();
 
 }  // namespace qorvote::host

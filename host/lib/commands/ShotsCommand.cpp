@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "host/lib/ShotCompare.h"
+#include "host/lib/Scenario.h"
 
 namespace qorvote::host {
 
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 void ShotsCommand::Declare(CLI::App& parent, const BuildCatalog&) {
     app_ = parent.add_subcommand("shots", "golden screenshots of the demo scenarios, contact sheets");
     app_->require_subcommand(1);
-    goldens_ = (fs::path(QV_SOURCE_DIR) / "tests" / "goldens").string();
+    goldens_ = (SourceTree() / "tests" / "goldens").string();
     compare_ = app_->add_subcommand("compare", "compare a demo run's pictures with the goldens (1 on a change)");
     compare_->add_option("run", run_, "the demo output folder")->capture_default_str();
     compare_->add_option("--goldens", goldens_, "the goldens folder")->capture_default_str();
