@@ -30,7 +30,7 @@
 #include "module/data/UserHistory.h"
 #include "module/results/MatchCardModel.h"
 #include "module/results/MultipleWinnersModel.h"
-#include "module/shell/GameScreen.h"
+#include "module/screen/GameScreen.h"
 
 namespace qorvote {
 

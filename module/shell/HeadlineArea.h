@@ -17,7 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Texture.h"
 #include "module/data/UserModel.h"
-#include "module/shell/GameScreen.h"
+#include "module/screen/GameScreen.h"
 #include "module/shell/MotmScreen.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "module/shell/GameScreen.h"
+#include "module/screen/GameScreen.h"
 #include "module/shell/MotmScreen.h"
 
 namespace qorvote {
