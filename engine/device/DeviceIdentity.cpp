@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "engine/device/Storage.h"
+#include "engine/base/Files.h"
 
 namespace engine {
 
@@ -19,9 +19,9 @@ bool Valid(const std::string& id) {
 
 std::string DeviceIdentity::Get(const std::filesystem::path& dataFolder) {
     auto file = dataFolder / "device_id";
-    auto existing = Storage::ReadFile(file);
+    auto existing = ReadTextFile(file);
     if (existing.ok()) {
-        std::string id(existing.value().begin(), existing.value().end());
+        std::string id = std::move(existing).value();
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
         if (Valid(id)) return id;
     }
@@ -36,9 +36,8 @@ std::string DeviceIdentity::Get(const std::filesystem::path& dataFolder) {
         id.push_back(hex[b >> 4]);
         id.push_back(hex[b & 15]);
     }
-    std::string line = id + "\n";
-    Storage::WriteFileAtomically(
-        file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
+    // A failed write is no failure here: this id still serves, and the next call makes another.
+    (void)WriteFileAtomically(file, id + "\n");
     return id;
 }
 
