@@ -19,7 +19,7 @@
 //   auto loaded = qorvote::Settings::Load("content/settings/dev.settings");
 //   if (!loaded.ok()) { std::cerr << loaded.error(); return 2; }
 //   qorvote::Settings::SetCurrent(loaded.value());
-//   std::string url = qorvote::Settings::Current().gameServer + "/argame2/frostwings/score";
+//   const std::string& key = qorvote::Settings::Current().dataSigningKey;
 #include <string>
 #include <string_view>
 

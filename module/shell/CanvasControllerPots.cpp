@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiTweens.h"
+#include "module/common/Addresses.h"
 #include "module/common/PrefKeys.h"
 #include "module/common/SceneIndices.h"
-#include "module/common/Settings.h"
 #include "module/data/DataDispatcher.h"
 #include "module/data/DataFetcher.h"
 
@@ -15,8 +15,8 @@ namespace qorvote {
 void CanvasControllerPots::OnEnable() {
     if (enabledOnce_) return;
     enabledOnce_ = true;
-    bgTextureURL = Settings::Current().staticContentHost + "/zq/shared/bmb/unity_sponsor_PoTS.png";
-    instructionTextureURL = Settings::Current().staticContentHost + "/zq/shared/bmb/unity_instructions_PoTS.png";
+    bgTextureURL = Addresses::Url(Addresses::SeasonSponsorPicture);
+    instructionTextureURL = Addresses::Url(Addresses::SeasonInstructionsPicture);
 
     prefs::Set(prefs::TutorialComplete, -1);
     auto* dispatcher = DataDispatcher::Instance();

@@ -12,8 +12,8 @@
 //   main-thread dispatcher, unless `owner` has gone by then.
 //
 //   auto stamp = VoteRequest::Sign(vote, settings.voteSigningKey);
-//   VoteRequest::Send(*this, endpoint + "?ts=" + stamp.ts + "&sign=" + stamp.sign,
-//                     VoteRequest::Body(vote), [this](bool ok) { VotingRequestComplete.Raise(ok); });
+//   VoteRequest::Send(*this, WithStamp(endpoint, stamp), VoteRequest::Body(vote),
+//                     [this](bool ok) { VotingRequestComplete.Raise(ok); });
 #include <functional>
 #include <string>
 

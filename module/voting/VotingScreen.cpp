@@ -203,8 +203,7 @@ void VotingScreen::PostDataToServer(const std::string& votedResponse, const std:
     prefs::Set(prefs::StringKey{prefs::VoteKeyName(target), ""}, votedResponse);
     engine::Log("Setting " + target + " to " + votedResponse);
     const auto* config = Config::Instance();
-    std::string url = (config ? config->Model().motm.endpoints.userScoreData : std::string()) + "?ts=" + stamp.ts +
-                      "&sign=" + stamp.sign;
+    std::string url = WithStamp(config ? config->Model().motm.endpoints.userScoreData : std::string(), stamp);
     engine::Log(url);
     VoteRequest::Send(*this, std::move(url), body, [&onFinished](bool ok) { onFinished.Raise(ok); });
 }

@@ -103,7 +103,7 @@ void VotingScreenPots::PostDataToServer(const std::string& votedResponse, const 
     if (vote.userName.empty() || vote.userEmail.empty()) return;  // stored, closed at the next record, not sent
     const auto& settings = Settings::Current();
     const RequestStamp stamp = VoteRequest::Sign(vote, settings.seasonVoteSigningKey);
-    std::string url = settings.seasonVoteScoreEndpoint + "?ts=" + stamp.ts + "&sign=" + stamp.sign;
+    std::string url = WithStamp(settings.seasonVoteScoreEndpoint, stamp);
     VoteRequest::Send(*this, std::move(url), VoteRequest::Body(vote), [&onFinished](bool ok) { onFinished.Raise(ok); });
 }
 
