@@ -130,7 +130,6 @@ public:
     // Objects.
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
     const std::vector<RectTransform*>& RootTransforms() const { return roots_; }
-    std::vector<RectTransform*>& RootTransformsMutable() { return roots_; }
     int RoutineCount() const { return routines_.Count(); }
     int InvokeCount() const { return timedCalls_.Count(); }
 
@@ -146,6 +145,7 @@ private:
     // The lifecycle as objects and behaviours report it: only they call these.
     friend class GameObject;
     friend class Behaviour;
+    friend class Transform;  // reorders the roots
     friend void Destroy(GameObject& object);
     friend void Destroy(Component& component);
     friend void DontDestroyOnLoad(GameObject& object);
@@ -156,6 +156,7 @@ private:
     void RequestDestroy(Component& c);
     void MarkTickListsDirty() { tickDirty_ = true; }
     void DontDestroyOnLoad(GameObject& go);
+    std::vector<RectTransform*>& RootTransformsMutable() { return roots_; }
 
     struct System {
         int id;
