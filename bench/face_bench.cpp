@@ -8,10 +8,10 @@
 
 #include <vector>
 
+#include "engine/base/Files.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/device/Storage.h"
 #include "engine/device/camera/CameraSource.h"
 #include "engine/formats/Image.h"
 #include "engine/render/face/FaceDetector.h"
@@ -25,7 +25,7 @@ namespace {
 
 const cv::Mat& Portrait() {
     static const cv::Mat rgba = [] {
-        auto bytes = engine::Storage::ReadFile(std::string(QV_SOURCE_DIR) + "/tests/fixtures/faces/astronaut.png");
+        auto bytes = engine::ReadFile(std::string(QV_SOURCE_DIR) + "/tests/fixtures/faces/astronaut.png");
         auto img = engine::image::Decode(std::span<const uint8_t>(bytes.value()));
         return img ? cv::Mat(img->height, img->width, CV_8UC4, img->rgba.data()).clone() : cv::Mat();
     }();

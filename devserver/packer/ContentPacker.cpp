@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 
+#include "engine/base/Files.h"
 #include "engine/formats/Ascii.h"
 
 namespace devserver {
@@ -24,11 +24,9 @@ constexpr std::string_view kManifestHeader = "qorvote-manifest 1";
 constexpr time_t kEntryTime = 1577836800;
 
 engine::Result<std::string> ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return engine::Fail("cannot read " + path.string());
-    std::ostringstream s;
-    s << in.rdbuf();
-    return std::move(s).str();
+    auto text = engine::ReadTextFile(path);
+    if (!text.ok()) return engine::Fail("cannot read " + path.string());
+    return text;
 }
 
 bool NameIsPlain(std::string_view name) {

@@ -13,9 +13,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <fstream>
-
 #include "devserver/server/TlsCertificates.h"
+#include "engine/base/Files.h"
 #include "engine/formats/Ascii.h"
 #include "engine/formats/JsonWriter.h"
 
@@ -36,18 +35,6 @@ constexpr const char* kControlPrefix = "/devserver/";
 int SocketOf(const httplib::Request& req) {
     if (req.ssl) return SSL_get_fd(req.ssl);
     return ConnectionGuard::SocketOf(req.local_port, req.remote_addr, req.remote_port);
-}
-
-bool WriteFileAtomically(const fs::path& path, const std::string& text) {
-    fs::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out.write(text.data(), std::streamsize(text.size()))) return false;
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    return !ec;
 }
 
 std::optional<Fault::Kind> KindNamed(const std::string& name) {
@@ -113,7 +100,7 @@ engine::Status DevServer::Start() {
         auto made = TlsCertificates::Make();
         if (!made.ok()) return fail(made.error());
         TlsCertificates& certs = made.value();
-        if (!WriteFileAtomically(CaFile(), certs.caPem))
+        if (!engine::WriteFileAtomically(CaFile(), certs.caPem).ok())
             return fail("cannot write " + CaFile().string());
         // The server context takes its own references to the certificate and key.
         http_ = std::make_unique<httplib::SSLServer>(certs.serverCert.get(), certs.serverKey.get());

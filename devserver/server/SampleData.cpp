@@ -1,7 +1,6 @@
 #include "devserver/server/SampleData.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/base/Files.h"
 
 #include "engine/formats/Json.h"
 
@@ -11,11 +10,9 @@ namespace {
 
 template <class T>
 engine::Status ReadFile(const std::filesystem::path& path, T& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return engine::Fail("cannot read " + path.string());
-    std::ostringstream s;
-    s << in.rdbuf();
-    auto parsed = engine::json::Parse<T>(s.str());
+    auto text = engine::ReadTextFile(path);
+    if (!text.ok()) return engine::Fail("cannot read " + path.string());
+    auto parsed = engine::json::Parse<T>(text.value());
     if (!parsed.ok()) return engine::Fail(path.string() + ": " + (parsed.empty() ? std::string("empty") : parsed.error()));
     out = std::move(parsed.value());
     return engine::Ok();

@@ -1,9 +1,10 @@
 #include "devserver/server/StaticContent.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <sstream>
+
+#include "engine/base/Files.h"
 
 namespace devserver {
 
@@ -81,11 +82,9 @@ Answer StaticContent::Serve(const std::string& requestPath, const std::string& b
         for (const auto& n : names) listing += n + "\n";
         return {200, "text/plain; charset=utf-8", listing};
     }
-    std::ifstream in(*found, std::ios::binary);
-    if (!in) return {404, "text/plain; charset=utf-8", "not found\n"};
-    std::ostringstream s;
-    s << in.rdbuf();
-    std::string body = std::move(s).str();
+    auto read = engine::ReadTextFile(*found);
+    if (!read.ok()) return {404, "text/plain; charset=utf-8", "not found\n"};
+    std::string body = std::move(read).value();
     std::string name = found->filename().string();
     if (IsText(name)) ReplaceAll(body, "{{base}}", base);
     return {200, TypeOf(name), std::move(body)};

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/base/Files.h"
 #include "engine/device/Device.h"
 #include "engine/device/Http.h"
 #include "engine/device/Storage.h"
@@ -55,7 +56,7 @@ struct ArchiveLoad::State {
             std::error_code ec;
             fs::create_directories(file->parent_path(), ec);
             // A copy that cannot be written only costs a download next time.
-            (void)Storage::WriteFileAtomically(*file, bytes);
+            (void)WriteFileAtomically(*file, bytes);
         }
         return Ok();
     }

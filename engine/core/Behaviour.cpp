@@ -34,24 +34,28 @@ RoutineId Behaviour::StartRoutine(Routine routine) {
         LogError("Routine couldn't be started because the game object '" + gameObject().name + "' is inactive!");
         return 0;
     }
-    return Engine::Current().StartRoutine(*this, std::move(routine));
+    return Engine::Current().routines().Start(*this, std::move(routine));
 }
 
-void Behaviour::StopRoutine(RoutineId id) { Engine::Current().StopRoutine(*this, id); }
-void Behaviour::StopAllRoutines() { Engine::Current().StopAllRoutines(*this); }
-bool Behaviour::IsRoutineRunning(RoutineId id) const { return Engine::Current().IsRoutineRunning(id); }
+void Behaviour::StopRoutine(RoutineId id) { Engine::Current().routines().Stop(*this, id); }
+void Behaviour::StopAllRoutines() { Engine::Current().routines().StopAll(*this); }
+bool Behaviour::IsRoutineRunning(RoutineId id) const { return Engine::Current().routines().IsRunning(id); }
 
 void Behaviour::Invoke(std::string name, double delay, std::function<void()> call) {
-    Engine::Current().AddInvoke(*this, std::move(name), delay, 0, false, std::move(call));
+    auto& engine = Engine::Current();
+    engine.timedCalls().Add(*this, std::move(name), engine.time(), delay, 0, false, std::move(call));
 }
 
 void Behaviour::InvokeRepeating(std::string name, double delay, double period, std::function<void()> call) {
-    Engine::Current().AddInvoke(*this, std::move(name), delay, period, period > 0, std::move(call));
+    auto& engine = Engine::Current();
+    engine.timedCalls().Add(*this, std::move(name), engine.time(), delay, period, period > 0, std::move(call));
 }
 
-void Behaviour::CancelInvoke(std::string_view name) { Engine::Current().CancelInvoke(*this, name, false); }
-void Behaviour::CancelInvoke() { Engine::Current().CancelInvoke(*this, {}, true); }
-bool Behaviour::IsInvoking(std::string_view name) const { return Engine::Current().IsInvoking(*this, name, false); }
-bool Behaviour::IsInvoking() const { return Engine::Current().IsInvoking(*this, {}, true); }
+void Behaviour::CancelInvoke(std::string_view name) { Engine::Current().timedCalls().Cancel(*this, name, false); }
+void Behaviour::CancelInvoke() { Engine::Current().timedCalls().Cancel(*this, {}, true); }
+bool Behaviour::IsInvoking(std::string_view name) const {
+    return Engine::Current().timedCalls().IsInvoking(*this, name, false);
+}
+bool Behaviour::IsInvoking() const { return Engine::Current().timedCalls().IsInvoking(*this, {}, true); }
 
 }  // namespace engine

@@ -23,8 +23,8 @@ Engine::Engine() { current = this; }
 
 Engine::~Engine() {
     CloseScenes();
-    routines_.clear();
-    invokes_.clear();
+    routines_.Clear();
+    timedCalls_.Clear();
     tweens_.Clear();
     // A post still in flight when a run ends arrives (bounded by its own time-out) before the
     // process can move on to static destruction.
@@ -134,7 +134,7 @@ void Engine::OnActiveChanged(GameObject& root, bool wasActive) {
                 b->enabledInLifecycle_ = false;
                 b->OnDisable();
             }
-            StopAllRoutines(*b);  // an inactive object runs no routines
+            routines_.StopAll(*b);  // an inactive object runs no routines
         }
     }
     for (auto* g : turnedOn)
@@ -253,9 +253,7 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
         if (b->awoken_) b->OnDestroy();
 
     std::unordered_set<Behaviour*> gone(behaviours.begin(), behaviours.end());
-    for (auto& t : routines_)
-        if (gone.count(t->owner)) t->cancelled = true;
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineTask>& t) { return t->cancelled && t->running == 0; });
+    routines_.DropOwners(gone);
     auto drop = [&](std::vector<Behaviour*>& list) { std::erase_if(list, [&](Behaviour* b) { return gone.count(b) > 0; }); };
     drop(updaters_);
     drop(fixedUpdaters_);
@@ -386,13 +384,13 @@ void Engine::Step(double dt) {
     MainThread::RunPending();
     RunPendingStarts();
     TickUpdate();
-    RunRoutines(false);
-    RunInvokes();
+    routines_.Run(frame_, time_, false);
+    timedCalls_.Run(time_);
     tweens_.Update(static_cast<float>(dt));
 
     TickLate();
     RunSystems(FrameStage::Draw);
-    RunRoutines(true);
+    routines_.Run(frame_, time_, true);
 
     ProcessDestroys();
     if (pendingScene_ >= 0) {
@@ -400,7 +398,7 @@ void Engine::Step(double dt) {
         pendingScene_ = -1;
         LoadSceneNow(next);
     }
-    SweepRoutines();
+    routines_.Sweep();
 }
 
 void Engine::RunPendingStarts() {
@@ -447,133 +445,6 @@ void Engine::CompactTickLists() {
     std::erase_if(updaters_, [](Behaviour* b) { return !b->wantsUpdate_; });
     std::erase_if(fixedUpdaters_, [](Behaviour* b) { return !b->wantsFixed_; });
     std::erase_if(lateUpdaters_, [](Behaviour* b) { return !b->wantsLate_; });
-}
-
-// ---- routines --------------------------------------------------------------------------------
-
-uint64_t Engine::StartRoutine(Behaviour& owner, Routine routine) {
-    auto h = routine.Release();
-    if (!h) return 0;
-    auto task = std::make_unique<RoutineTask>();
-    task->id = nextRoutineId_++;
-    task->owner = &owner;
-    task->ownerLife = owner.Token();
-    task->root = h;
-    task->leaf = h;
-    h.promise().task = task.get();
-    RoutineTask* raw = task.get();
-    routines_.push_back(std::move(task));
-    Resume(*raw);
-    return raw->id;
-}
-
-void Engine::Resume(RoutineTask& task) {
-    if (task.cancelled || task.finished || !task.ownerLife->alive) return;
-    task.wait = RoutineWait{};
-    ++task.running;
-    task.leaf.resume();
-    --task.running;
-    if (task.root.done()) task.finished = true;
-}
-
-void Engine::RunRoutines(bool endOfFrame) {
-    using K = RoutineWait::Kind;
-    const size_t n = routines_.size();
-    for (size_t i = 0; i < n; ++i) {
-        RoutineTask& t = *routines_[i];
-        if (t.cancelled || t.finished || !t.ownerLife->alive || t.running) continue;
-        bool go = false;
-        switch (t.wait.kind) {
-            case K::Frame: go = !endOfFrame && frame_ > t.wait.frame; break;
-            case K::Time: go = !endOfFrame && frame_ > t.wait.frame && time_ + 1e-9 >= t.wait.resumeAt; break;
-            case K::Until:
-                if (endOfFrame) break;
-                try {
-                    go = !t.wait.predicate || t.wait.predicate();
-                } catch (...) {
-                    // What the routine waits for failed: the routine ends with the error line any
-                    // exception of a routine gives, and the frame goes on.
-                    detail::LogRoutineException();
-                    t.cancelled = true;
-                }
-                break;
-            case K::EndOfFrame: go = endOfFrame; break;
-            case K::None: break;
-        }
-        if (go) Resume(t);
-    }
-}
-
-void Engine::SweepRoutines() {
-    if (routines_.empty()) return;
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineTask>& t) {
-        return t->running == 0 && (t->finished || t->cancelled || !t->ownerLife->alive);
-    });
-}
-
-void Engine::StopRoutine(Behaviour& owner, uint64_t id) {
-    for (auto& t : routines_)
-        if (t->id == id && t->owner == &owner) t->cancelled = true;
-}
-
-void Engine::StopAllRoutines(Behaviour& owner) {
-    for (auto& t : routines_)
-        if (t->owner == &owner) t->cancelled = true;
-}
-
-bool Engine::IsRoutineRunning(uint64_t id) const {
-    for (auto& t : routines_)
-        if (t->id == id) return !t->finished && !t->cancelled && t->ownerLife->alive;
-    return false;
-}
-
-int Engine::RoutineCount() const {
-    int n = 0;
-    for (auto& t : routines_)
-        if (!t->finished && !t->cancelled && t->ownerLife->alive) ++n;
-    return n;
-}
-
-// ---- timed calls -----------------------------------------------------------------------------
-
-void Engine::AddInvoke(Behaviour& owner, std::string name, double delay, double period, bool repeat,
-                       std::function<void()> call) {
-    invokes_.push_back(Invocation{&owner, owner.Token(), std::move(name), time_ + std::max(0.0, delay), period,
-                                  repeat, std::move(call)});
-}
-
-void Engine::RunInvokes() {
-    const size_t n = invokes_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (invokes_[i].cancelled || !invokes_[i].life->alive) continue;
-        if (time_ + 1e-9 < invokes_[i].due) continue;
-        auto call = invokes_[i].call;
-        if (invokes_[i].repeat) {
-            invokes_[i].due += invokes_[i].period;
-        } else {
-            invokes_[i].cancelled = true;
-        }
-        call();
-    }
-    if (n > 0) std::erase_if(invokes_, [](const Invocation& inv) { return inv.cancelled || !inv.life->alive; });
-}
-
-void Engine::CancelInvoke(Behaviour& owner, std::string_view name, bool all) {
-    for (auto& inv : invokes_)
-        if (inv.owner == &owner && inv.life->alive && (all || inv.name == name)) inv.cancelled = true;
-}
-
-bool Engine::IsInvoking(const Behaviour& owner, std::string_view name, bool any) const {
-    for (auto& inv : invokes_)
-        if (inv.owner == &owner && !inv.cancelled && inv.life->alive && (any || inv.name == name)) return true;
-    return false;
-}
-
-int Engine::InvokeCount() const {
-    int n = 0;
-    for (auto& inv : invokes_)
-        if (!inv.cancelled && inv.life->alive) ++n;
-    return n;
 }
 
 }  // namespace engine

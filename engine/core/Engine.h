@@ -31,6 +31,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/TimedCallScheduler.h"
 #include "engine/core/Tween.h"
 
 namespace engine {
@@ -135,40 +137,34 @@ public:
     // Objects.
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
     const std::vector<RectTransform*>& RootTransforms() const { return roots_; }
-    std::vector<RectTransform*>& RootTransformsMutable() { return roots_; }
-    int RoutineCount() const;
-    int InvokeCount() const;
+    int RoutineCount() const { return routines_.Count(); }
+    int InvokeCount() const { return timedCalls_.Count(); }
+
+    // The schedulers the engine steps; behaviours start their routines and timed calls on them.
+    RoutineScheduler& routines() { return routines_; }
+    TimedCallScheduler& timedCalls() { return timedCalls_; }
     tween::TweenRunner& tweens() { return tweens_; }
 
-    // Internal, used by GameObject and Behaviour.
+    // A bare object (what GameObject's constructor asks for): a root when `parent` is null.
     GameObject& NewObject(std::string name, GameObject* parent);
+
+private:
+    // The lifecycle as objects and behaviours report it: only they call these.
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Transform;  // reorders the roots
+    friend void Destroy(GameObject& object);
+    friend void Destroy(Component& component);
+    friend void DontDestroyOnLoad(GameObject& object);
     void OnComponentAttached(GameObject& go, Component& c);
     void OnActiveChanged(GameObject& root, bool wasActiveInHierarchy);
     void OnBehaviourEnabledChanged(Behaviour& b);
     void RequestDestroy(GameObject& go);
     void RequestDestroy(Component& c);
     void MarkTickListsDirty() { tickDirty_ = true; }
-    uint64_t StartRoutine(Behaviour& owner, Routine routine);
-    void StopRoutine(Behaviour& owner, uint64_t id);
-    void StopAllRoutines(Behaviour& owner);
-    bool IsRoutineRunning(uint64_t id) const;
-    void AddInvoke(Behaviour& owner, std::string name, double delay, double period, bool repeat,
-                   std::function<void()> call);
-    void CancelInvoke(Behaviour& owner, std::string_view name, bool all);
-    bool IsInvoking(const Behaviour& owner, std::string_view name, bool any) const;
     void DontDestroyOnLoad(GameObject& go);
+    std::vector<RectTransform*>& RootTransformsMutable() { return roots_; }
 
-private:
-    struct Invocation {
-        Behaviour* owner;
-        WeakLife life;
-        std::string name;
-        double due;
-        double period;
-        bool repeat;
-        std::function<void()> call;
-        bool cancelled = false;
-    };
     struct System {
         int id;
         FrameStage stage;
@@ -181,15 +177,11 @@ private:
     void TickFixed();
     void TickLate();
     void CompactTickLists();
-    void RunRoutines(bool endOfFrame);
-    void Resume(RoutineTask& task);
-    void RunInvokes();
     void ProcessDestroys();
     void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components);
     void LoadSceneNow(int buildIndex);
     void ReportMissingScene(int buildIndex);
     void ActivateBehaviours(GameObject& go);
-    void SweepRoutines();
     void SetSceneIndexTree(GameObject& go, int index);
 
     SceneRegistry scenes_;
@@ -202,8 +194,8 @@ private:
     std::vector<GameObject*> constructionQueue_;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
-    std::vector<std::unique_ptr<RoutineTask>> routines_;
-    std::vector<Invocation> invokes_;
+    RoutineScheduler routines_;
+    TimedCallScheduler timedCalls_;
     std::vector<System> systems_;
     tween::TweenRunner tweens_;
     int constructionDepth_ = 0;
@@ -213,7 +205,6 @@ private:
     std::set<int> reportedMissingScenes_;
     int sceneLoads_ = 0;
     int nextSystemId_ = 1;
-    uint64_t nextRoutineId_ = 1;
     double time_ = 0, delta_ = 0, fixedAccumulator_ = 0;
     long long frame_ = 0;
     bool inFixed_ = false;

@@ -4,8 +4,8 @@
 
 #include <random>
 
+#include "engine/base/Files.h"
 #include "engine/core/Log.h"
-#include "engine/device/Storage.h"
 
 namespace engine {
 
@@ -20,9 +20,9 @@ bool Valid(const std::string& id) {
 
 std::string DeviceIdentity::Get(const std::filesystem::path& dataFolder) {
     auto file = dataFolder / "device_id";
-    auto existing = Storage::ReadFile(file);
+    auto existing = ReadTextFile(file);
     if (existing.ok()) {
-        std::string id(existing.value().begin(), existing.value().end());
+        std::string id = std::move(existing).value();
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
         if (Valid(id)) return id;
     }
@@ -37,9 +37,7 @@ std::string DeviceIdentity::Get(const std::filesystem::path& dataFolder) {
         id.push_back(hex[b >> 4]);
         id.push_back(hex[b & 15]);
     }
-    std::string line = id + "\n";
-    Status written = Storage::WriteFileAtomically(
-        file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
+    Status written = WriteFileAtomically(file, id + "\n");
     // The caller keeps the identifier for the run; the next start reads the file again and, while
     // it is still missing, tries the write once more.
     if (!written.ok())

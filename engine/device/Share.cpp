@@ -1,6 +1,6 @@
 #include "engine/device/Share.h"
 
-#include "engine/device/Storage.h"
+#include "engine/base/Files.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/FileName.h"
 #include "engine/formats/Image.h"
@@ -23,7 +23,7 @@ Result<fs::path> Share::WriteNew(const Texture& picture, const fs::path& dir) {
         file = dir / ("IMG_" + std::to_string(n) + ".png");
         if (!fs::exists(file, ec)) break;
     }
-    Status written = Storage::WriteFileAtomically(file, png);
+    Status written = WriteFileAtomically(file, png);
     if (!written.ok()) return Fail("cannot save the picture: " + written.error());
     return file;
 }

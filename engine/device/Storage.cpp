@@ -1,12 +1,6 @@
 #include "engine/device/Storage.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-
+#include "engine/base/Files.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/FileName.h"
 #include "engine/formats/Image.h"
@@ -42,26 +36,6 @@ bool Storage::Exists(std::string_view entry) const {
     return path && fs::is_regular_file(*path, ec);
 }
 
-Result<std::vector<uint8_t>> Storage::ReadFile(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fail(std::strerror(errno));
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            std::string error = std::strerror(errno);
-            ::close(fd);
-            return Fail(error);
-        }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return bytes;
-}
-
 Result<std::vector<uint8_t>> Storage::LoadBytes(std::string_view entry) const {
     auto path = PathOf(entry);
     if (!path) return Fail("no file name for entry " + Quoted(entry));
@@ -82,46 +56,6 @@ Result<TexturePtr> Storage::LoadImage(std::string_view entry) const {
     auto image = image::Decode(std::span<const uint8_t>(bytes.value()));
     if (!image) return Fail("entry " + Quoted(entry) + ": " + image.error());
     return TextureFromImage(std::move(*image), std::string(entry));
-}
-
-Status Storage::WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes) {
-    static std::atomic<unsigned> counter{0};
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    if (ec) return Fail("cannot create folder: " + ec.message());
-    fs::path temp = path;
-    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail(std::strerror(errno));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            std::string error = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return Fail(error);
-        }
-        done += size_t(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        std::string error = std::strerror(errno);
-        ::unlink(temp.c_str());
-        return Fail(error);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        std::string error = std::strerror(errno);
-        ::unlink(temp.c_str());
-        return Fail(error);
-    }
-    // Make the rename itself durable.
-    int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return Ok();
 }
 
 Status Storage::SaveBytes(std::string_view entry, std::span<const uint8_t> bytes) const {

@@ -55,10 +55,6 @@ public:
     bool DirectoryExists(std::string_view name) const;
     Status DeleteDirectory(std::string_view name) const;  // a missing folder is not an error
 
-    // Writes bytes to path atomically (temporary file, flush, sync, rename).
-    static Status WriteFileAtomically(const std::filesystem::path& path,
-                                        std::span<const uint8_t> bytes);
-    static Result<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path);
 
 private:
     std::filesystem::path folder_;

@@ -1,9 +1,9 @@
 #include "engine/formats/SettingsReader.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
+
+#include "engine/base/Files.h"
 
 extern char** environ;
 
@@ -166,11 +166,9 @@ SettingsEnvironment ProcessSettingsEnvironment() {
 }
 
 Result<SettingValues> ReadSettingsFile(const std::string& path, std::span<const SettingKey> keys) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail("bad settings: cannot read the settings file " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ReadSettings(text.str(), ProcessSettingsEnvironment(), keys);
+    auto text = ReadTextFile(path);
+    if (!text.ok()) return Fail("bad settings: cannot read the settings file " + path);
+    return ReadSettings(text.value(), ProcessSettingsEnvironment(), keys);
 }
 
 }  // namespace engine

@@ -7,21 +7,8 @@
 
 namespace engine {
 
-namespace {
-InputSystem* gCurrent = nullptr;
-}
-
-InputSystem::InputSystem(Engine& engine) : engine_(engine), previous_(gCurrent) {
-    systemId_ = engine_.AddSystem(FrameStage::Input, [this] { BeginFrame(); });
-    gCurrent = this;
-}
-
-InputSystem::~InputSystem() {
-    if (Engine::HasCurrent() && &Engine::Current() == &engine_) engine_.RemoveSystem(systemId_);
-    if (gCurrent == this) gCurrent = previous_;
-}
-
-InputSystem* InputSystem::Current() { return gCurrent; }
+InputSystem::InputSystem(Engine& engine)
+    : EngineSystem(engine, FrameStage::Input, [this] { BeginFrame(); }), engine_(engine) {}
 
 void InputSystem::QueueKeyDown(std::string key) { queue_.push_back({Queued::Kind::KeyDown, std::move(key), {}}); }
 void InputSystem::QueueKeyUp(std::string key) { queue_.push_back({Queued::Kind::KeyUp, std::move(key), {}}); }

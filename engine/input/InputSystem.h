@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/input/InputScript.h"
 
@@ -34,14 +35,9 @@ struct PointerEvent {
     int pointerId = 0;
 };
 
-class InputSystem {
+class InputSystem : public EngineSystem<InputSystem> {
 public:
     explicit InputSystem(Engine& engine);
-    ~InputSystem();
-    InputSystem(const InputSystem&) = delete;
-    InputSystem& operator=(const InputSystem&) = delete;
-
-    static InputSystem* Current();
 
     // Host side (applied at the start of the next frame).
     void QueueKeyDown(std::string key);
@@ -83,7 +79,6 @@ private:
     void Apply(const Queued& q);
 
     Engine& engine_;
-    int systemId_ = 0;
     std::vector<Queued> queue_;
     std::vector<Queued> nextFrame_;  // the releases of taps and keys
     std::set<std::string, std::less<>> down_, up_, held_;
@@ -94,7 +89,6 @@ private:
     bool playing_ = false;
     bool scriptClockSet_ = false;
     double scriptStart_ = 0;
-    InputSystem* previous_ = nullptr;
 };
 
 }  // namespace engine

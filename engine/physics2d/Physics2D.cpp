@@ -16,8 +16,6 @@ std::vector<Collider2D*>& ColliderRegistry();
 
 namespace {
 
-Physics2D* gCurrent = nullptr;
-
 enum Kind { kEnter = 0, kStay = 1, kExit = 2 };
 
 struct Item {
@@ -58,17 +56,7 @@ inline bool Separated(const std::array<Vec2, 4>& q, const std::array<Vec2, 4>& o
 
 }  // namespace
 
-Physics2D::Physics2D(Engine& engine) : engine_(engine), previous_(gCurrent) {
-    systemId_ = engine_.AddSystem(FrameStage::Physics, [this] { Step(); });
-    gCurrent = this;
-}
-
-Physics2D::~Physics2D() {
-    if (Engine::HasCurrent() && &Engine::Current() == &engine_) engine_.RemoveSystem(systemId_);
-    if (gCurrent == this) gCurrent = previous_;
-}
-
-Physics2D* Physics2D::Current() { return gCurrent; }
+Physics2D::Physics2D(Engine& engine) : EngineSystem(engine, FrameStage::Physics, [this] { Step(); }), engine_(engine) {}
 
 const std::vector<Collider2D*>& Physics2D::Colliders() { return detail::ColliderRegistry(); }
 

@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -25,14 +26,9 @@ namespace engine {
 class Engine;
 class Collider2D;
 
-class Physics2D {
+class Physics2D : public EngineSystem<Physics2D> {
 public:
     explicit Physics2D(Engine& engine);
-    ~Physics2D();
-    Physics2D(const Physics2D&) = delete;
-    Physics2D& operator=(const Physics2D&) = delete;
-
-    static Physics2D* Current();
 
     // One contact update (what each fixed step runs).
     void Step();
@@ -59,9 +55,7 @@ private:
     void DeliverPair(int kind, Collider2D& a, Collider2D& b);
 
     Engine& engine_;
-    int systemId_ = 0;
     std::map<uint64_t, Contact> contacts_;
-    Physics2D* previous_ = nullptr;
 };
 
 }  // namespace engine

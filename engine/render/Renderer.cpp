@@ -26,8 +26,6 @@ namespace engine {
 
 namespace {
 
-Renderer* gCurrent = nullptr;
-
 void SetSource(cairo_t* cr, Color c, float alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, Clamp01(c.a * alpha)); }
 
 // Local space (y up, origin at the pivot) onto the device (top-left origin, y down).
@@ -253,21 +251,18 @@ void DrawContext::DrawTriangles(const Texture& tex, std::span<const Vec2> vertic
     cairo_surface_destroy(s);
 }
 
-Renderer::Renderer(Engine& engine, bool enabled) : engine_(engine), enabled_(enabled), previous_(gCurrent) {
-    systemId_ = engine_.AddSystem(FrameStage::Draw, [this] {
-        if (enabled_) Draw();
-    });
-    gCurrent = this;
-}
+Renderer::Renderer(Engine& engine, bool enabled)
+    : EngineSystem(engine, FrameStage::Draw,
+                   [this] {
+                       if (enabled_) Draw();
+                   }),
+      engine_(engine),
+      enabled_(enabled) {}
 
 Renderer::~Renderer() {
-    if (Engine::HasCurrent() && &Engine::Current() == &engine_) engine_.RemoveSystem(systemId_);
-    if (gCurrent == this) gCurrent = previous_;
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
 }
-
-Renderer* Renderer::Current() { return gCurrent; }
 
 int Renderer::AddBackground(BackgroundDrawer draw) {
     int id = nextBackground_++;

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/formats/Image.h"
 #include "engine/render/DrawContext.h"
@@ -46,14 +47,10 @@ class Camera;
 class Engine;
 class RectTransform;
 
-class Renderer {
+class Renderer : public EngineSystem<Renderer> {
 public:
     explicit Renderer(Engine& engine, bool enabled = true);
     ~Renderer();
-    Renderer(const Renderer&) = delete;
-    Renderer& operator=(const Renderer&) = delete;
-
-    static Renderer* Current();
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on) { enabled_ = on; }
@@ -102,7 +99,6 @@ private:
     Pass pass_;
 
     Engine& engine_;
-    int systemId_ = 0;
     bool enabled_ = true;
     int width_ = 0, height_ = 0;
     cairo_surface_t* surface_ = nullptr;
@@ -115,7 +111,6 @@ private:
     TextureSurfaceCache textures_;
     int nextBackground_ = 1;
     long long frames_ = 0;
-    Renderer* previous_ = nullptr;
 };
 
 namespace render {

@@ -13,8 +13,6 @@ namespace engine {
 
 namespace {
 
-EventSystem* gCurrent = nullptr;
-
 bool IsRaycastTarget(const GameObject& go) {
     for (auto& c : go.components())
         if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget && g->enabled()) return true;
@@ -60,17 +58,8 @@ std::vector<GameObject*> Chain(GameObject* go) {
 
 }  // namespace
 
-EventSystem::EventSystem(Engine& engine, InputSystem& input) : engine_(engine), input_(input), previous_(gCurrent) {
-    systemId_ = engine_.AddSystem(FrameStage::Events, [this] { ProcessFrame(); });
-    gCurrent = this;
-}
-
-EventSystem::~EventSystem() {
-    if (Engine::HasCurrent() && &Engine::Current() == &engine_) engine_.RemoveSystem(systemId_);
-    if (gCurrent == this) gCurrent = previous_;
-}
-
-EventSystem* EventSystem::Current() { return gCurrent; }
+EventSystem::EventSystem(Engine& engine, InputSystem& input)
+    : EngineSystem(engine, FrameStage::Events, [this] { ProcessFrame(); }), engine_(engine), input_(input) {}
 
 GameObject* EventSystem::Raycast(Vec2 p) const {
     auto hits = Hits(engine_.RootTransforms(), p, true);

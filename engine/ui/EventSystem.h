@@ -18,6 +18,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/input/InputSystem.h"
@@ -29,14 +30,9 @@ class Engine;
 class GameObject;
 class RectTransform;
 
-class EventSystem {
+class EventSystem : public EngineSystem<EventSystem> {
 public:
     EventSystem(Engine& engine, InputSystem& input);
-    ~EventSystem();
-    EventSystem(const EventSystem&) = delete;
-    EventSystem& operator=(const EventSystem&) = delete;
-
-    static EventSystem* Current();
 
     // Movement in pixels from the press before a drag begins.
     float pixelDragThreshold = 10;
@@ -69,10 +65,8 @@ private:
 
     Engine& engine_;
     InputSystem& input_;
-    int systemId_ = 0;
     std::map<int, PointerState> pointers_;
     Ref<GameObject> selected_;
-    EventSystem* previous_ = nullptr;
 };
 
 // Event plumbing shared with the components: the nearest object at or above `go` that has an

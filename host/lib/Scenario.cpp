@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <sstream>
+
+#include "engine/base/Files.h"
 
 namespace qorvote::host {
 
@@ -21,8 +23,9 @@ std::string Trim(const std::string& s) {
 }  // namespace
 
 engine::Result<Scenario> Scenario::Load(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return engine::Fail("cannot read " + file.string());
+    auto text = engine::ReadTextFile(file);
+    if (!text.ok()) return engine::Fail("cannot read " + file.string());
+    std::istringstream in(text.value());
     Scenario s;
     s.file = file;
     s.name = file.stem().string();

@@ -1,6 +1,6 @@
 #pragma once
-// Addresses on the static content host: the host part (scheme included) is the setting
-// static_content_host, the paths are fixed.
+// The composed addresses on the static content host (a club's or a team's folder, a division's,
+// the configuration with its preferences default), built from the address table (Addresses.h).
 //
 //   std::string url = qorvote::ContentAddresses::ConfigUrlFromPrefs();  // "unity_config"
 #include <string>

@@ -98,11 +98,17 @@ inline constexpr StringKey AnalyticsDebug{"analyticsDebug", "false"};
 inline constexpr std::string_view UnityAnalyticsPackage = "unity_analytics_package";
 inline constexpr std::string_view UnityDispatcherActivity = "unity_dispatcher_activity";
 
-// Every key above that holds an integer, once each: tools that write the store by name (the
-// host's `prefs set`) store these as integers.
-inline constexpr std::string_view IntKeyNames[] = {SceneId.name,          FromUnity.name, GameMode.name,
-                                                   TutorialComplete.name, ShareData.name, SoccerShareData.name,
-                                                   ShareDataUnsent.name};
+// Every integer key above, each entry once: tools that write the store by name (the host's
+// `prefs set`) store these names as integers. A test reads this header and fails on an integer key
+// left out here.
+inline constexpr const IntKey* IntKeys[] = {&SceneId,          &SceneIdForLog, &FromUnity,        &GameMode,
+                                            &TutorialComplete, &ShareData,     &ShareDataForVote, &SoccerShareData,
+                                            &ShareDataUnsent};
+constexpr bool IsIntKeyName(std::string_view name) {
+    for (const IntKey* key : IntKeys)
+        if (key->name == name) return true;
+    return false;
+}
 
 // --- Access through the device's preferences store ----------------------------------------------
 int Get(const IntKey& key);

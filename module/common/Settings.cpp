@@ -89,7 +89,11 @@ const Settings& Settings::Current() {
 
 void Settings::SetCurrent(Settings settings) {
     std::lock_guard lock(CurrentMutex());
-    // Earlier copies stay alive: callers may still hold references from Current().
+    // The copies replaced are kept to the end of the process, on purpose: Current() hands out a
+    // reference, which code started under the earlier settings (a routine waiting across frames, a
+    // request on a worker thread) may still read after the next run or test sets its own. A copy is
+    // a few strings, set once per run or test, so the list stays small; freeing one would be a use
+    // after free that no caller could see coming.
     static std::vector<std::shared_ptr<const Settings>> retired;
     if (CurrentSlot()) retired.push_back(CurrentSlot());
     CurrentSlot() = std::make_shared<const Settings>(std::move(settings));

@@ -19,7 +19,7 @@
 //   auto loaded = qorvote::Settings::Load("content/settings/dev.settings");
 //   if (!loaded.ok()) { std::cerr << loaded.error(); return 2; }
 //   qorvote::Settings::SetCurrent(loaded.value());
-//   std::string url = qorvote::Settings::Current().gameServer + "/argame2/frostwings/score";
+//   const std::string& key = qorvote::Settings::Current().dataSigningKey;
 #include <string>
 #include <string_view>
 
@@ -64,7 +64,8 @@ struct Settings {
     // The process environment's QV_ variables.
     static Environment ProcessEnvironment() { return engine::ProcessSettingsEnvironment(); }
 
-    // The settings the module uses; SetCurrent is called once by the host or a test at start.
+    // The settings the module uses; SetCurrent is called by the host at the start of each run and by
+    // a test at its start. A reference from Current() stays valid after a later SetCurrent.
     static const Settings& Current();
     static void SetCurrent(Settings settings);
     static bool HasCurrent();

@@ -9,7 +9,7 @@
 #include "engine/device/TextureImages.h"
 #include "engine/formats/Ascii.h"
 #include "engine/formats/Json.h"
-#include "module/common/Settings.h"
+#include "module/common/Addresses.h"
 #include "module/config/Config.h"
 #include "module/config/ConfigDocument.h"
 #include "module/common/PrefKeys.h"
@@ -20,15 +20,12 @@ namespace qorvote {
 
 namespace {
 
-constexpr const char* kLoadingPicturePath = "/ivh/shared/ivh_stg/images/frost_predictor/team_loading.png";
-constexpr const char* kSeasonMultipleWinnersPath =
-    "/ivh/shared/ivh_stg/images/frost_predictor/multiple_winners.png";
 constexpr const char* kHeadshotsFolder = "headshots";
 constexpr const char* kCrcEntry = "crc";
 
 std::string LogoUrl(std::string_view code, std::string_view shade) {
-    return Settings::Current().logoHost + "/qor/shared/logos/esp_" + engine::AsciiLower(code) + "_" +
-           std::string(shade) + ".png";
+    return Addresses::Url(Addresses::ClubLogos) + "esp_" + engine::AsciiLower(code) + "_" + std::string(shade) +
+           ".png";
 }
 
 // Parses a record; a text that yields no document gives the empty record.
@@ -213,8 +210,7 @@ void DataDispatcher::StartImageDownloads(const TargetsDataModel& feed, bool seas
         const Config* holder = Config::Instance();
         StartRoutine(GetTexture2DFromURL(holder ? holder->Model().motm.multipleWinners : std::string()));
     } else {
-        StartRoutine(GetTexture2DFromURL(Settings::Current().staticContentHost +
-                                         kSeasonMultipleWinnersPath));
+        StartRoutine(GetTexture2DFromURL(Addresses::Url(Addresses::SeasonMultipleWinners)));
     }
 }
 
@@ -288,7 +284,7 @@ std::vector<LeaderboardPlayerDetails> DataDispatcher::OnPlayerLeaderBoard() {
 // --- Images ----------------------------------------------------------------------------------------
 
 engine::Routine DataDispatcher::GetTexture2DFromURL(std::string url) {
-    if (url.empty()) url = Settings::Current().staticContentHost + kLoadingPicturePath;
+    if (url.empty()) url = Addresses::Url(Addresses::TeamLoadingPicture);
     if (UltimateHeadshotLookup.count(url)) co_return;
 
     auto& storage = engine::Device::Storage();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "module/common/Addresses.h"
 #include "module/common/Settings.h"
 #include "engine/formats/UrlEncode.h"
 #include "module/config/Config.h"
@@ -47,15 +48,14 @@ double RetryDelay(int attempt) { return DataFetcher::kRetrySeconds * double(1 <<
 
 void DataFetcher::Awake() {
     ClaimInstance();
-    const auto& settings = Settings::Current();
-    dataURL = settings.staticContentHost + "/ivh/shared/ivh_stg/Unity/temp/IVHSTG_target_test.json";
-    userPrizeData = settings.gameServer + "/argame2/frostwings/prizes";
-    userHistoryData = settings.gameServer + "/argame2/frostwings/history";
-    userScoreData = settings.gameServer + "/argame2/frostwings/score";
-    leaderboardDataURL = settings.gameServer + "/argame2/scores/leaderboard/Overall";
-    soccerLeaderboardURL = settings.seasonGameServer + "/argame2/scores/leaderboard/soccerar";
-    playerOfTheSeasonFeedURL = settings.seasonGameServer + "/argame2/bramblers/questions?v=2";
-    goalOfTheSeasonFeedURL = settings.regionalContentHost + "/zq/shared/bmb/videos/gots.json";
+    dataURL = Addresses::Url(Addresses::MatchFeed);
+    userPrizeData = Addresses::Url(Addresses::UserPrizes);
+    userHistoryData = Addresses::Url(Addresses::UserHistory);
+    userScoreData = Addresses::Url(Addresses::UserScore);
+    leaderboardDataURL = Addresses::Url(Addresses::Leaderboard);
+    soccerLeaderboardURL = Addresses::Url(Addresses::SoccerLeaderboard);
+    playerOfTheSeasonFeedURL = Addresses::Url(Addresses::SeasonFeed);
+    goalOfTheSeasonFeedURL = Addresses::Url(Addresses::GoalOfTheSeasonFeed);
 
     GetUserPrizes.Add(*this, [this](const std::string& target) { OnGetUserPrizes(target); });
     GetCongif.Add(*this, [this] { OnGetConfig(); });
@@ -240,8 +240,7 @@ void DataFetcher::GetUserScore() {
     const Identity id = CurrentIdentity();
     if (IdentityUndefined(id)) return;
     const auto stamp = SignRequest({id.email}, Settings::Current().dataSigningKey);
-    StartRoutine(WaitForUserScoreRequest(userScoreData + "?email=" + engine::UrlEncode(id.email) +
-                                         "&ts=" + stamp.ts + "&sign=" + stamp.sign));
+    StartRoutine(WaitForUserScoreRequest(WithStamp(userScoreData + "?email=" + engine::UrlEncode(id.email), stamp)));
 }
 
 engine::Routine DataFetcher::WaitForUserScoreRequest(std::string url) {
@@ -258,9 +257,8 @@ void DataFetcher::GetUserHistory() {
     const Identity id = CurrentIdentity();
     if (IdentityUndefined(id)) return;
     const auto stamp = SignRequest({id.email}, Settings::Current().dataSigningKey);
-    StartRoutine(WaitForUserHistoryRequest(userHistoryData + "?email=" + engine::UrlEncode(id.email) +
-                                               "&ts=" + stamp.ts + "&sign=" + stamp.sign,
-                                           id.email));
+    StartRoutine(
+        WaitForUserHistoryRequest(WithStamp(userHistoryData + "?email=" + engine::UrlEncode(id.email), stamp), id.email));
 }
 
 engine::Routine DataFetcher::WaitForUserHistoryRequest(std::string url, std::string email) {
@@ -285,9 +283,8 @@ void DataFetcher::OnGetUserPrizes(const std::string& targetName) {
     const Identity id = CurrentIdentity();
     if (IdentityUndefined(id)) return;
     const auto stamp = SignRequest({id.orbiId, targetName}, Settings::Current().dataSigningKey);
-    const std::string url = userPrizeData + "?orbiId=" + engine::UrlEncode(id.orbiId) +
-                            "&target=" + engine::UrlEncode(targetName) + "&ts=" + stamp.ts +
-                            "&sign=" + stamp.sign;
+    const std::string url = WithStamp(
+        userPrizeData + "?orbiId=" + engine::UrlEncode(id.orbiId) + "&target=" + engine::UrlEncode(targetName), stamp);
     engine::Log(AddressForLog(url));
     StartRoutine(WaitForUserPrizeRequest(url));
 }

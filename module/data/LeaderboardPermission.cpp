@@ -6,6 +6,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/device/Device.h"
 #include "engine/device/Http.h"
+#include "module/common/Addresses.h"
 #include "module/common/Settings.h"
 #include "engine/formats/UrlEncode.h"
 #include "module/common/PrefKeys.h"
@@ -39,8 +40,8 @@ void LeaderboardPermission::SubmitData(bool IsShareData) {
     const std::string state = IsShareData ? "true" : "false";
     const auto& settings = Settings::Current();
     const auto stamp = SignRequest({email, state}, settings.dataSigningKey);
-    std::string url = settings.gameServer + "/argame2/frostwings/visibility?state=" + state +
-                      "&ts=" + stamp.ts + "&sign=" + stamp.sign + "&email=" + engine::UrlEncode(email);
+    std::string url = WithStamp(Addresses::Url(Addresses::Visibility) + "?state=" + state, stamp) +
+                      "&email=" + engine::UrlEncode(email);
 
     // Everything the worker uses is made here, on the main thread.
     engine::HttpOptions options = engine::Device::HasHttp() ? engine::Device::Http().options() : engine::HttpOptions{};

@@ -38,4 +38,10 @@ RequestStamp SignRequest(std::initializer_list<std::string_view> values, std::st
     return stamp;
 }
 
+std::string WithStamp(std::string url, const RequestStamp& stamp) {
+    url += url.find('?') == std::string::npos ? "?" : "&";
+    url += "ts=" + stamp.ts + "&sign=" + stamp.sign;
+    return url;
+}
+
 }  // namespace qorvote

@@ -7,8 +7,10 @@
 // One ts per request: take it once and use the same text in the signed text and in the query.
 // Values are signed as they are (unencoded); only the address gets the percent-encoded form.
 //
+// WithStamp is the one writer of the signed query's "ts" and "sign".
+//
 //   auto stamp = qorvote::SignRequest({email, state}, settings.dataSigningKey);
-//   url += "?state=" + state + "&ts=" + stamp.ts + "&sign=" + stamp.sign + "&email=" + UrlEncode(email);
+//   url = WithStamp(url + "?state=" + state, stamp) + "&email=" + UrlEncode(email);
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -32,5 +34,9 @@ std::string SignValues(std::initializer_list<std::string_view> values, std::stri
 
 // Takes ts now and signs with it.
 RequestStamp SignRequest(std::initializer_list<std::string_view> values, std::string_view key);
+
+// The address with the stamp's "ts" and "sign" appended: "&ts=…&sign=…", or "?ts=…&sign=…" when the
+// address has no query yet.
+std::string WithStamp(std::string url, const RequestStamp& stamp);
 
 }  // namespace qorvote

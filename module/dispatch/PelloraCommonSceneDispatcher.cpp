@@ -13,18 +13,6 @@
 
 namespace qorvote::PelloraCommon {
 
-namespace {
-int BuildIndexFor(int sceneId) {
-    switch (sceneId) {
-        case 0: return SceneIndex::FacepaintEntry;
-        case 1: return SceneIndex::MatchVote;
-        case 2: return SceneIndex::SeasonVote;
-        case 3: return SceneIndex::ThirdFeature;
-        default: return -1;
-    }
-}
-}  // namespace
-
 void SceneDispatcher::OnEnable() {
     if (prefs::Get(prefs::FromUnity) != 1) return;
     engine::Log("Returning to the dispatcher: from_unity reset");
@@ -39,7 +27,7 @@ void SceneDispatcher::Start() {
 void SceneDispatcher::Update() { dispatchSceneTo(prefs::Get(prefs::SceneId)); }
 
 void SceneDispatcher::dispatchSceneTo(int id) {
-    if (int buildIndex = BuildIndexFor(id); buildIndex >= 0) {
+    if (int buildIndex = FeatureBuildIndex(id, Dispatchers::Common); buildIndex >= 0) {
         OnPermissionError(false);
         engine::SceneManager::LoadScene(buildIndex);
         return;

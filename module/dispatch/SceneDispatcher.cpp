@@ -54,15 +54,12 @@ void SceneDispatcher::CheckSceneId() {
 }
 
 void SceneDispatcher::dispatchSceneTo(int id) {
-    switch (id) {
-        case 0: engine::SceneManager::LoadScene(SceneIndex::FacepaintEntry); break;
-        case 1: engine::SceneManager::LoadScene(SceneIndex::MatchVote); break;
-        case -2:
-            SetLabel("");
-            ShowWarningPanel();
-            break;
-        default: ShowWarningPanel(); break;
+    if (int buildIndex = FeatureBuildIndex(id, Dispatchers::Module); buildIndex >= 0) {
+        engine::SceneManager::LoadScene(buildIndex);
+        return;
     }
+    if (id == -2) SetLabel("");
+    ShowWarningPanel();
 }
 
 void SceneDispatcher::LoadFacePaintURL(const std::string& tricode) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/base/Files.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -213,7 +214,7 @@ engine::Routine DivisionSelector::FadeInScreen(engine::Ref<engine::CanvasGroup> 
 }
 
 void DivisionSelector::saveImage(const std::string& path, const std::vector<uint8_t>& imageBytes) {
-    auto written = engine::Storage::WriteFileAtomically(path, imageBytes);
+    auto written = engine::WriteFileAtomically(path, imageBytes);
     if (written.ok()) {
         engine::Log("Saved Data to: " + Backslashed(path));
     } else {
@@ -228,7 +229,7 @@ std::optional<std::vector<uint8_t>> DivisionSelector::loadImage(const std::strin
         engine::Log("File does not exist");
         return std::nullopt;
     }
-    auto bytes = engine::Storage::ReadFile(path);
+    auto bytes = engine::ReadFile(path);
     if (!bytes.ok()) {
         engine::LogWarning("Failed To Load Data from: " + Backslashed(path));
         engine::LogWarning("Error: " + bytes.error());

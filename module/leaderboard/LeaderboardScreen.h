@@ -25,7 +25,7 @@
 #include "engine/ui/Text.h"
 #include "module/data/LeaderboardModel.h"
 #include "module/data/LeaderboardPlayerDetails.h"
-#include "module/shell/GameScreen.h"
+#include "module/screen/GameScreen.h"
 
 namespace qorvote {
 

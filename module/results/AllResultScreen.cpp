@@ -9,7 +9,6 @@
 #include "module/results/MatchCardRules.h"
 #include "module/results/MatchCardView.h"
 #include "module/results/MultipleWinnerView.h"
-#include "module/shell/LiveGameEvent.h"
 #include "module/voting/AllResultCarousel.h"
 
 namespace qorvote {
@@ -54,7 +53,7 @@ void AllResultScreen::OnTargetDataModelReceived(const TargetsDataModel& model) {
     for (const auto& game : model.targets) {
         MatchCardModel card = MatchCardRules::ModelOf(game, now, UserHistory);
         if (card.isLiveGame) {
-            if (auto* found = LiveGameEvent::Current(); found && !found->Empty()) found->Raise(game.targetName);
+            LiveGameFound.Raise(game.targetName);
             isAtleastOneGameLive = true;
         }
         if (!card.isFutureGame) MatchCardData.push_back(std::move(card));

@@ -4,8 +4,9 @@
 // twelve cards of the results wheel.
 //
 // - Raising TargetDataModelReceived applies a feed: every game that has started becomes a card
-//   model, in feed order (future games are left out). Each live game is announced through the
-//   canvas controller's LiveGameFound, and isAtleastOneGameLive, once set, stays set.
+//   model, in feed order (future games are left out). Each live game is announced through
+//   LiveGameFound (which the canvas controller passes on as its own), and isAtleastOneGameLive,
+//   once set, stays set.
 // - Six games or fewer: a fixed layout (MatchCardRules::FixedLayoutFor), the wheel locked for three
 //   or fewer. More: the wheel is endless; the first such application deals games to the cards in
 //   turn, later ones keep each card on its game, and the load zone deals the next game to each
@@ -29,7 +30,7 @@
 #include "module/data/UserHistory.h"
 #include "module/results/MatchCardModel.h"
 #include "module/results/MultipleWinnersModel.h"
-#include "module/shell/GameScreen.h"
+#include "module/screen/GameScreen.h"
 
 namespace qorvote {
 
@@ -45,6 +46,7 @@ public:
     std::vector<MatchCardModel> MatchCardData;
     std::vector<engine::Ref<MatchCardView>> CarouselCards;
     engine::Event<const std::string&> CardClick;
+    engine::Event<const std::string&> LiveGameFound;
     engine::Event<const TargetsDataModel&> TargetDataModelReceived;
     bool loadingCardDataFirstTime = true;
     int currentIndex = 0;

@@ -1,6 +1,7 @@
 #include "module/results/MatchCardView.h"
 
 #include "engine/core/Log.h"
+#include "module/common/Addresses.h"
 #include "module/common/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -16,7 +17,6 @@ namespace qorvote {
 
 namespace {
 
-constexpr const char* kMultipleWinnersPath = "/qor/shared/Unity/Motm/multiple_winners.png";
 
 engine::TexturePtr Cached(const std::string& url) {
     const auto& cache = DataDispatcher::UltimateHeadshotLookup;
@@ -90,7 +90,7 @@ void MatchCardView::SubscribeToConfig() {
 
 std::string MatchCardView::MultipleWinnersIconUrl() const {
     if (!multipleWinnersIcon.empty()) return multipleWinnersIcon;
-    return Settings::Current().staticContentHost + kMultipleWinnersPath;
+    return Addresses::Url(Addresses::MultipleWinnersIcon);
 }
 
 void MatchCardView::OnSetDataModel(const MatchCardModel& model) {

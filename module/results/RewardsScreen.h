@@ -18,7 +18,7 @@
 #include "engine/core/Instance.h"
 #include "engine/core/Ref.h"
 #include "module/results/RewardsDataModel.h"
-#include "module/shell/GameScreen.h"
+#include "module/screen/GameScreen.h"
 
 namespace qorvote {
 

@@ -101,9 +101,12 @@ void CanvasController::Wire() {
         headline->Predict.Add(*this, [this] { OnShowPredict(); });
     }
     if (instructionScreen) instructionScreen->ExitInstruction.Add(*this, [this] { OnShowVotingScreen(); });
-    if (allresultScreen)
+    if (allresultScreen) {
         allresultScreen->CardClick.Add(*this,
                                        [this](const std::string& target) { OnShowVotingScreen(target); });
+        allresultScreen->LiveGameFound.Add(*this,
+                                           [this](const std::string& target) { LiveGameFound.Raise(target); });
+    }
 }
 
 // ---- configuration and loading -------------------------------------------------------------------

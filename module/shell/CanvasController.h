@@ -21,7 +21,6 @@
 #include "engine/core/Ref.h"
 #include "module/data/TargetsDataModel.h"
 #include "module/data/UserHistory.h"
-#include "module/shell/LiveGameEvent.h"
 #include "module/shell/MotmScreen.h"
 
 namespace engine {
@@ -59,11 +58,10 @@ public:
     // Seconds from start after which the cover lifts even if images are missing.
     double loadingTimeout = 5.0;
 
+    // Raised with each live game the results screen finds (wired from the screen's own event).
     engine::Event<const std::string&> LiveGameFound;
 
-    void Awake() override {
-        if (ClaimInstance()) LiveGameEvent::Set(*this, LiveGameFound);
-    }
+    void Awake() override { ClaimInstance(); }
     void OnEnable() override;
     void Start() override;
     void Update() override;

@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiTweens.h"
+#include "module/common/Addresses.h"
 #include "module/common/PrefKeys.h"
 #include "module/common/SceneIndices.h"
-#include "module/common/Settings.h"
 #include "module/data/DataDispatcher.h"
 #include "module/data/DataFetcher.h"
 
@@ -15,13 +15,13 @@ namespace qorvote {
 void CanvasControllerPots::OnEnable() {
     if (enabledOnce_) return;
     enabledOnce_ = true;
-    bgTextureURL = Settings::Current().staticContentHost + "/zq/shared/bmb/unity_sponsor_PoTS.png";
+    bgTextureURL = Addresses::Url(Addresses::SeasonSponsorPicture);
     // The instructions picture carries words: one per language, Spanish (and unknown languages)
     // under the plain name.
     const std::string language = prefs::LanguagePart(prefs::Get(prefs::FeatureLocaleOrSpanish));
     const bool own = language == "en" || language == "ca" || language == "eu";
-    instructionTextureURL = Settings::Current().staticContentHost + "/zq/shared/bmb/unity_instructions_PoTS" +
-                            (own ? "_" + language : std::string()) + ".png";
+    instructionTextureURL = Addresses::Url(Addresses::SeasonInstructionsPicture);
+    if (own) instructionTextureURL.insert(instructionTextureURL.size() - std::string_view(".png").size(), "_" + language);
 
     prefs::Set(prefs::TutorialComplete, -1);
     auto* dispatcher = DataDispatcher::Instance();

@@ -15,7 +15,6 @@
 #include "module/config/Config.h"
 #include "module/config/ImageDownloader.h"
 #include "module/config/ServerLoadImage.h"
-#include "module/shell/MenuView.h"
 
 namespace qorvote {
 
@@ -102,31 +101,10 @@ void HeadlineArea::OnClickMainBack() {
     engine::Log("Main Back Click");
     RaiseIfHeard(MainBack);
 }
-void HeadlineArea::OnClickMenuItem(int index) {
-    if (!MenuItemClick.Empty()) MenuItemClick.Raise(index);
-}
 void HeadlineArea::OnClickAllResults() { RaiseIfHeard(AllResults); }
 void HeadlineArea::OnClickLeaderboard() { RaiseIfHeard(Leaderboard); }
 void HeadlineArea::OnClickRewards() { RaiseIfHeard(Rewards); }
 void HeadlineArea::OnClickPastGames() { RaiseIfHeard(PastGames); }
 void HeadlineArea::OnClickPredict() { RaiseIfHeard(Predict); }
-
-void HeadlineArea::OnClickMenu() { isMenuOpen ? CloseMenu() : OpenMenu(); }
-
-void HeadlineArea::OpenMenu() {
-    FadeMenuView(menuView.get(), true);
-    isMenuOpen = true;
-    Invoke("HideMenu", kMenuOpenSeconds, [this] { HideMenu(); });
-}
-
-void HeadlineArea::CloseMenu() {
-    FadeMenuView(menuView.get(), false);
-    isMenuOpen = false;
-}
-
-void HeadlineArea::HideMenu() {
-    CancelInvoke("HideMenu");
-    CloseMenu();
-}
 
 }  // namespace qorvote

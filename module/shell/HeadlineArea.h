@@ -7,9 +7,8 @@
 // - When first enabled: the title for "feature_locale" ("en", "es"; any other language keeps the
 //   scene's text) and, on every ConfigReady, the sponsor bar's two pictures; on screens whose
 //   shape x / y is at most 0.5 the bar moves to the configured height.
-// - The menu closes by itself 3 seconds after each opening. A close by hand does not withdraw a
-//   scheduled HideMenu; HideMenu withdraws every scheduled one. Once the menu starts to close
-//   its items take no taps, although it is still fading out.
+// - The drop-down menu is HeadlineMenu's: it closes by itself 3 seconds after each opening, and
+//   once it starts to close its items take no taps, although it is still fading out.
 //
 //   headline.MenuItemClick.Add(*this, [this](int index) { OnMenuItemClick(index); });
 //   headline.SetCurrentScreen.Raise(qorvote::MotmScreen::Voting);   // marks the predict button
@@ -17,7 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Texture.h"
 #include "module/data/UserModel.h"
-#include "module/shell/GameScreen.h"
+#include "module/shell/HeadlineMenu.h"
 #include "module/shell/MotmScreen.h"
 
 namespace engine {
@@ -30,15 +29,13 @@ namespace qorvote {
 
 class ServerLoadImage;
 
-class HeadlineArea : public GameScreen {
+class HeadlineArea : public HeadlineMenu {
 public:
     static constexpr float kMenuFadeSeconds = 0.25f;
-    static constexpr double kMenuOpenSeconds = 3.0;
 
     engine::Event<> LeftTab;
     engine::Event<> RightTab;
     engine::Event<> MainBack;
-    engine::Event<int> MenuItemClick;
     engine::Event<MotmScreen> SetCurrentScreen;
     engine::Event<const UserModel&> SetUserModel;
     engine::Event<> AllResults;
@@ -50,13 +47,11 @@ public:
     engine::Ref<engine::Text> score;
     engine::Ref<ServerLoadImage> sponsor;
     engine::Ref<engine::Text> title;
-    engine::Ref<engine::CanvasGroup> menuView;
     engine::Ref<engine::Image> allResults, rewards, predict, leaderboad;
     engine::SpritePtr allresultsActive, allresultsInActive, rewardsActive, rewardsInActive;
     engine::SpritePtr predictActive, predictInActive, leaderboardActive, leaderboardInActive;
     engine::Ref<ServerLoadImage> sponsorBg_;
     engine::Ref<ServerLoadImage> sponsorTitleBar_;
-    bool isMenuOpen = false;
     MotmScreen currentScreen = MotmScreen::AllResult;
 
     void OnEnable() override;
@@ -64,23 +59,16 @@ public:
     void OnClickLeftTab();
     void OnClickRightTab();
     void OnClickMainBack();
-    void OnClickMenuItem(int index);
     void OnClickAllResults();
     void OnClickLeaderboard();
     void OnClickRewards();
     void OnClickPastGames();
     void OnClickPredict();
-    void OnClickMenu();
-
-    void HideMenu();
 
 private:
     void OnSetCurrentScreen(MotmScreen screen);
     void OnSetUserModel(const UserModel& model);
     void OnConfigReady();
-    void OpenMenu();
-    void CloseMenu();
-
     bool enabledOnce_ = false;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// The season vote's headline bar: back and a drop-down menu. The menu opens and closes as the
-// match vote's does (a 0.25 s fade, input with it, closed again by itself 3 s after each opening);
-// it is closed when the bar is first enabled.
+// The season vote's headline bar: back and a drop-down menu. The menu is the match vote's
+// (HeadlineMenu: a 0.25 s fade, input with it, closed again by itself 3 s after each opening); it
+// is closed when the bar is first enabled.
 //
 //   bar.MenuItemClick.Add(*this, [this](int index) { OnMenuItemClick(index); });
 #include "engine/core/Event.h"
@@ -9,34 +9,23 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "module/shell/GameScreen.h"
+#include "module/shell/HeadlineMenu.h"
 #include "module/shell/MotmScreen.h"
 
 namespace qorvote {
 
-class HeadlineAreaPots : public GameScreen {
+class HeadlineAreaPots : public HeadlineMenu {
 public:
-    static constexpr double kMenuOpenSeconds = 3;
-
     engine::Event<> MainBack;
-    engine::Event<int> MenuItemClick;
     engine::Ref<engine::Image> background;
     engine::Ref<engine::GameObject> backIcon;
     MotmScreen currentScreen = MotmScreen::Instruction;
-    engine::Ref<engine::CanvasGroup> menuView;
-    bool isMenuOpen = false;
 
     void OnEnable() override;
 
     void OnClickMainBack();
-    void OnClickMenu();
-    void OnClickMenuItem(int index);
 
 private:
-    void OpenMenu();
-    void CloseMenu();
-    void HideMenu();
-
     bool enabledOnce_ = false;
 };
 

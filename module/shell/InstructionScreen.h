@@ -8,7 +8,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "module/shell/GameScreen.h"
+#include "module/screen/GameScreen.h"
 
 namespace qorvote {
 

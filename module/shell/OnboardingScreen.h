@@ -10,7 +10,7 @@
 //
 //   onboarding.StartOnboarding();
 #include "engine/core/Ref.h"
-#include "module/shell/GameScreen.h"
+#include "module/screen/GameScreen.h"
 
 namespace qorvote {
 

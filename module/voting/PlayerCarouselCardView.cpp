@@ -1,6 +1,6 @@
 #include "module/voting/PlayerCarouselCardView.h"
 
-#include "module/common/Settings.h"
+#include "module/common/Addresses.h"
 #include "engine/ui/UiTweens.h"
 #include "module/data/DataDispatcher.h"
 #include "module/voting/PlayerHighlightCard.h"
@@ -8,7 +8,7 @@
 namespace qorvote {
 
 std::string PlayerCarouselCardView::DefaultHeadshotUrl() {
-    return qorvote::Settings::Current().staticContentHost + "/ivh/shared/ivh_stg/images/frost_predictor/player_loading.png";
+    return Addresses::Url(Addresses::PlayerLoadingPicture);
 }
 
 void PlayerCarouselCardView::OnEnable() {

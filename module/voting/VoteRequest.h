@@ -16,8 +16,8 @@
 //   dropped with the engine): a screen, also a new one for the same game, keeps that vote closed.
 //
 //   auto stamp = VoteRequest::Sign(vote, settings.voteSigningKey);
-//   VoteRequest::Send(*this, gameID, endpoint + "?ts=" + stamp.ts + "&sign=" + stamp.sign,
-//                     VoteRequest::Body(vote), [key = gameID](bool ok) { if (ok) Accepted(key); },
+//   VoteRequest::Send(*this, gameID, WithStamp(endpoint, stamp), VoteRequest::Body(vote),
+//                     [key = gameID](bool ok) { if (ok) Accepted(key); },
 //                     [this](bool ok) { VotingRequestComplete.Raise(ok); });
 #include <functional>
 #include <string>

@@ -232,8 +232,7 @@ void VotingScreen::PostDataToServer(const std::string& votedResponse, const std:
     prefs::Set(prefs::StringKey{prefs::VoteKeyName(target), ""}, votedResponse);
     engine::Log("Setting " + target + " to " + votedResponse);
     const auto* config = Config::Instance();
-    std::string url = (config ? config->Model().motm.endpoints.userScoreData : std::string()) + "?ts=" + stamp.ts +
-                      "&sign=" + stamp.sign;
+    std::string url = WithStamp(config ? config->Model().motm.endpoints.userScoreData : std::string(), stamp);
     engine::Log(AddressForLog(url));
     // The game's key is set by the answer whatever became of this screen.
     VoteRequest::Send(*this, target, std::move(url), body, [key = target](bool ok) { RecordVote(key, ok); },

@@ -121,7 +121,7 @@ void VotingScreenPots::PostDataToServer(const std::string& votedResponse, const 
     }
     const auto& settings = Settings::Current();
     const RequestStamp stamp = VoteRequest::Sign(vote, settings.seasonVoteSigningKey);
-    std::string url = settings.seasonVoteScoreEndpoint + "?ts=" + stamp.ts + "&sign=" + stamp.sign;
+    std::string url = WithStamp(settings.seasonVoteScoreEndpoint, stamp);
     // "pots" and the game's key are stored by the answer whatever became of this screen.
     VoteRequest::Send(*this, kSeasonGame, std::move(url), VoteRequest::Body(vote),
                       [choice = votedResponse](bool ok) { RecordVote(choice, ok); },

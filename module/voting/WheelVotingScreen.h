@@ -26,7 +26,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "module/data/TargetsDataModel.h"
-#include "module/shell/GameScreen.h"
+#include "module/screen/GameScreen.h"
 #include "module/voting/LoadPlayerCarouselCardDataTrigger.h"
 #include "module/voting/PlayerCarouselCardModel.h"
 #include "module/voting/PlayerCarouselCardView.h"

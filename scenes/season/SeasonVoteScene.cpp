@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RawImage.h"
+#include "module/common/Addresses.h"
 #include "module/common/Settings.h"
 #include "module/config/Config.h"
 #include "module/config/LanguageManager.h"
@@ -68,7 +69,7 @@ void BuildSeasonVoteScene() {
     auto& votingGroup = Panel(canvas, "VotingScreenPots", Box::Full());
     auto& voting = votingGroup.gameObject().AddComponent<VotingScreenPots>();
     BuildSeasonVotingPanelContent(votingGroup.gameObject(), voting, box::Content,
-                                  Settings::Current().staticContentHost + "/zq/shared/bmb/");
+                                  Addresses::Url(Addresses::SeasonPictures));
 
     auto& instructionGroup = Panel(canvas, "InstructionScreen", box::Content, {.hidden = true, .background = kNight});
     auto& instruction = instructionGroup.gameObject().AddComponent<InstructionScreen>();

@@ -1,10 +1,9 @@
 #include "engine/device/camera/CameraSource.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
-#include "engine/device/Storage.h"
+#include "engine/base/Files.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/Image.h"
 
@@ -30,8 +29,9 @@ const CameraFrame* CameraSource::FrameAt(double time) {
 
 Result<std::shared_ptr<CameraSource>> CameraSource::Load(const std::filesystem::path& description) {
     auto fail = [](const std::string& why) -> Result<std::shared_ptr<CameraSource>> { return Fail(why); };
-    std::ifstream in(description);
-    if (!in) return fail("cannot read the camera description");
+    auto text = ReadTextFile(description);
+    if (!text.ok()) return fail("cannot read the camera description");
+    std::istringstream in(text.value());
     auto camera = std::make_shared<CameraSource>();
     std::string line;
     int number = 0;
@@ -47,7 +47,7 @@ Result<std::shared_ptr<CameraSource>> CameraSource::Load(const std::filesystem::
         while (words >> v) numbers.push_back(v);
         if (!words.eof() || (numbers.size() != 0 && numbers.size() != 4))
             return fail("camera description line " + std::to_string(number) + ": picture and four numbers expected");
-        auto bytes = Storage::ReadFile(description.parent_path() / file);
+        auto bytes = ReadFile(description.parent_path() / file);
         if (!bytes.ok()) return fail("camera description line " + std::to_string(number) + ": " + bytes.error());
         auto picture = image::Decode(std::span<const uint8_t>(bytes.value()));
         if (!picture) return fail("camera description line " + std::to_string(number) + ": " + picture.error());

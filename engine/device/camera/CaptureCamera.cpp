@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/device/Storage.h"
+#include "engine/base/Files.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/Ascii.h"
 #include "engine/formats/Image.h"
@@ -114,7 +114,7 @@ Result<std::shared_ptr<CameraSource>> CaptureCamera::Open(const std::string& sou
     // Failures come back as our own messages; the capture layer's own console lines are noise.
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
     if (EndsWith(source, ".png") || EndsWith(source, ".jpg") || EndsWith(source, ".jpeg")) {
-        auto bytes = Storage::ReadFile(source);
+        auto bytes = ReadFile(source);
         if (!bytes.ok()) return Fail("cannot read the picture " + source + ": " + bytes.error());
         auto picture = image::Decode(std::span<const uint8_t>(bytes.value()));
         if (!picture) return Fail("the picture " + source + ": " + picture.error());

@@ -3,11 +3,24 @@
 #include <algorithm>
 #include <charconv>
 
+#include "host/lib/run/HostKeys.h"
+#include "module/common/SceneIndices.h"
+
 namespace qorvote::host {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// "facepaint (0), match-vote (1), season-vote (2), third (3) of the common build, none (no key)".
+std::string FeatureHelp() {
+    std::string module, common;
+    for (const FeatureScene& f : FeatureScenes) {
+        std::string& list = f.commonOnly ? common : module;
+        list += (list.empty() ? "" : ", ") + std::string(f.name) + " (" + std::to_string(f.sceneId) + ")";
+    }
+    return module + ", " + common + " of the common build, none (no key)";
+}
 
 bool SplitKeyValue(const std::string& text, std::string& key, std::string& value) {
     auto eq = text.find('=');
@@ -105,10 +118,8 @@ void AddRunOptions(CLI::App& app, RunArgs& a, const BuildCatalog& catalog) {
     d.Value("build", o.build, "the app build whose scenes run:" + builds)
         ->check(CLI::IsMember(catalog.Names()))
         ->capture_default_str();
-    d.Optional("feature", o.feature,
-               "feature to open (\"scene_id\"): facepaint (0), match-vote (1), season-vote (2) and third (3) of "
-               "the common build, none (no key)")
-        ->check(CLI::IsMember({"facepaint", "match-vote", "season-vote", "third", "none"}));
+    d.Optional("feature", o.feature, "feature to open (\"scene_id\"): " + FeatureHelp())
+        ->check(CLI::IsMember(FeatureNames()));
     d.Optional("scene-id", o.sceneId, "raw \"scene_id\" value")->check(CLI::Number)->excludes(d["feature"]);
     d.Optional("locale", o.locale, "\"feature_locale\", such as en-GB or es-ES");
     d.Optional("club", o.club, "club code whose content \"facepaint_url\" names (RVL)");

@@ -6,6 +6,7 @@
 #include "module/common/ContentAddresses.h"
 #include "module/common/PrefKeys.h"
 #include "module/common/RuntimePermissions.h"
+#include "module/common/SceneIndices.h"
 
 namespace qorvote::host {
 
@@ -15,18 +16,23 @@ std::string PermissionName(const std::string& name) {
     return name;
 }
 
-engine::Result<std::optional<int>> FeatureSceneId(const std::string& feature) {
-    if (feature == "facepaint") return std::optional<int>(0);
-    if (feature == "match-vote") return std::optional<int>(1);
-    if (feature == "season-vote") return std::optional<int>(2);  // the common variant's value
-    if (feature == "third") return std::optional<int>(3);        // the common variant's value
-    if (feature == "none") return std::optional<int>();
-    return engine::Fail("unknown feature \"" + feature + "\" (facepaint, match-vote, season-vote, third, none)");
+std::vector<std::string> FeatureNames() {
+    std::vector<std::string> names;
+    for (const FeatureScene& f : FeatureScenes) names.emplace_back(f.name);
+    names.emplace_back("none");
+    return names;
 }
 
-bool IsIntKey(const std::string& key) {
-    return std::find(std::begin(prefs::IntKeyNames), std::end(prefs::IntKeyNames), key) != std::end(prefs::IntKeyNames);
+engine::Result<std::optional<int>> FeatureSceneId(const std::string& feature) {
+    for (const FeatureScene& f : FeatureScenes)
+        if (f.name == feature) return std::optional<int>(f.sceneId);
+    if (feature == "none") return std::optional<int>();
+    std::string known;
+    for (const std::string& name : FeatureNames()) known += (known.empty() ? "" : ", ") + name;
+    return engine::Fail("unknown feature \"" + feature + "\" (" + known + ")");
 }
+
+bool IsIntKey(const std::string& key) { return prefs::IsIntKeyName(key); }
 
 engine::Status WriteHostKeys(const RunOptions& o, const std::optional<std::string>& club) {
     auto& p = engine::Device::Preferences();

@@ -3,6 +3,7 @@
 // permissions it grants, denies or answers on request.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Result.h"
 #include "host/lib/RunOptions.h"
@@ -11,6 +12,8 @@ namespace qorvote::host {
 
 // "camera" and "storage" as the module's Android permission names; other names unchanged.
 std::string PermissionName(const std::string& name);
+// The feature names `--feature` takes: the features' table, then "none".
+std::vector<std::string> FeatureNames();
 // "scene_id" of a feature name; nullopt for "none"; fails for an unknown one.
 engine::Result<std::optional<int>> FeatureSceneId(const std::string& feature);
 // Whether the preferences key is one the module reads as an integer.

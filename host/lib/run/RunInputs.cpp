@@ -1,12 +1,11 @@
 #include "host/lib/run/RunInputs.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "devserver/cli/ServerCommands.h"
 #include "devserver/server/DevServer.h"
 #include "devserver/server/SampleData.h"
+#include "engine/base/Files.h"
 #include "engine/device/ScreenSafeArea.h"
 #include "engine/formats/Ascii.h"
 #include "host/lib/run/FaultOption.h"
@@ -76,11 +75,9 @@ engine::Result<std::optional<engine::InputScript>> ReadScript(const RunOptions& 
     fs::path name = "inline script";
     if (o.scriptFile) {
         fs::path file = FromBase(o, *o.scriptFile);
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return Fail("cannot read the script " + file.string());
-        std::stringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
+        auto read = engine::ReadTextFile(file);
+        if (!read.ok()) return Fail("cannot read the script " + file.string());
+        text = std::move(read).value();
         name = file;
     }
     if (Blank(text)) return std::optional<engine::InputScript>();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/base/Files.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -98,7 +99,7 @@ engine::Routine NativeShare::TakeSnapshot() {
     // Straight from the frame's rows when there is a frame: the same bytes as encoding the shot.
     auto jpeg = engine::render::EncodeJpeg({float(area.x), float(area.y), float(area.width), float(area.height)}, 100);
     if (jpeg.empty()) jpeg = engine::image::EncodeJpeg(shot, 100);
-    if (auto written = engine::Storage::WriteFileAtomically(screenShotPath, jpeg); !written.ok())
+    if (auto written = engine::WriteFileAtomically(screenShotPath, jpeg); !written.ok())
         engine::LogWarning("Snapshot not written: " + written.error());
     if (ScreenshotImage)
         if (auto* raw = ScreenshotImage->GetComponent<engine::RawImage>()) raw->texture = texture;

@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "module/leaderboard/shooter/LeaderBoardModel.h"
-#include "module/shell/GameScreen.h"
+#include "module/screen/GameScreen.h"
 
 namespace qorvote {
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/base/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Texture.h"
 #include "engine/device/Device.h"
@@ -125,7 +126,7 @@ TEST_F(PluginsTest, GalleryShareClipboardBrowser) {
     ASSERT_TRUE(second.ok());
     EXPECT_NE(first.value(), second.value());
     EXPECT_EQ(first.value().parent_path().filename(), "Veza Zaviz");
-    auto bytes = engine::Storage::ReadFile(first.value());
+    auto bytes = engine::ReadFile(first.value());
     auto decoded = engine::image::Decode(std::span<const uint8_t>(bytes.value()));
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, 5);

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "engine/base/Files.h"
 #include "engine/core/Texture.h"
-#include "engine/device/Storage.h"
 #include "engine/formats/Image.h"
 #include "engine/render/face/GreyImage.h"
 #include "tests/support/Files.h"
@@ -24,7 +24,7 @@ inline std::filesystem::path PortraitPath() {
 
 inline const cv::Mat& Portrait() {
     static const cv::Mat rgba = [] {
-        auto bytes = engine::Storage::ReadFile(PortraitPath());
+        auto bytes = engine::ReadFile(PortraitPath());
         auto img = engine::image::Decode(std::span<const uint8_t>(bytes.value()));
         if (!img) return cv::Mat();
         return cv::Mat(img->height, img->width, CV_8UC4, img->rgba.data()).clone();

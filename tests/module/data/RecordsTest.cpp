@@ -168,4 +168,11 @@ TEST(RequestSignatureTest, OneTimestampGoesIntoBothTheTextAndTheStamp) {
     std::filesystem::remove_all(setup.dataFolder);
 }
 
+TEST(RequestSignatureTest, TheStampEndsTheQueryOrStartsOne) {
+    const qorvote::RequestStamp stamp{"1712345678", "ab12"};
+    EXPECT_EQ(qorvote::WithStamp("https://h/score", stamp), "https://h/score?ts=1712345678&sign=ab12");
+    EXPECT_EQ(qorvote::WithStamp("https://h/history?email=a%40b", stamp),
+              "https://h/history?email=a%40b&ts=1712345678&sign=ab12");
+}
+
 }  // namespace

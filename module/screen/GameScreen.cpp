@@ -1,4 +1,4 @@
-#include "module/shell/GameScreen.h"
+#include "module/screen/GameScreen.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
-#include "module/shell/GameScreen.h"
+#include "module/screen/GameScreen.h"
 #include "tests/module/ModuleFixture.h"
 
 namespace {
