@@ -32,15 +32,50 @@ Archive::~Archive() { Unload(false); }
 Result<std::shared_ptr<Archive>> Archive::OpenBytes(std::vector<uint8_t> bytes, const ArchiveLimits& limits) {
     std::shared_ptr<Archive> archive(new Archive());
     archive->bytes_ = std::move(bytes);
-    archive->limits_ = limits;
     zip_error_t ze;
     zip_error_init(&ze);
     // The archive keeps the bytes for as long as the zip handle lives, so the source need not copy.
     zip_source_t* src = zip_source_buffer_create(archive->bytes_.data(), archive->bytes_.size(), 0, &ze);
-    zip_t* z = src ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &ze) : nullptr;
+    if (!src) {
+        std::string error = std::string("not a readable archive: ") + zip_error_strerror(&ze);
+        zip_error_fini(&ze);
+        return Fail(error);
+    }
+    zip_error_fini(&ze);
+    return Open(std::move(archive), src, limits);
+}
+
+Result<std::shared_ptr<Archive>> Archive::OpenFile(const std::filesystem::path& file, const ArchiveLimits& limits) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec) return Fail("cannot read archive: " + ec.message());
+    if (size > limits.maxTotalBytes) return Fail("archive file is larger than " + std::to_string(limits.maxTotalBytes) + " bytes");
+    // Entries are read from the file when asked for, so a large package costs no memory; the open
+    // file stays readable even when its name is removed.
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return Fail("cannot read archive file");
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* src = zip_source_filep_create(f, 0, -1, &ze);
+    if (!src) {
+        std::fclose(f);
+        std::string error = std::string("cannot read archive file: ") + zip_error_strerror(&ze);
+        zip_error_fini(&ze);
+        return Fail(error);
+    }
+    zip_error_fini(&ze);
+    return Open(std::shared_ptr<Archive>(new Archive()), src, limits);
+}
+
+Result<std::shared_ptr<Archive>> Archive::Open(std::shared_ptr<Archive> archive, zip_source_t* src,
+                                               const ArchiveLimits& limits) {
+    archive->limits_ = limits;
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_t* z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &ze);
     if (!z) {
         std::string error = std::string("not a readable archive: ") + zip_error_strerror(&ze);
-        if (src) zip_source_free(src);
+        zip_source_free(src);
         zip_error_fini(&ze);
         return Fail(error);
     }
@@ -67,21 +102,6 @@ Result<std::shared_ptr<Archive>> Archive::OpenBytes(std::vector<uint8_t> bytes, 
         archive->names_.push_back(std::move(n));
     }
     return archive;
-}
-
-Result<std::shared_ptr<Archive>> Archive::OpenFile(const std::filesystem::path& file, const ArchiveLimits& limits) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec) return Fail("cannot read archive: " + ec.message());
-    if (size > limits.maxTotalBytes) return Fail("archive file is larger than " + std::to_string(limits.maxTotalBytes) + " bytes");
-    std::vector<uint8_t> bytes(size);
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f || std::fread(bytes.data(), 1, size, f) != size) {
-        if (f) std::fclose(f);
-        return Fail("cannot read archive file");
-    }
-    std::fclose(f);
-    return OpenBytes(std::move(bytes), limits);
 }
 
 std::optional<size_t> Archive::Find(std::string_view path) const {

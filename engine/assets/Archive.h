@@ -13,7 +13,9 @@
 //   their pixels (0 x 0), sprites lose their texture, texts become empty, so nothing keeps showing
 //   the package. Unload(false) closes the archive and leaves the objects as they are. After either,
 //   the archive lists nothing and loads nothing.
-// - The whole archive is held in memory, so the file it came from may be removed while it is open.
+// - OpenBytes holds the archive in memory; OpenFile keeps the file open and reads an entry from it
+//   when asked, so a package of any size costs little memory. Either way the file it came from
+//   may be removed while the archive is open.
 // - Sizes are bounded before any memory is taken: an archive whose entries declare more than
 //   ArchiveLimits allows (one entry, all of them, how many) does not open; an entry is read in
 //   bounded chunks and never past its limit, whatever its header says, so a package that lies
@@ -38,6 +40,8 @@
 #include "engine/base/Result.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Texture.h"
+
+struct zip_source;
 
 namespace engine {
 
@@ -83,6 +87,8 @@ public:
 private:
     enum class Kind { Sprite, Texture, Text };
     Archive() = default;
+    static Result<std::shared_ptr<Archive>> Open(std::shared_ptr<Archive> archive, zip_source* src,
+                                                 const ArchiveLimits& limits);
     std::optional<size_t> Find(std::string_view path) const;
     TexturePtr DecodeTexture(size_t index);
     std::shared_ptr<Asset> Cached(size_t index, Kind kind) const;
