@@ -447,11 +447,13 @@ void DevServer::Handle(const httplib::Request& req, httplib::Response& res) {
     res.set_content_provider(size, source->answer.contentType,
                              [this, source, end, rate](size_t offset, size_t, httplib::DataSink& sink) {
                                  if (offset >= end) return false;
-                                 size_t want = rate ? size_t(std::max(1, rate / 10)) : size_t(64 * 1024);
+                                 const bool slow = rate && offset >= end / 2;
+                                 size_t want = slow ? size_t(std::max(1, rate / 10)) : size_t(64 * 1024);
+                                 if (rate && !slow) want = size_t(std::min<uint64_t>(want, end / 2 - offset));
                                  want = size_t(std::min<uint64_t>(want, end - offset));
                                  std::string piece = source->Read(offset, want);
                                  if (piece.empty()) return false;
-                                 if (rate) {
+                                 if (slow) {
                                      // A tenth of a second's share, then the pause, in short
                                      // steps so that Stop() is not held up.
                                      auto until = std::chrono::steady_clock::now() +

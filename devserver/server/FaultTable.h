@@ -23,7 +23,8 @@ struct Fault {
         Status,    // the delay, then an empty answer with `status`
         Drop,      // the delay, then the connection closes before any answer
         Truncate,  // the delay, then the normal answer's headers and half of its body
-        Trickle,   // the delay, then the normal answer at `bytesPerSecond` (a link that barely moves)
+        Trickle,   // the delay, then the normal answer's headers and first half at once, the rest
+                   // at `bytesPerSecond` (a link that slows to a trickle half-way)
     };
     Kind kind = Kind::Delay;
     std::chrono::milliseconds delay{0};

@@ -40,8 +40,11 @@ engine::Routine ContentDownload::DownloadAssetBundle() {
     }
     while (!engine::ArchiveCache::ready()) co_await engine::NextFrame{};
     engine::Hash128 hash = manifest->GetAssetBundleHash(assetBundleName);
-    auto download = co_await engine::ArchiveCache::LoadFromCacheOrDownload(
-        assetDownloadURL + "Android" + "/" + assetBundleName, hash);
+    packageLoad_ = engine::ArchiveCache::LoadFromCacheOrDownload(assetDownloadURL + "Android" + "/" + assetBundleName, hash);
+    downloading_ = true;
+    auto download = co_await packageLoad_;
+    downloading_ = false;
+    packageLoad_ = {};
     if (download.ok()) {
         asset_bundle = download->archive;
         if (reloadedAssets) {
@@ -56,6 +59,11 @@ engine::Routine ContentDownload::DownloadAssetBundle() {
     }
 }
 
+std::optional<engine::HttpProgress> ContentDownload::PackageProgress() const {
+    if (!downloading_) return std::nullopt;
+    return packageLoad_.Progress();
+}
+
 bool ContentDownload::PutSplash(const std::string& picture, bool sceneReady) {
     _splash = asset_bundle ? asset_bundle->LoadSprite(picture) : nullptr;
     if (!_splash || !sceneReady) {
@@ -64,7 +72,10 @@ bool ContentDownload::PutSplash(const std::string& picture, bool sceneReady) {
         return false;
     }
     if (auto* splashImage = engine::GameObject::Find("SplashImage"))
-        if (auto* image = splashImage->GetComponent<engine::Image>()) image->sprite = _splash;
+        if (auto* image = splashImage->GetComponent<engine::Image>()) {
+            image->sprite = _splash;
+            image->color = engine::Color::White();  // the scene darkens it while there is no picture
+        }
     return true;
 }
 
