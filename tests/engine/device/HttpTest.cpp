@@ -337,6 +337,14 @@ TEST_F(HttpTest, StallLimitEndsAStillTransferButNotASlowOne) {
     EXPECT_TRUE(slow.Result().ok()) << slow.Result().error();
     EXPECT_EQ(slow.Result().body.size(), 48u);
     EXPECT_EQ(Cause(still.Result().error()), "Timeout was reached");
+
+    // Below a floor rate a trickle counts as stalled too.
+    engine::HttpOptions floor = o;
+    floor.stallBytesPerSecond = 1000;
+    auto trickle = client.Get(Plain("/trickle"), {}, engine::HttpKind::Bytes, floor);
+    ASSERT_TRUE(PollUntilReady(client, trickle, 2000));
+    EXPECT_EQ(Cause(trickle.Result().error()), "Timeout was reached");
+    EXPECT_NE(trickle.Result().error().find("1000 bytes/sec"), std::string::npos) << trickle.Result().error();
 }
 
 // From an HTTPS address only HTTPS redirects are followed: headers never go out in clear.

@@ -186,3 +186,32 @@ TEST_F(FacepaintTest, TeamIdIsStoredAndLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+// While the package is on the wire the entry scene shows its bar at the share received; a copy
+// from the device's cache shows none.
+TEST_F(FacepaintTest, PackageDownloadShowsItsShareOnTheBar) {
+    std::string folder = RealTeam();
+    // Half of the package at once, then a byte a second: the bar stops at half.
+    server->SetFault(PackagePath(folder), {.kind = devserver::Fault::Kind::Trickle, .bytesPerSecond = 1});
+    StartEntry(folder);
+    auto* bar = engine::GameObject::Find("DownloadProgress");
+    ASSERT_TRUE(bar);
+    auto* group = bar->GetComponent<engine::CanvasGroup>();
+    auto* fillObject = engine::GameObject::Find("Fill");
+    auto* fill = fillObject ? fillObject->GetComponent<engine::Image>() : nullptr;
+    ASSERT_TRUE(group && fill);
+    EXPECT_EQ(group->alpha(), 0.0f);
+    ASSERT_TRUE(FramesWhileInFlightUntil([&] { return group->alpha() == 1.0f && fill->fillAmount >= 0.49f; }));
+    EXPECT_LE(fill->fillAmount, 0.51f);
+    EXPECT_FALSE(PanelShown());
+    // The server stops the trickle; the bar goes with the download.
+    server->Stop();
+    ASSERT_TRUE(FramesWhileInFlightUntil([&] { return PanelShown(); }, 20));
+    Frames(1);
+    EXPECT_EQ(group->alpha(), 0.0f);
+    EXPECT_TRUE(log.ContainsSubstring("Error: "));
+}
+
+}  // namespace
