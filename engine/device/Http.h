@@ -60,10 +60,12 @@ struct HttpResponse {
 };
 
 struct HttpOptions {
-    long timeoutMs = 60000;                   // whole request; 0 means none
+    // Every wait ends: a request that hangs fails after stallMs without bytes, a slow one after
+    // timeoutMs in all, and the caller shows its failure instead of a screen that waits for ever.
+    long timeoutMs = 30000;                   // whole request; 0 means none
     size_t maxBodyBytes = 32u * 1024 * 1024;  // larger bodies fail
     long maxRedirects = 5;
-    long stallMs = 0;                         // > 0: fails when fewer than stallBytesPerSecond
+    long stallMs = 10000;                     // > 0: fails when fewer than stallBytesPerSecond
                                               // arrive a second for this long (whole seconds;
                                               // with timeoutMs 0, no total limit)
     long stallBytesPerSecond = 1;
