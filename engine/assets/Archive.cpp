@@ -25,6 +25,30 @@ std::string StemOf(std::string_view path) {
     return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
 }
 
+// An asset path is relative and plain: no "..", "." or empty segment, no back slash, no control
+// character. Anything else is a name that could point outside a folder if it were ever written.
+bool IsAssetName(std::string_view name) {
+    if (name.empty() || name.front() == '/') return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || c == '\\') return false;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = name.find('/', start);
+        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
+// A symbolic link entry (Unix attributes): its bytes are a link target, not an asset.
+bool IsLink(zip_t* z, zip_uint64_t index) {
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(z, index, 0, &opsys, &attributes) != 0) return false;
+    return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000;
+}
+
 }  // namespace
 
 Archive::~Archive() { Unload(false); }
@@ -92,6 +116,10 @@ Result<std::shared_ptr<Archive>> Archive::Open(std::shared_ptr<Archive> archive,
             return Fail("archive entry " + std::to_string(i) + " is unreadable");
         std::string n = st.name;
         if (!n.empty() && n.back() == '/') continue;  // folder entries are not assets
+        if (!IsAssetName(n) || IsLink(z, zip_uint64_t(i))) {
+            ++archive->refused_;  // not an asset: never listed, never loaded
+            continue;
+        }
         // Declared sizes are checked here, before anything is inflated or allocated for them.
         if (!(st.valid & ZIP_STAT_SIZE) || st.size > limits.maxEntryBytes)
             return Fail("archive entry " + n + " is larger than " + std::to_string(limits.maxEntryBytes) + " bytes");

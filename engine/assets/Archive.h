@@ -3,7 +3,8 @@
 // named by their full lower-case paths ("assets/images/ui/mask_button.png").
 //
 // Contract:
-// - AssetNames() lists the entries in the archive's own order (the packer writes them sorted).
+// - AssetNames() lists the entries in the archive's own order (the packer writes them sorted),
+//   leaving out those that are no asset (see RefusedEntryCount): nothing lists or loads them.
 // - Lookups by path ignore letter case: "assets/Images/ui/x.png" finds "assets/images/ui/x.png".
 // - LoadSprite / LoadTexture decode a PNG or JPEG entry; LoadText reads an entry as text. A missing
 //   entry, one over the entry limit (ArchiveLimits), or one that is not of the asked kind, gives nullptr. An asset is named after its file
@@ -71,6 +72,9 @@ public:
                                                      const ArchiveLimits& limits = {});
 
     const std::vector<std::string>& AssetNames() const { return names_; }
+    // Entries left out of AssetNames: a name that is not a plain relative path (a ".." or "."
+    // segment, an empty one, a leading "/", a back slash, a control character) or a symbolic link.
+    int RefusedEntryCount() const { return refused_; }
     bool Contains(std::string_view path) const { return Find(path).has_value(); }
 
     SpritePtr LoadSprite(std::string_view path);
@@ -102,6 +106,7 @@ private:
     std::map<std::pair<size_t, Kind>, std::weak_ptr<Asset>> loaded_;
     std::vector<std::weak_ptr<Asset>> given_;
     ArchiveLimits limits_;
+    int refused_ = 0;
 };
 
 using ArchivePtr = std::shared_ptr<Archive>;
