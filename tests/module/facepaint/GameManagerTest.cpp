@@ -48,6 +48,7 @@ TEST_F(FacepaintTest, PackageWithoutTheChosenSplashEndsOnTheWarningPanel) {
     Frames(2);
     EXPECT_TRUE(PanelShown());
     EXPECT_TRUE(log.Contains("ReportError"));
+    EXPECT_TRUE(log.Contains("The package has no readable splash picture assets/images/splash/splash_iOS_standard.jpg"));
     EXPECT_FALSE(log.Contains("Loading Next Scene"));
 }
 
@@ -212,6 +213,7 @@ TEST_F(FacepaintTest, PackageDownloadShowsItsShareOnTheBar) {
     Frames(1);
     EXPECT_EQ(group->alpha(), 0.0f);
     EXPECT_TRUE(log.ContainsSubstring("Error: "));
+    EXPECT_TRUE(log.ContainsSubstring("(/gld/Unity/Primora/UnityAssetBundles/Rivellos/Android/facepaintbundle)"));
 }
 
 }  // namespace
