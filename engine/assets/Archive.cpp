@@ -143,8 +143,13 @@ Result<std::vector<uint8_t>> Archive::ReadBytes(std::string_view path) const {
     auto index = Find(path);
     if (!index) return Fail("no entry " + std::string(path));
     const std::string& name = names_[*index];
+    if (unreadable_.count(*index)) return Fail("entry " + name + " did not read before");
+    auto failed = [&](std::string why) -> Result<std::vector<uint8_t>> {
+        unreadable_.insert(*index);  // a bad entry costs its inflating once, not at every ask
+        return Fail(std::move(why));
+    };
     zip_file_t* f = zip_fopen(zip_->handle, name.c_str(), 0);
-    if (!f) return Fail("cannot open entry " + name + ": " + zip_strerror(zip_->handle));
+    if (!f) return failed("cannot open entry " + name + ": " + zip_strerror(zip_->handle));
     // Bounded chunks up to the limit: the declared size is not trusted for the allocation.
     std::vector<uint8_t> out;
     uint8_t chunk[64 * 1024];
@@ -153,12 +158,12 @@ Result<std::vector<uint8_t>> Archive::ReadBytes(std::string_view path) const {
         if (got < 0) {
             std::string error = "cannot read entry " + name + ": " + zip_file_strerror(f);
             zip_fclose(f);
-            return Fail(error);
+            return failed(error);
         }
         if (got == 0) break;
         if (out.size() + uint64_t(got) > limits_.maxEntryBytes) {
             zip_fclose(f);
-            return Fail("entry " + name + " inflates past " + std::to_string(limits_.maxEntryBytes) + " bytes");
+            return failed("entry " + name + " inflates past " + std::to_string(limits_.maxEntryBytes) + " bytes");
         }
         out.insert(out.end(), chunk, chunk + got);
     }
@@ -177,10 +182,14 @@ void Archive::Remember(size_t index, Kind kind, const std::shared_ptr<Asset>& as
 }
 
 TexturePtr Archive::DecodeTexture(size_t index) {
+    if (undecodable_.count(index)) return nullptr;
     auto bytes = ReadBytes(names_[index]);
     if (!bytes.ok()) return nullptr;
     auto decoded = image::Decode(std::span<const uint8_t>(bytes.value()));
-    if (!decoded) return nullptr;
+    if (!decoded) {
+        undecodable_.insert(index);
+        return nullptr;
+    }
     return TextureFromImage(std::move(*decoded), StemOf(names_[index]));
 }
 
@@ -248,6 +257,8 @@ void Archive::Unload(bool unloadAllLoadedObjects) {
     }
     given_.clear();
     loaded_.clear();
+    unreadable_.clear();
+    undecodable_.clear();
     names_.clear();
     byLowerName_.clear();
     bytes_.clear();

@@ -9,7 +9,8 @@
 // - LoadSprite / LoadTexture decode a PNG or JPEG entry; LoadText reads an entry as text. A missing
 //   entry, one over the entry limit (ArchiveLimits), or one that is not of the asked kind, gives nullptr. An asset is named after its file
 //   name without the extension ("tiger" for "assets/resources/tiger.png"). Loading the same path as
-//   the same kind again gives the same object while it is alive.
+//   the same kind again gives the same object while it is alive. An entry that failed to read (or
+//   to decode as a picture) is remembered: asking for it again fails at once, without inflating it.
 // - Unload(true) closes the archive and releases every object taken from it: their textures lose
 //   their pixels (0 x 0), sprites lose their texture, texts become empty, so nothing keeps showing
 //   the package. Unload(false) closes the archive and leaves the objects as they are. After either,
@@ -34,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +109,9 @@ private:
     std::vector<std::weak_ptr<Asset>> given_;
     ArchiveLimits limits_;
     int refused_ = 0;
+    // Entries that failed, remembered for the archive's life: asked again, they fail at once.
+    mutable std::set<size_t> unreadable_;
+    std::set<size_t> undecodable_;  // read, but no picture
 };
 
 using ArchivePtr = std::shared_ptr<Archive>;

@@ -156,6 +156,21 @@ TEST(ArchiveBytes, EntriesThatAreNoAssetAreNotListed) {
     EXPECT_FALSE(opened.value()->Contains("assets/images/mask_icons/../../../../EVIL_icon.png"));
 }
 
+// A bad entry is inflated once: asked again (the skin asks for its pictures many times), it
+// fails at once for as long as the archive is open.
+TEST(ArchiveBytes, AFailedEntryIsRememberedAsFailed) {
+    auto opened = engine::Archive::OpenBytes(ArchiveClaiming(40));  // more bytes than stored
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    auto& archive = *opened.value();
+    auto first = archive.ReadBytes("hashtags.txt");
+    ASSERT_FALSE(first.ok());
+    EXPECT_EQ(first.error().find("before"), std::string::npos) << first.error();
+    EXPECT_FALSE(archive.LoadText("hashtags.txt"));
+    EXPECT_FALSE(archive.LoadSprite("hashtags.txt"));
+    auto again = archive.ReadBytes("hashtags.txt");
+    EXPECT_EQ(again.error(), "entry hashtags.txt did not read before");
+}
+
 TEST(ArchiveBytes, AnEntryWithALyingSizeReadsAsMissing) {
     struct Case {
         const char* what;
