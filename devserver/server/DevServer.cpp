@@ -15,6 +15,8 @@
 
 #include <fstream>
 
+#include <openssl/rand.h>
+
 #include "devserver/server/TlsCertificates.h"
 #include "engine/formats/Ascii.h"
 #include "engine/formats/JsonWriter.h"
@@ -30,6 +32,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kControlPrefix = "/devserver/";
+
+// 32 hex digits from the system's random source.
+std::string RandomToken() {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) out += kDigits[b >> 4], out += kDigits[b & 15];
+    return out;
+}
 
 // The connection's socket: the TLS session knows it; for plain HTTP it is the accepted socket
 // whose peer is the request's.
@@ -137,6 +149,8 @@ engine::Status DevServer::Start() {
     game_ = std::make_unique<GameServer>(data_, store_, options_.keys, options_.clock);
     game_->SetTsWindow(options_.limits.tsWindow);
     static_ = std::make_unique<StaticContent>(options_.contentDir);
+    controlToken_ = RandomToken();
+    if (controlToken_.empty()) return fail("no random source for the control token");
 
     if (options_.tls) {
         auto made = TlsCertificates::Make();
@@ -336,6 +350,21 @@ bool DevServer::HandleControl(const httplib::Request& req, httplib::Response& re
         return true;
     };
     if (!IsLoopback(req.remote_addr)) return refuse(403, "the control endpoints answer this machine only\n");
+    // A page in a local browser reaches loopback too: a rebound name shows in Host, a page of
+    // another site in Origin, and neither can know the token printed at start.
+    const std::string port = ":" + std::to_string(port_);
+    auto ours = [&](const std::string& host) {
+        return host == "127.0.0.1" || host == "localhost" || host == "127.0.0.1" + port || host == "localhost" + port;
+    };
+    if (!ours(req.get_header_value("Host"))) return refuse(403, "the control endpoints answer 127.0.0.1 and localhost only\n");
+    if (req.has_header("Origin")) {
+        std::string origin = req.get_header_value("Origin");
+        auto scheme = origin.find("://");
+        if (scheme == std::string::npos || !ours(origin.substr(scheme + 3)))
+            return refuse(403, "the control endpoints answer no other site's page\n");
+    }
+    if (req.get_header_value(kControlTokenHeader) != controlToken_)
+        return refuse(403, "the control endpoints need the token the server printed at start\n");
     std::string what = p.substr(std::string(kControlPrefix).size());
     if (req.method != "POST" && what == "received") {
         res.set_content(ReceivedJson(), "application/json");
