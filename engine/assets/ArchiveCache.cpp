@@ -106,6 +106,12 @@ struct ArchiveLoad::State {
     LoadedArchive loaded;
     std::string error;  // empty once loaded
 
+    // A load nobody waits for any more (its routine ended) stops its download; the part written
+    // goes with it.
+    ~State() {
+        if (!done) request.Cancel();
+    }
+
     // The downloaded file: checked against the manifest's hash, moved into the cache, opened.
     Status Finish() {
         if (auto closed = download->Close(); !closed.ok()) return closed;
