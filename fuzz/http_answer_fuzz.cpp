@@ -99,8 +99,13 @@ private:
 
 void CheckError(const engine::HttpResponse& r, int port) {
     fuzz::Check(r.ok() || !r.error().empty(), "a failure without a text");
-    fuzz::Check(r.error().find("127.0.0.1") == std::string::npos, "an error names the host");
-    fuzz::Check(r.error().find(":" + std::to_string(port)) == std::string::npos, "an error names the address");
+    for (char c : r.error())
+        fuzz::Check(static_cast<unsigned char>(c) >= 0x20 || c == '\t', "an error text with a control character");
+    // A status line is the peer's own words (it may say anything); every other text is ours.
+    if (!r.error().starts_with("HTTP/")) {
+        fuzz::Check(r.error().find("127.0.0.1") == std::string::npos, "an error names the host");
+        fuzz::Check(r.error().find(":" + std::to_string(port)) == std::string::npos, "an error names the address");
+    }
     fuzz::Check(r.body.size() <= kMaxBody, "a body past the limit");
 }
 

@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         app.parse(reversed);
     } catch (const CLI::Error&) {
         return 0;  // refused with its message, as the command prints it
+    } catch (const std::logic_error&) {
+        return 0;  // a flag's unreadable value: CLI11 throws it, the command refuses it with a message
     }
     auto options = qorvote::host::FinishRunOptions(run);
     if (!options.ok()) fuzz::Check(!options.error().empty(), "refused run options give no reason");

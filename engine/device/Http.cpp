@@ -165,9 +165,11 @@ struct Transfer {
         size_t n = size * count;
         std::string_view line(data, n);
         if (line.starts_with("HTTP/")) {  // a new response (after a redirect or a 100) starts
-            while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
-                line.remove_suffix(1);
-            t->statusLine.assign(line);
+            // One line, printable: the peer's words go into error texts and the log.
+            line = line.substr(0, line.find_first_of("\r\n"));
+            while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+            t->statusLine.clear();
+            for (char c : line) t->statusLine += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
         }
         return n;
     }
