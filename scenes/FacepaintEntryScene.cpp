@@ -7,6 +7,7 @@
 #include "module/config/PopupTexts.h"
 #include "module/dispatch/LoadingScreen.h"
 #include "module/dispatch/NextSceneLoader.h"
+#include "module/facepaint/DownloadProgressBar.h"
 #include "module/facepaint/GameManager.h"
 #include "scenes/Analytics.h"
 #include "scenes/Layout.h"
@@ -19,6 +20,8 @@ namespace {
 
 const engine::Color kDark(0.1f, 0.1f, 0.12f, 1);
 const engine::Color kCover(0.08f, 0.08f, 0.1f, 0.92f);
+const engine::Color kTrack(1, 1, 1, 0.25f);
+const engine::Color kFill(0.1f, 0.5f, 0.9f, 1);
 
 // The scene's words; the consent popup's are its own table (module/config/PopupTexts.cpp). The
 // loading overlay's are kept until the configuration's texts arrive.
@@ -35,6 +38,7 @@ constexpr Words Error{"Please try again later!", "\u00a1Int\u00e9ntalo de nuevo 
 // The screen, top to bottom.
 namespace box {
 constexpr Box Loading{{0.05f, 0.86f}, {0.95f, 0.97f}};  // its label above the slow-connection warning
+constexpr Box Progress{{0.15f, 0.82f}, {0.85f, 0.845f}};  // the package download's bar, under them
 // Under the hashtag line the splash pictures carry a tenth of their height from the bottom.
 constexpr Box SplashText{{0.05f, 0.015f}, {0.95f, 0.085f}};
 // The consent popup and, in its fractions, its rows.
@@ -58,7 +62,8 @@ void BuildFacepaintEntryScene() {
     using engine::GameObject;
     auto& canvas = Canvas();
 
-    auto& splash = Picture(canvas, "SplashImage", Box::Full(), {.preserveAspect = true, .catchesTouches = true});
+    // Dark until the splash picture comes, so that the loading line above it can be read.
+    auto& splash = Picture(canvas, "SplashImage", Box::Full(), {.color = kDark, .preserveAspect = true, .catchesTouches = true});
     auto& splashText = Label(canvas, "SplashText", box::SplashText, "", {.size = 44});
     splashText.gameObject().tag = "splash";
 
@@ -83,6 +88,10 @@ void BuildFacepaintEntryScene() {
     auto& loadingText = Label(loading, "Loading", Box::Full().Down(0, 2), Say(text::Loading));
     auto& internetWarning = Label(loading, "InternetWarning", Box::Full().Down(1, 2), Say(text::InternetWarning), {.size = 28});
     internetWarning.color.a = 0;  // faded in after 4 seconds
+    auto& progress = Panel(canvas, "DownloadProgress", box::Progress, {.hidden = true, .background = kTrack});
+    auto& progressFill = Picture(progress.gameObject(), "Fill", Box::Full(), {.color = kFill});
+    progressFill.type = engine::Image::Type::Filled;
+    progressFill.fillAmount = 0;
 
     // ShowError is an entry point: nothing in the scene calls it.
     auto& errorPanel = Panel(canvas, "ErrorPanel", Box::Full(), {.hidden = true, .background = kCover});
@@ -133,6 +142,11 @@ void BuildFacepaintEntryScene() {
     auto& overlay = loading.AddComponent<LoadingScreen>();
     overlay.loading = &loadingText;
     overlay.internetWarning = &internetWarning;
+
+    auto& bar = progress.gameObject().AddComponent<DownloadProgressBar>();
+    bar.group = &progress;
+    bar.fill = &progressFill;
+    bar.manager = []() -> const ContentDownload* { return GameManager::Instance(); };
 
     auto& loader = errorPanel.gameObject().AddComponent<NextSceneLoader>();
     loader.WarningPanel_GO = &errorPanel.gameObject();

@@ -70,6 +70,8 @@ int Serve(const ServeArgs& a, std::ostream& out, std::ostream& err, const std::s
     }
     out << "serving " << options.contentDir.string() << " at " << server.BaseUrl() << "\n";
     if (server.Tls()) out << "trust this CA: " << server.CaFile().string() << "\n";
+    out << "control endpoints (/devserver/...): send the header " << devserver::kControlTokenHeader << ": "
+        << server.ControlToken() << "\n";
     out << "run the module against it: qorvote run --server " << server.BaseUrl()
         << (server.Tls() ? " --ca " + server.CaFile().string() : std::string()) << "\n"
         << std::flush;

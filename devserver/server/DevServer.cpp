@@ -13,6 +13,10 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <fstream>
+
+#include <openssl/rand.h>
+
 #include "devserver/server/TlsCertificates.h"
 #include "engine/base/Files.h"
 #include "engine/formats/Ascii.h"
@@ -30,6 +34,16 @@ namespace {
 
 constexpr const char* kControlPrefix = "/devserver/";
 
+// 32 hex digits from the system's random source.
+std::string RandomToken() {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) out += kDigits[b >> 4], out += kDigits[b & 15];
+    return out;
+}
+
 // The connection's socket: the TLS session knows it; for plain HTTP it is the accepted socket
 // whose peer is the request's.
 int SocketOf(const httplib::Request& req) {
@@ -42,8 +56,37 @@ std::optional<Fault::Kind> KindNamed(const std::string& name) {
     if (name == "status") return Fault::Kind::Status;
     if (name == "drop") return Fault::Kind::Drop;
     if (name == "truncate") return Fault::Kind::Truncate;
+    if (name == "trickle") return Fault::Kind::Trickle;
     return std::nullopt;
 }
+
+// An answer's body read piece by piece, from its file or its text.
+struct BodySource {
+    Answer answer;
+    fs::path file;
+    uint64_t fileSize = 0;
+    std::ifstream in;
+
+    BodySource(Answer a, fs::path f) : answer(std::move(a)), file(std::move(f)) {}
+    bool Open() {
+        if (file.empty()) return true;
+        std::error_code ec;
+        fileSize = fs::file_size(file, ec);
+        in.open(file, std::ios::binary);
+        return !ec && bool(in);
+    }
+    uint64_t Size() const { return file.empty() ? answer.body.size() : fileSize; }
+    std::string Read(uint64_t offset, size_t n) {
+        if (file.empty()) return offset < answer.body.size() ? answer.body.substr(size_t(offset), n) : std::string();
+        std::string piece(n, '\0');
+        in.clear();
+        in.seekg(std::streamoff(offset));
+        in.read(piece.data(), std::streamsize(n));
+        piece.resize(size_t(std::max<std::streamsize>(0, in.gcount())));
+        return piece;
+    }
+    std::string Rest() { return Read(0, size_t(Size())); }
+};
 
 bool IsLoopback(const std::string& address) {
     in_addr v4{};
@@ -95,6 +138,8 @@ engine::Status DevServer::Start() {
     game_ = std::make_unique<GameServer>(data_, store_, options_.keys, options_.clock);
     game_->SetTsWindow(options_.limits.tsWindow);
     static_ = std::make_unique<StaticContent>(options_.contentDir);
+    controlToken_ = RandomToken();
+    if (controlToken_.empty()) return fail("no random source for the control token");
 
     if (options_.tls) {
         auto made = TlsCertificates::Make();
@@ -294,6 +339,21 @@ bool DevServer::HandleControl(const httplib::Request& req, httplib::Response& re
         return true;
     };
     if (!IsLoopback(req.remote_addr)) return refuse(403, "the control endpoints answer this machine only\n");
+    // A page in a local browser reaches loopback too: a rebound name shows in Host, a page of
+    // another site in Origin, and neither can know the token printed at start.
+    const std::string port = ":" + std::to_string(port_);
+    auto ours = [&](const std::string& host) {
+        return host == "127.0.0.1" || host == "localhost" || host == "127.0.0.1" + port || host == "localhost" + port;
+    };
+    if (!ours(req.get_header_value("Host"))) return refuse(403, "the control endpoints answer 127.0.0.1 and localhost only\n");
+    if (req.has_header("Origin")) {
+        std::string origin = req.get_header_value("Origin");
+        auto scheme = origin.find("://");
+        if (scheme == std::string::npos || !ours(origin.substr(scheme + 3)))
+            return refuse(403, "the control endpoints answer no other site's page\n");
+    }
+    if (req.get_header_value(kControlTokenHeader) != controlToken_)
+        return refuse(403, "the control endpoints need the token the server printed at start\n");
     std::string what = p.substr(std::string(kControlPrefix).size());
     if (req.method != "POST" && what == "received") {
         res.set_content(ReceivedJson(), "application/json");
@@ -308,17 +368,19 @@ bool DevServer::HandleControl(const httplib::Request& req, httplib::Response& re
         auto kind = KindNamed(req.get_param_value("kind"));
         std::string path = req.get_param_value("path");
         if (!kind || !IsFaultPath(path))
-            return refuse(400, "path (/..., at most 1024 bytes) and kind (delay, status, drop, truncate) are required\n");
+            return refuse(400, "path (/..., at most 1024 bytes) and kind (delay, status, drop, truncate, trickle) are required\n");
         Fault f;
         f.kind = *kind;
         const auto maxDelay = options_.limits.maxFaultDelay.count();
-        std::optional<int64_t> status = 500, delay = 0, times = -1;
+        std::optional<int64_t> status = 500, delay = 0, times = -1, rate = 2;
         if (req.has_param("status")) status = WholeNumber(req.get_param_value("status"), 100, 599);
+        if (req.has_param("bytes_per_second")) rate = WholeNumber(req.get_param_value("bytes_per_second"), 1, 1 << 30);
         if (req.has_param("delay_ms")) delay = WholeNumber(req.get_param_value("delay_ms"), 0, maxDelay);
         if (req.has_param("times")) times = WholeNumber(req.get_param_value("times"), -1, 1'000'000);
-        if (!status || !delay || !times)
+        if (!status || !delay || !times || !rate)
             return refuse(400, ("status is 100 to 599, delay_ms 0 to " + std::to_string(maxDelay) +
-                                ", times -1 (every request) to 1000000\n").c_str());
+                                ", times -1 (every request) to 1000000, bytes_per_second 1 or more\n").c_str());
+        f.bytesPerSecond = int(*rate);
         f.status = int(*status);
         f.delay = std::chrono::milliseconds(*delay);
         f.times = int(*times);
@@ -369,26 +431,59 @@ void DevServer::Handle(const httplib::Request& req, httplib::Response& res) {
     Ask ask{req.method, req.path, {req.params.begin(), req.params.end()}, req.body, locale.substr(0, locale.find('-'))};
     std::string base = BaseUrl();
     Answer answer;
+    fs::path file;  // a static file sent from the disk
     if (auto game = game_->Handle(ask, base))
         answer = std::move(*game);
     else if (req.method == "POST")
         answer = {404, "text/plain; charset=utf-8", "not found\n"};
     else
-        answer = static_->Serve(req.path, base);
+        answer = static_->Serve(req.path, base, &file);
 
     res.status = answer.status;
-    if (fault && fault->kind == Fault::Kind::Truncate && answer.body.size() > 1) {
-        // The full length is announced, half the bytes are sent, then the connection closes.
-        auto body = std::make_shared<std::string>(std::move(answer.body));
-        size_t half = body->size() / 2;
-        res.set_content_provider(body->size(), answer.contentType,
-                                 [body, half](size_t offset, size_t, httplib::DataSink& sink) {
-                                     if (offset < half) sink.write(body->data() + offset, half - offset);
-                                     return false;
-                                 });
+    const bool truncate = fault && fault->kind == Fault::Kind::Truncate;
+    const int rate = fault && fault->kind == Fault::Kind::Trickle ? std::max(1, fault->bytesPerSecond) : 0;
+    if (file.empty() && !truncate && !rate) {
+        res.set_content(std::move(answer.body), answer.contentType);
         return;
     }
-    res.set_content(std::move(answer.body), answer.contentType);
+    // The body from its source, piece by piece: a file from the disk, half of it (truncate: the
+    // full length is announced, then the connection closes), or a trickle of `rate` bytes a second.
+    auto source = std::make_shared<BodySource>(std::move(answer), std::move(file));
+    if (!source->Open()) {
+        res.status = 404;
+        res.set_content("not found\n", "text/plain; charset=utf-8");
+        return;
+    }
+    const uint64_t size = source->Size();
+    const uint64_t end = truncate ? size / 2 : size;
+    if (truncate && size <= 1) {
+        res.set_content(source->Rest(), source->answer.contentType);
+        return;
+    }
+    // The body is sent after the handler returns: the guard leaves the connection alone until then.
+    guard_->Begin(req.remote_addr, req.remote_port);
+    auto released = [guard = guard_.get(), addr = req.remote_addr, port = req.remote_port](bool) { guard->End(addr, port); };
+    res.set_content_provider(size, source->answer.contentType,
+                             [this, source, end, rate](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset >= end) return false;
+                                 const bool slow = rate && offset >= end / 2;
+                                 size_t want = slow ? size_t(std::max(1, rate / 10)) : size_t(64 * 1024);
+                                 if (rate && !slow) want = size_t(std::min<uint64_t>(want, end / 2 - offset));
+                                 want = size_t(std::min<uint64_t>(want, end - offset));
+                                 std::string piece = source->Read(offset, want);
+                                 if (piece.empty()) return false;
+                                 if (slow) {
+                                     // A tenth of a second's share, then the pause, in short
+                                     // steps so that Stop() is not held up.
+                                     auto until = std::chrono::steady_clock::now() +
+                                                  std::chrono::microseconds(1'000'000LL * int64_t(piece.size()) / rate);
+                                     while (!stopping_ && std::chrono::steady_clock::now() < until)
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                     if (stopping_) return false;
+                                 }
+                                 return sink.write(piece.data(), piece.size());
+                             },
+                             released);
 }
 
 }  // namespace devserver

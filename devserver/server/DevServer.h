@@ -13,7 +13,9 @@
 //   for every request, faulty ones included, up to ServerLimits::maxKeptPaths paths.
 // - Requests are bounded by Options::limits: body size (413), header count (431), the time a
 //   client may take to send a request (the connection is closed). The control endpoints under
-//   /devserver/ answer only loopback peers and check every parameter (400).
+//   /devserver/ answer only loopback peers whose Host is 127.0.0.1 or localhost, with no foreign
+//   Origin, carrying ControlToken() in kControlTokenHeader (403 otherwise), and check every
+//   parameter (400).
 // - The content folder's "data" folder is the game server's input and is never served.
 // - The server never writes a signing key or a request's query anywhere; the request log names
 //   only method, path and status.
@@ -59,6 +61,8 @@ namespace devserver {
 
 // The generated content tree of this build (the build folder's content-out).
 std::filesystem::path DefaultContentDir();
+
+inline constexpr const char* kControlTokenHeader = "X-Devserver-Token";
 
 // What one client may ask of the server. Over a limit: 413 for a body, 431 for headers, a closed
 // connection for a client that is too slow; history beyond its limit is not kept.
@@ -139,6 +143,10 @@ public:
 
     GameServer& Game() { return *game_; }
 
+    // The token every request to the control endpoints carries in kControlTokenHeader; new at
+    // each Start(), printed by `qorvote devserver`.
+    const std::string& ControlToken() const { return controlToken_; }
+
 private:
     void Handle(const httplib::Request& req, httplib::Response& res);
     bool HandleControl(const httplib::Request& req, httplib::Response& res);
@@ -155,6 +163,7 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<bool> stopping_{false};
     int port_ = 0;
+    std::string controlToken_;
     FaultTable faults_;
     mutable std::mutex countsMutex_;
     std::map<std::string, int> counts_;

@@ -23,10 +23,13 @@ struct Fault {
         Status,    // the delay, then an empty answer with `status`
         Drop,      // the delay, then the connection closes before any answer
         Truncate,  // the delay, then the normal answer's headers and half of its body
+        Trickle,   // the delay, then the normal answer's headers and first half at once, the rest
+                   // at `bytesPerSecond` (a link that slows to a trickle half-way)
     };
     Kind kind = Kind::Delay;
     std::chrono::milliseconds delay{0};
     int status = 500;
+    int bytesPerSecond = 2;
     int times = -1;
 };
 

@@ -69,7 +69,7 @@ std::optional<fs::path> StaticContent::Resolve(const std::string& requestPath) c
     return full;
 }
 
-Answer StaticContent::Serve(const std::string& requestPath, const std::string& base) const {
+Answer StaticContent::Serve(const std::string& requestPath, const std::string& base, fs::path* file) const {
     auto found = Resolve(requestPath);
     if (!found) return {404, "text/plain; charset=utf-8", "not found\n"};
     std::error_code ec;
@@ -82,10 +82,14 @@ Answer StaticContent::Serve(const std::string& requestPath, const std::string& b
         for (const auto& n : names) listing += n + "\n";
         return {200, "text/plain; charset=utf-8", listing};
     }
+    std::string name = found->filename().string();
+    if (file && !IsText(name)) {
+        *file = *found;
+        return {200, TypeOf(name), {}};
+    }
     auto read = engine::ReadTextFile(*found);
     if (!read.ok()) return {404, "text/plain; charset=utf-8", "not found\n"};
     std::string body = std::move(read).value();
-    std::string name = found->filename().string();
     if (IsText(name)) ReplaceAll(body, "{{base}}", base);
     return {200, TypeOf(name), std::move(body)};
 }

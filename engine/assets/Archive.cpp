@@ -25,6 +25,30 @@ std::string StemOf(std::string_view path) {
     return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
 }
 
+// An asset path is relative and plain: no "..", "." or empty segment, no back slash, no control
+// character. Anything else is a name that could point outside a folder if it were ever written.
+bool IsAssetName(std::string_view name) {
+    if (name.empty() || name.front() == '/') return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || c == '\\') return false;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = name.find('/', start);
+        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
+// A symbolic link entry (Unix attributes): its bytes are a link target, not an asset.
+bool IsLink(zip_t* z, zip_uint64_t index) {
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(z, index, 0, &opsys, &attributes) != 0) return false;
+    return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000;
+}
+
 }  // namespace
 
 Archive::~Archive() { Unload(false); }
@@ -32,15 +56,50 @@ Archive::~Archive() { Unload(false); }
 Result<std::shared_ptr<Archive>> Archive::OpenBytes(std::vector<uint8_t> bytes, const ArchiveLimits& limits) {
     std::shared_ptr<Archive> archive(new Archive());
     archive->bytes_ = std::move(bytes);
-    archive->limits_ = limits;
     zip_error_t ze;
     zip_error_init(&ze);
     // The archive keeps the bytes for as long as the zip handle lives, so the source need not copy.
     zip_source_t* src = zip_source_buffer_create(archive->bytes_.data(), archive->bytes_.size(), 0, &ze);
-    zip_t* z = src ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &ze) : nullptr;
+    if (!src) {
+        std::string error = std::string("not a readable archive: ") + zip_error_strerror(&ze);
+        zip_error_fini(&ze);
+        return Fail(error);
+    }
+    zip_error_fini(&ze);
+    return Open(std::move(archive), src, limits);
+}
+
+Result<std::shared_ptr<Archive>> Archive::OpenFile(const std::filesystem::path& file, const ArchiveLimits& limits) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec) return Fail("cannot read archive: " + ec.message());
+    if (size > limits.maxTotalBytes) return Fail("archive file is larger than " + std::to_string(limits.maxTotalBytes) + " bytes");
+    // Entries are read from the file when asked for, so a large package costs no memory; the open
+    // file stays readable even when its name is removed.
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return Fail("cannot read archive file");
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* src = zip_source_filep_create(f, 0, -1, &ze);
+    if (!src) {
+        std::fclose(f);
+        std::string error = std::string("cannot read archive file: ") + zip_error_strerror(&ze);
+        zip_error_fini(&ze);
+        return Fail(error);
+    }
+    zip_error_fini(&ze);
+    return Open(std::shared_ptr<Archive>(new Archive()), src, limits);
+}
+
+Result<std::shared_ptr<Archive>> Archive::Open(std::shared_ptr<Archive> archive, zip_source_t* src,
+                                               const ArchiveLimits& limits) {
+    archive->limits_ = limits;
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_t* z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &ze);
     if (!z) {
         std::string error = std::string("not a readable archive: ") + zip_error_strerror(&ze);
-        if (src) zip_source_free(src);
+        zip_source_free(src);
         zip_error_fini(&ze);
         return Fail(error);
     }
@@ -57,6 +116,10 @@ Result<std::shared_ptr<Archive>> Archive::OpenBytes(std::vector<uint8_t> bytes, 
             return Fail("archive entry " + std::to_string(i) + " is unreadable");
         std::string n = st.name;
         if (!n.empty() && n.back() == '/') continue;  // folder entries are not assets
+        if (!IsAssetName(n) || IsLink(z, zip_uint64_t(i))) {
+            ++archive->refused_;  // not an asset: never listed, never loaded
+            continue;
+        }
         // Declared sizes are checked here, before anything is inflated or allocated for them.
         if (!(st.valid & ZIP_STAT_SIZE) || st.size > limits.maxEntryBytes)
             return Fail("archive entry " + n + " is larger than " + std::to_string(limits.maxEntryBytes) + " bytes");
@@ -67,21 +130,6 @@ Result<std::shared_ptr<Archive>> Archive::OpenBytes(std::vector<uint8_t> bytes, 
         archive->names_.push_back(std::move(n));
     }
     return archive;
-}
-
-Result<std::shared_ptr<Archive>> Archive::OpenFile(const std::filesystem::path& file, const ArchiveLimits& limits) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec) return Fail("cannot read archive: " + ec.message());
-    if (size > limits.maxTotalBytes) return Fail("archive file is larger than " + std::to_string(limits.maxTotalBytes) + " bytes");
-    std::vector<uint8_t> bytes(size);
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f || std::fread(bytes.data(), 1, size, f) != size) {
-        if (f) std::fclose(f);
-        return Fail("cannot read archive file");
-    }
-    std::fclose(f);
-    return OpenBytes(std::move(bytes), limits);
 }
 
 std::optional<size_t> Archive::Find(std::string_view path) const {
@@ -95,8 +143,13 @@ Result<std::vector<uint8_t>> Archive::ReadBytes(std::string_view path) const {
     auto index = Find(path);
     if (!index) return Fail("no entry " + std::string(path));
     const std::string& name = names_[*index];
+    if (unreadable_.count(*index)) return Fail("entry " + name + " did not read before");
+    auto failed = [&](std::string why) -> Result<std::vector<uint8_t>> {
+        unreadable_.insert(*index);  // a bad entry costs its inflating once, not at every ask
+        return Fail(std::move(why));
+    };
     zip_file_t* f = zip_fopen(zip_->handle, name.c_str(), 0);
-    if (!f) return Fail("cannot open entry " + name + ": " + zip_strerror(zip_->handle));
+    if (!f) return failed("cannot open entry " + name + ": " + zip_strerror(zip_->handle));
     // Bounded chunks up to the limit: the declared size is not trusted for the allocation.
     std::vector<uint8_t> out;
     uint8_t chunk[64 * 1024];
@@ -105,12 +158,12 @@ Result<std::vector<uint8_t>> Archive::ReadBytes(std::string_view path) const {
         if (got < 0) {
             std::string error = "cannot read entry " + name + ": " + zip_file_strerror(f);
             zip_fclose(f);
-            return Fail(error);
+            return failed(error);
         }
         if (got == 0) break;
         if (out.size() + uint64_t(got) > limits_.maxEntryBytes) {
             zip_fclose(f);
-            return Fail("entry " + name + " inflates past " + std::to_string(limits_.maxEntryBytes) + " bytes");
+            return failed("entry " + name + " inflates past " + std::to_string(limits_.maxEntryBytes) + " bytes");
         }
         out.insert(out.end(), chunk, chunk + got);
     }
@@ -129,10 +182,14 @@ void Archive::Remember(size_t index, Kind kind, const std::shared_ptr<Asset>& as
 }
 
 TexturePtr Archive::DecodeTexture(size_t index) {
+    if (undecodable_.count(index)) return nullptr;
     auto bytes = ReadBytes(names_[index]);
     if (!bytes.ok()) return nullptr;
     auto decoded = image::Decode(std::span<const uint8_t>(bytes.value()));
-    if (!decoded) return nullptr;
+    if (!decoded) {
+        undecodable_.insert(index);
+        return nullptr;
+    }
     return TextureFromImage(std::move(*decoded), StemOf(names_[index]));
 }
 
@@ -200,6 +257,8 @@ void Archive::Unload(bool unloadAllLoadedObjects) {
     }
     given_.clear();
     loaded_.clear();
+    unreadable_.clear();
+    undecodable_.clear();
     names_.clear();
     byLowerName_.clear();
     bytes_.clear();

@@ -3,17 +3,21 @@
 // named by their full lower-case paths ("assets/images/ui/mask_button.png").
 //
 // Contract:
-// - AssetNames() lists the entries in the archive's own order (the packer writes them sorted).
+// - AssetNames() lists the entries in the archive's own order (the packer writes them sorted),
+//   leaving out those that are no asset (see RefusedEntryCount): nothing lists or loads them.
 // - Lookups by path ignore letter case: "assets/Images/ui/x.png" finds "assets/images/ui/x.png".
 // - LoadSprite / LoadTexture decode a PNG or JPEG entry; LoadText reads an entry as text. A missing
 //   entry, one over the entry limit (ArchiveLimits), or one that is not of the asked kind, gives nullptr. An asset is named after its file
 //   name without the extension ("tiger" for "assets/resources/tiger.png"). Loading the same path as
-//   the same kind again gives the same object while it is alive.
+//   the same kind again gives the same object while it is alive. An entry that failed to read (or
+//   to decode as a picture) is remembered: asking for it again fails at once, without inflating it.
 // - Unload(true) closes the archive and releases every object taken from it: their textures lose
 //   their pixels (0 x 0), sprites lose their texture, texts become empty, so nothing keeps showing
 //   the package. Unload(false) closes the archive and leaves the objects as they are. After either,
 //   the archive lists nothing and loads nothing.
-// - The whole archive is held in memory, so the file it came from may be removed while it is open.
+// - OpenBytes holds the archive in memory; OpenFile keeps the file open and reads an entry from it
+//   when asked, so a package of any size costs little memory. Either way the file it came from
+//   may be removed while the archive is open.
 // - Sizes are bounded before any memory is taken: an archive whose entries declare more than
 //   ArchiveLimits allows (one entry, all of them, how many) does not open; an entry is read in
 //   bounded chunks and never past its limit, whatever its header says, so a package that lies
@@ -31,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +43,8 @@
 #include "engine/base/Result.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Texture.h"
+
+struct zip_source;
 
 namespace engine {
 
@@ -67,6 +74,9 @@ public:
                                                      const ArchiveLimits& limits = {});
 
     const std::vector<std::string>& AssetNames() const { return names_; }
+    // Entries left out of AssetNames: a name that is not a plain relative path (a ".." or "."
+    // segment, an empty one, a leading "/", a back slash, a control character) or a symbolic link.
+    int RefusedEntryCount() const { return refused_; }
     bool Contains(std::string_view path) const { return Find(path).has_value(); }
 
     SpritePtr LoadSprite(std::string_view path);
@@ -83,6 +93,8 @@ public:
 private:
     enum class Kind { Sprite, Texture, Text };
     Archive() = default;
+    static Result<std::shared_ptr<Archive>> Open(std::shared_ptr<Archive> archive, zip_source* src,
+                                                 const ArchiveLimits& limits);
     std::optional<size_t> Find(std::string_view path) const;
     TexturePtr DecodeTexture(size_t index);
     std::shared_ptr<Asset> Cached(size_t index, Kind kind) const;
@@ -96,6 +108,10 @@ private:
     std::map<std::pair<size_t, Kind>, std::weak_ptr<Asset>> loaded_;
     std::vector<std::weak_ptr<Asset>> given_;
     ArchiveLimits limits_;
+    int refused_ = 0;
+    // Entries that failed, remembered for the archive's life: asked again, they fail at once.
+    mutable std::set<size_t> unreadable_;
+    std::set<size_t> undecodable_;  // read, but no picture
 };
 
 using ArchivePtr = std::shared_ptr<Archive>;

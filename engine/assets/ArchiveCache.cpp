@@ -1,5 +1,11 @@
 #include "engine/assets/ArchiveCache.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "engine/base/Files.h"
@@ -33,32 +39,104 @@ HttpOptions ArchiveCache::PackageDownloadOptions() {
     // A large package on a slow link takes its time; only a transfer that stops is given up.
     o.timeoutMs = 0;
     o.stallMs = kPackageStallMs;
+    o.stallBytesPerSecond = kPackageStallBytesPerSecond;
     o.maxBodyBytes = kPackageMaxBytes;
     return o;
 }
+
+namespace {
+
+// A package on its way to the device: written to a file in the cache folder and hashed as it
+// arrives, so that memory stays flat whatever its size. A download that does not end well leaves
+// no file behind.
+struct PackageFile {
+    fs::path temp;
+    FILE* file = nullptr;
+    Hash128Stream hash;
+    std::string error;  // why a piece could not be written
+
+    ~PackageFile() { Discard(); }
+
+    static std::shared_ptr<PackageFile> Create() {
+        static std::atomic<unsigned> counter{0};
+        auto p = std::make_shared<PackageFile>();
+        p->temp = ArchiveCache::Folder() /
+                  (".download-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        p->file = std::fopen(p->temp.c_str(), "wb");
+        if (!p->file) p->error = std::string("cannot write the download: ") + std::strerror(errno);
+        return p;
+    }
+
+    bool Write(std::span<const uint8_t> piece) {
+        if (!file) return false;
+        if (std::fwrite(piece.data(), 1, piece.size(), file) != piece.size()) {
+            error = std::string("cannot write the download: ") + std::strerror(errno);
+            return false;
+        }
+        hash.Update(piece);
+        return true;
+    }
+
+    // The whole body is in: flushed and closed, ready to be checked and moved.
+    Status Close() {
+        if (!file) return Fail(error.empty() ? "cannot write the download" : error);
+        bool ok = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+        ok = std::fclose(file) == 0 && ok;
+        file = nullptr;
+        if (!ok) return Fail(std::string("cannot write the download: ") + std::strerror(errno));
+        return Ok();
+    }
+
+    void Discard() {
+        if (file) std::fclose(file);
+        file = nullptr;
+        std::error_code ec;
+        if (!temp.empty()) fs::remove(temp, ec);
+        temp.clear();
+    }
+};
+
+}  // namespace
 
 struct ArchiveLoad::State {
     std::string address;
     Hash128 hash;
     HttpRequest request;
+    std::shared_ptr<PackageFile> download;
     bool done = false;
     LoadedArchive loaded;
     std::string error;  // empty once loaded
 
-    // The downloaded bytes: checked against the manifest's hash, opened, then kept.
-    Status Finish(std::vector<uint8_t> bytes) {
-        if (hash.IsValid() && Hash128::Of(bytes) != hash)
+    // A load nobody waits for any more (its routine ended) stops its download; the part written
+    // goes with it.
+    ~State() {
+        if (!done) request.Cancel();
+    }
+
+    // The downloaded file: checked against the manifest's hash, moved into the cache, opened.
+    Status Finish() {
+        if (auto closed = download->Close(); !closed.ok()) return closed;
+        if (hash.IsValid() && download->hash.Digest() != hash)
             return Fail("the package does not match its manifest hash");
-        auto archive = Archive::OpenBytes(bytes);
-        if (!archive.ok()) return Fail(archive.error());
-        loaded.archive = archive.value();
-        if (auto file = CacheFile(address, hash)) {
+        fs::path file = download->temp;
+        auto kept = CacheFile(address, hash);
+        if (kept) {
             std::error_code ec;
-            fs::create_directories(file->parent_path(), ec);
-            // A copy that cannot be written only costs a download next time.
-            (void)WriteFileAtomically(*file, bytes);
+            fs::create_directories(kept->parent_path(), ec);
+            // A copy that cannot be kept only costs a download next time: it opens from where it is.
+            if (!ec && ::rename(download->temp.c_str(), kept->c_str()) == 0) {
+                file = *kept;
+                download->temp.clear();
+            }
         }
-        return Ok();
+        auto archive = Archive::OpenFile(file);
+        if (!archive.ok()) {
+            std::error_code ec;
+            if (file != download->temp) fs::remove(file, ec);  // a kept copy that does not open is no copy
+            return Fail(archive.error());
+        }
+        loaded.archive = archive.value();
+        return Ok();  // an uncached download's file goes with `download`; the open archive keeps it readable
     }
 };
 
@@ -70,15 +148,20 @@ bool ArchiveLoad::Ready() const {
     s.done = true;
     try {
         HttpResponse response = s.request.Result();
-        Status finished = response.ok() ? s.Finish(std::vector<uint8_t>(response.bytes().begin(), response.bytes().end()))
-                                        : Status(Fail(response.error()));
+        Status finished = !response.ok() ? Status(Fail(s.download->error.empty() ? response.error() : s.download->error))
+                                         : s.Finish();
         if (!finished.ok()) s.error = finished.error();
     } catch (const std::exception& e) {
         // Whatever the package does to us ends as a failed load, never as an exception in a frame.
         s.loaded.archive.reset();
         s.error = std::string("the package cannot be opened: ") + e.what();
     }
+    s.download.reset();
     return true;
+}
+
+HttpProgress ArchiveLoad::Progress() const {
+    return state_ ? state_->request.Progress() : HttpProgress{};
 }
 
 ArchiveLoadResult ArchiveLoad::Result() const {
@@ -121,7 +204,15 @@ ArchiveLoad ArchiveCache::LoadFromCacheOrDownload(const std::string& address, co
         std::error_code ec;
         fs::remove(*file, ec);  // a damaged copy is replaced by a fresh download
     }
-    state->request = Device::Http().Get(address, {}, HttpKind::Bytes, PackageDownloadOptions());
+    if (!ready()) {
+        state->error = "the archive cache has no folder";
+        state->done = true;
+        return ArchiveLoad(state);
+    }
+    state->download = PackageFile::Create();
+    state->request = Device::Http().Download(
+        address, {}, [download = state->download](std::span<const uint8_t> piece) { return download->Write(piece); },
+        PackageDownloadOptions());
     return ArchiveLoad(state);
 }
 

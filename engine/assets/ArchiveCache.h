@@ -6,12 +6,16 @@
 //   rule never gives an entry). ready() is true once that folder can be used.
 // - LoadFromCacheOrDownload(address, hash) returns an operation a routine can wait on. When the
 //   cache holds a copy for the same address and hash it opens that copy and makes no request;
-//   otherwise it downloads the address, opens the bytes as an archive and keeps them under the
-//   address and hash. A zero hash is never cached: such an archive is downloaded every time.
-//   A download whose bytes do not have the manifest's hash is refused (not opened, not kept).
+//   otherwise it downloads the address into a file of the cache folder, hashing it as it
+//   arrives, then moves the file under the address and hash with one rename and opens it from
+//   there (entries are read from the file, so memory does not grow with the package). A zero
+//   hash is never cached: such an archive is downloaded every time and its file removed once
+//   open. A download whose bytes do not have the manifest's hash is refused (not opened, not
+//   kept); a download that fails leaves no file.
 //   Copies of the same address with other hashes stay until ClearCache().
-// - A package download has no total time limit: it fails when no byte arrives for
-//   kPackageStallMs, or past kPackageMaxBytes. Whatever fails on the way (the request, the hash,
+// - A package download has no total time limit: it fails when less than
+//   kPackageStallBytesPerSecond arrive a second for kPackageStallMs (a trickle is a stall), or
+//   past kPackageMaxBytes. Progress() tells how far it is while it runs. Whatever fails on the way (the request, the hash,
 //   an archive that does not open within its limits, even an exception) is the operation's error.
 // - The operation's result is the archive (and whether it came from the cache), or the error: the
 //   HTTP client's text for a failed request, or why the bytes were refused.
@@ -48,6 +52,8 @@ public:
     bool Ready() const;
     ArchiveLoadResult Result() const;
     bool Valid() const { return state_ != nullptr; }
+    // Bytes received and announced of the download (nothing for a copy from the cache).
+    HttpProgress Progress() const;
 
 private:
     std::shared_ptr<State> state_;
@@ -60,6 +66,7 @@ public:
     static std::filesystem::path Folder();
 
     static constexpr long kPackageStallMs = 20000;
+    static constexpr long kPackageStallBytesPerSecond = 256;
     static constexpr size_t kPackageMaxBytes = 256u * 1024 * 1024;
     // The device client's options with the package limits above.
     static HttpOptions PackageDownloadOptions();

@@ -2,10 +2,28 @@
 
 #include <xxhash.h>
 
+#include <new>
+
 namespace engine {
 
 Hash128 Hash128::Of(std::span<const uint8_t> bytes) {
     XXH128_hash_t h = XXH3_128bits(bytes.data(), bytes.size());
+    return Hash128{h.high64, h.low64};
+}
+
+Hash128Stream::Hash128Stream() : state_(XXH3_createState()) {
+    if (!state_) throw std::bad_alloc();
+    XXH3_128bits_reset(static_cast<XXH3_state_t*>(state_));
+}
+
+Hash128Stream::~Hash128Stream() { XXH3_freeState(static_cast<XXH3_state_t*>(state_)); }
+
+void Hash128Stream::Update(std::span<const uint8_t> bytes) {
+    XXH3_128bits_update(static_cast<XXH3_state_t*>(state_), bytes.data(), bytes.size());
+}
+
+Hash128 Hash128Stream::Digest() const {
+    XXH128_hash_t h = XXH3_128bits_digest(static_cast<const XXH3_state_t*>(state_));
     return Hash128{h.high64, h.low64};
 }
 

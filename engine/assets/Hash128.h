@@ -4,6 +4,7 @@
 //
 //   auto h = engine::Hash128::Parse("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
 //   if (h && h->IsValid()) Use(h->ToString());
+//   engine::Hash128Stream s; s.Update(piece1); s.Update(piece2); bool same = s.Digest() == *h;
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -24,6 +25,21 @@ struct Hash128 {
     static Hash128 Of(std::span<const uint8_t> bytes);
 
     bool operator==(const Hash128&) const = default;
+};
+
+// The same hash over bytes that come in pieces (a download as it arrives).
+class Hash128Stream {
+public:
+    Hash128Stream();
+    ~Hash128Stream();
+    Hash128Stream(const Hash128Stream&) = delete;
+    Hash128Stream& operator=(const Hash128Stream&) = delete;
+
+    void Update(std::span<const uint8_t> bytes);
+    Hash128 Digest() const;
+
+private:
+    void* state_;  // XXH3_state_t
 };
 
 }  // namespace engine

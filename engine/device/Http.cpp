@@ -90,6 +90,28 @@ bool SafeHeader(const std::string& name, const std::string& value) {
     return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
 }
 
+// The host name of an address ("" when it has none).
+std::string HostOf(const char* url) {
+    std::string host;
+    if (!url) return host;
+    CURLU* u = curl_url();
+    char* part = nullptr;
+    if (u && curl_url_set(u, CURLUPART_URL, url, 0) == CURLUE_OK && curl_url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+        host = part;
+        curl_free(part);
+    }
+    curl_url_cleanup(u);
+    return host;
+}
+
+// curl's detail names the host; hosts are the build's settings, which never reach a log.
+void HideHost(std::string& text, std::string host) {
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    if (host.empty()) return;
+    for (size_t at = text.find(host); at != std::string::npos; at = text.find(host, at + 8))
+        text.replace(at, host.size(), "the host");
+}
+
 }  // namespace
 
 // One easy handle with everything it points to.
@@ -100,7 +122,13 @@ struct Transfer {
     std::string statusLine;
     std::string requestBody;
     size_t maxBody = 0;
+    uint64_t delivered = 0;  // body bytes after decoding, kept or not
     bool overLimit = false;
+    bool sinkRefused = false;
+    HttpBodySink sink;
+    HttpProgress progress;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::string host;
     std::shared_ptr<ExtraCerts> extraCerts;
 
     Transfer() = default;
@@ -114,12 +142,28 @@ struct Transfer {
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         size_t n = size * count;
-        if (t->body.size() + n > t->maxBody) {
+        // Decoded bytes: a compressed answer counts against the limit as it inflates.
+        if (t->delivered + n > t->maxBody) {
             t->overLimit = true;
             return 0;  // makes curl stop with a write error
         }
+        t->delivered += n;
+        if (t->sink) {
+            if (!t->sink(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data), n))) {
+                t->sinkRefused = true;
+                return 0;
+            }
+            return n;
+        }
         t->body.append(data, n);
         return n;
+    }
+
+    static int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
+        auto* t = static_cast<Transfer*>(user);
+        t->progress.received = uint64_t(std::max<curl_off_t>(0, dlnow));
+        t->progress.total = uint64_t(std::max<curl_off_t>(0, dltotal));
+        return 0;
     }
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -127,9 +171,11 @@ struct Transfer {
         size_t n = size * count;
         std::string_view line(data, n);
         if (line.starts_with("HTTP/")) {  // a new response (after a redirect or a 100) starts
-            while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
-                line.remove_suffix(1);
-            t->statusLine.assign(line);
+            // One line, printable: the peer's words go into error texts and the log.
+            line = line.substr(0, line.find_first_of("\r\n"));
+            while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+            t->statusLine.clear();
+            for (char c : line) t->statusLine += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
         }
         return n;
     }
@@ -140,6 +186,7 @@ struct Transfer {
         easy = curl_easy_init();
         if (!easy) return false;
         maxBody = options.maxBodyBytes;
+        host = HostOf(url.c_str());
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         // Never downgrade: a redirect from HTTPS to plain HTTP would resend headers and body in clear.
@@ -158,8 +205,9 @@ struct Transfer {
             curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
         }
         if (options.stallMs > 0) {
-            // Less than one byte a second for the whole stall time ends the transfer.
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            // Less than the floor rate for the whole stall time ends the transfer: a trickle that
+            // would take days is as good as stopped.
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, options.stallBytesPerSecond));
             curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, (options.stallMs + 999) / 1000));
             if (timeoutMs <= 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.stallMs);
         }
@@ -167,6 +215,10 @@ struct Transfer {
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         if (!options.extraCaBundle.empty()) {
             extraCerts = LoadExtraCerts(options.extraCaBundle);
             // The shared CA cache would carry these certificates into other transfers.
@@ -198,8 +250,21 @@ struct Transfer {
         r.body = std::move(body);
         if (overLimit || code == CURLE_FILESIZE_EXCEEDED) {
             r.errorText = "Response body larger than " + std::to_string(maxBody) + " bytes";
+        } else if (sinkRefused) {
+            r.errorText = "the body could not be stored";
         } else if (code != CURLE_OK) {
             r.errorText = curl_easy_strerror(code);
+            // curl's own detail says which fault it was (which certificate check, which protocol).
+            std::string_view detail(errorBuffer);
+            while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) detail.remove_suffix(1);
+            if (!detail.empty() && detail != r.errorText) {
+                std::string shown(detail);
+                char* effective = nullptr;
+                curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+                HideHost(shown, HostOf(effective));
+                HideHost(shown, host);
+                r.errorText += ": " + shown;
+            }
         } else if (r.status < 200 || r.status >= 300) {
             // Only a 2xx answer is a success: a redirect that was not followed (no Location, too
             // many) or an informational status carries nothing the caller asked for.
@@ -251,6 +316,8 @@ void HttpRequest::Cancel() {
 
 bool HttpRequest::Cancelled() const { return state_ && state_->cancelled; }
 
+HttpProgress HttpRequest::Progress() const { return state_ ? state_->transfer.progress : HttpProgress{}; }
+
 HttpClient::HttpClient(HttpOptions options) : impl_(std::make_unique<Impl>()), options_(std::move(options)) {
     GlobalInit();
     impl_->multi = curl_multi_init();
@@ -272,9 +339,19 @@ HttpRequest HttpClient::Get(std::string url, HttpHeaders headers, HttpKind kind)
     return Get(std::move(url), std::move(headers), kind, options_);
 }
 
+HttpRequest HttpClient::Download(std::string url, HttpHeaders headers, HttpBodySink sink, const HttpOptions& options) {
+    return Start(std::move(url), headers, HttpKind::Bytes, options, std::move(sink));
+}
+
 HttpRequest HttpClient::Get(std::string url, HttpHeaders headers, HttpKind kind, const HttpOptions& options) {
+    return Start(std::move(url), headers, kind, options, nullptr);
+}
+
+HttpRequest HttpClient::Start(std::string url, const HttpHeaders& headers, HttpKind kind, const HttpOptions& options,
+                              HttpBodySink sink) {
     auto state = std::make_shared<HttpRequestState>();
     state->kind = kind;
+    state->transfer.sink = std::move(sink);
     state->url = std::move(url);
     if (!state->transfer.Setup("GET", state->url, headers, nullptr, options.timeoutMs, options)) {
         state->response.errorText = "Out of memory";

@@ -10,10 +10,16 @@
 // - Blocking calls (GetBlocking, HeadBlocking, PostBlocking): each on its own connection, safe
 //   from any thread, each with its own time-out.
 //
+// - Downloads (Download): like Get, but the body goes to a sink as it arrives instead of into the
+//   response, so a large answer never sits in memory; Progress() tells how far it is.
+//
 // Errors, as text (callers log "WWW Error: " + error()): only a 2xx answer succeeds; any other
 // status (a redirect left unfollowed, 4xx, 5xx) gives the status line ("HTTP/1.1 404 Not Found"); a network failure, a refused or untrusted TLS peer, a time-out,
-// a body over the size limit or too many redirects give curl's description of it. Error texts
-// never contain the address. TLS always checks the peer's certificate and host name, against the
+// a body over the size limit or too many redirects give curl's description of it followed by
+// curl's own detail when it has one ("SSL peer certificate or SSH remote key was not OK: SSL
+// certificate problem: certificate has expired"). Error texts never contain the address: the
+// detail's host names become "the host". The size limit counts the body as it is delivered, after any
+// decompression, so a compressed answer that inflates without end stops at the limit. TLS always checks the peer's certificate and host name, against the
 // system's CA bundle plus the settings' extra bundle. Only http and https addresses (also for
 // redirects; from an https address only https redirects). An image request always carries a texture: the picture, or the placeholder when
 // the body is not a readable image or the request failed.
@@ -24,7 +30,9 @@
 //   if (!answer.ok()) { engine::Log("WWW Error: " + answer.error()); co_return; }
 //   Use(answer.text());
 #include <chrono>
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -52,15 +60,30 @@ struct HttpResponse {
 };
 
 struct HttpOptions {
-    long timeoutMs = 60000;                   // whole request; 0 means none
+    // Every wait ends: a request that hangs fails after stallMs without bytes, a slow one after
+    // timeoutMs in all, and the caller shows its failure instead of a screen that waits for ever.
+    long timeoutMs = 30000;                   // whole request; 0 means none
     size_t maxBodyBytes = 32u * 1024 * 1024;  // larger bodies fail
     long maxRedirects = 5;
-    long stallMs = 0;                         // > 0: fails when no byte arrives for this long
-                                              // (whole seconds; with timeoutMs 0, no total limit)
+    long stallMs = 10000;                     // > 0: fails when fewer than stallBytesPerSecond
+                                              // arrive a second for this long (whole seconds;
+                                              // with timeoutMs 0, no total limit)
+    long stallBytesPerSecond = 1;
     std::string extraCaBundle;                // PEM file trusted besides the system bundle
 };
 
 enum class HttpKind { Text, Bytes, Image };
+
+// Takes a download's body piece by piece; false stops the transfer (the request then fails).
+using HttpBodySink = std::function<bool(std::span<const uint8_t>)>;
+
+// How far a request is: bytes received on the wire and the announced length (0: not known).
+struct HttpProgress {
+    uint64_t received = 0;
+    uint64_t total = 0;
+    // The received share, 0 to 1; 0 while the length is not known.
+    float Share() const { return total ? float(double(std::min(received, total)) / double(total)) : 0.0f; }
+};
 
 struct HttpRequestState;
 
@@ -74,6 +97,7 @@ public:
     HttpResponse Result() const;
     void Cancel();
     bool Cancelled() const;
+    HttpProgress Progress() const;
     bool Valid() const { return state_ != nullptr; }
 
 private:
@@ -91,6 +115,8 @@ public:
     HttpRequest Get(std::string url, HttpHeaders headers = {}, HttpKind kind = HttpKind::Text);
     // The same with options of its own instead of the client's.
     HttpRequest Get(std::string url, HttpHeaders headers, HttpKind kind, const HttpOptions& options);
+    // A GET whose body goes to `sink` as it arrives; the response's body stays empty.
+    HttpRequest Download(std::string url, HttpHeaders headers, HttpBodySink sink, const HttpOptions& options);
     // Moves transfers on and completes the finished ones; the engine calls it once a frame.
     void Poll();
     int InFlight() const;
@@ -103,6 +129,9 @@ public:
     struct Impl;  // the multi handle and the transfers in flight
 
 private:
+    HttpRequest Start(std::string url, const HttpHeaders& headers, HttpKind kind, const HttpOptions& options,
+                      HttpBodySink sink);
+
     std::unique_ptr<Impl> impl_;
     HttpOptions options_;
 };

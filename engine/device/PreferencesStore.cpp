@@ -107,6 +107,26 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::
     return store;
 }
 
+Result<std::unique_ptr<PreferencesStore>> PreferencesStore::OpenReadOnly(const std::filesystem::path& file) {
+    std::unique_ptr<PreferencesStore> store(new PreferencesStore(file));
+    store->readOnly_ = true;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return Fail("preferences store " + file.string() + " is not a file");
+    store->lastCode_ = sqlite3_open_v2(file.c_str(), &store->db_, SQLITE_OPEN_READONLY, nullptr);
+    if (store->lastCode_ != SQLITE_OK) {
+        std::string error = store->db_ ? sqlite3_errmsg(store->db_) : "out of memory";
+        return Fail("preferences store " + file.string() + " cannot be read: " + error);
+    }
+    sqlite3_busy_timeout(store->db_, kBusyWaitMs);
+    auto loaded = store->LoadAll();
+    if (!loaded.ok()) {
+        const bool damaged = IsCorrupt(store->lastCode_);
+        return Fail("preferences store " + file.string() + (damaged ? " is damaged: " : " cannot be read: ") +
+                    loaded.error() + " (nothing was changed)");
+    }
+    return store;
+}
+
 PreferencesStore::~PreferencesStore() { Close(); }
 
 void PreferencesStore::Close() {
@@ -145,7 +165,7 @@ Status PreferencesStore::LoadAll() {
         lastCode_ = sqlite3_errcode(db_);
         std::string error = sqlite3_errmsg(db_);
         // Someone dropped the table (or made the file without it): it is made again, empty.
-        if (error.starts_with("no such table") && CreateTable().ok()) return LoadAll();
+        if (error.starts_with("no such table") && !readOnly_ && CreateTable().ok()) return LoadAll();
         return Fail(error);
     }
     std::unordered_map<std::string, Value, Hash, std::equal_to<>> loaded;

@@ -42,6 +42,10 @@ namespace engine {
 class PreferencesStore {
 public:
     static std::unique_ptr<PreferencesStore> Open(const std::filesystem::path& file);
+    // For tools that only look: the store as it is, or why it cannot be read (damaged, busy, not
+    // a store). Nothing on the disk changes, whatever the file holds: a damaged store is not
+    // moved aside, a missing table is not made, no log mode is set. Its writes fail.
+    static Result<std::unique_ptr<PreferencesStore>> OpenReadOnly(const std::filesystem::path& file);
     ~PreferencesStore();
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
@@ -95,6 +99,7 @@ private:
     int lastCode_ = 0;                 // SQLite code of the last failed step
     bool loadPending_ = false;         // the store was busy: read it at the next Refresh
     bool configured_ = false;
+    bool readOnly_ = false;  // OpenReadOnly: the file is never changed
     std::vector<std::pair<std::string, std::optional<Value>>> pendingWrites_;  // empty value deletes
     Status status_;
 };

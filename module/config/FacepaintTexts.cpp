@@ -6,9 +6,12 @@
 
 namespace qorvote::FacepaintTexts {
 
-bool LoadAndStore(const std::string& url, std::string_view code, long timeoutMs) {
+bool LoadAndStore(const std::string& url, std::string_view code, long timeoutMs, std::string* fetchError) {
     engine::HttpResponse answer = engine::http::GetBlocking(url, timeoutMs);
-    if (!answer.ok()) return false;
+    if (!answer.ok()) {
+        if (fetchError) *fetchError = answer.error();
+        return false;  // nothing came: there is nothing to parse
+    }
     auto doc = engine::xml::Document::Parse(answer.text());
     if (!doc.ok()) return false;
     auto languages = doc.Select("Languages/Language");

@@ -19,6 +19,9 @@ namespace qorvote::FacepaintTexts {
 // Long enough for a slow mobile link, short enough that a dead host does not look like a hang.
 inline constexpr long kFetchTimeoutMs = 10000;
 
-bool LoadAndStore(const std::string& url, std::string_view code, long timeoutMs = kFetchTimeoutMs);
+// A failed fetch also puts its error text in `fetchError` (a file that came but does not read
+// leaves it empty), so the caller can say which of the two it was.
+bool LoadAndStore(const std::string& url, std::string_view code, long timeoutMs = kFetchTimeoutMs,
+                  std::string* fetchError = nullptr);
 
 }  // namespace qorvote::FacepaintTexts

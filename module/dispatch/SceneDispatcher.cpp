@@ -10,6 +10,7 @@
 #include "module/common/ContentAddresses.h"
 #include "module/config/FacepaintTexts.h"
 #include "module/common/HostActivity.h"
+#include "module/common/AddressForLog.h"
 #include "module/common/PrefKeys.h"
 #include "module/common/SceneIndices.h"
 
@@ -39,10 +40,15 @@ void SceneDispatcher::Update() { dispatchSceneTo(prefs::Get(prefs::SceneId)); }
 
 engine::Routine SceneDispatcher::LoadLanguageTextsFromURL() {
     const std::string code = prefs::LanguagePart(prefs::Get(prefs::FeatureLocaleOrSpanish));
-    if (!FacepaintTexts::LoadAndStore(languageURL, code)) {
+    std::string fetchError;
+    if (!FacepaintTexts::LoadAndStore(languageURL, code, FacepaintTexts::kFetchTimeoutMs, &fetchError)) {
         SetLabel(prefs::Get(prefs::StringKey{prefs::ErrorTextForTexts.name, textsErrorText}));
         ShowWarningPanel();
-        engine::Log("Error parsing Language XML");
+        // A file that never came is not called unreadable: the log says what failed, and where.
+        if (!fetchError.empty())
+            engine::Log("WWW Error: " + fetchError + " (" + AddressForLog(languageURL) + ")");
+        else
+            engine::Log("Error parsing Language XML");
     }
     CheckSceneId();
     co_await engine::NextFrame{};

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "module/common/AddressForLog.h"
 
 namespace qorvote {
 
@@ -40,8 +41,12 @@ engine::Routine ContentDownload::DownloadAssetBundle() {
     }
     while (!engine::ArchiveCache::ready()) co_await engine::NextFrame{};
     engine::Hash128 hash = manifest->GetAssetBundleHash(assetBundleName);
-    auto download = co_await engine::ArchiveCache::LoadFromCacheOrDownload(
-        assetDownloadURL + "Android" + "/" + assetBundleName, hash);
+    const std::string packageURL = assetDownloadURL + "Android" + "/" + assetBundleName;
+    packageLoad_ = engine::ArchiveCache::LoadFromCacheOrDownload(packageURL, hash);
+    downloading_ = true;
+    auto download = co_await packageLoad_;
+    downloading_ = false;
+    packageLoad_ = {};
     if (download.ok()) {
         asset_bundle = download->archive;
         if (reloadedAssets) {
@@ -51,20 +56,33 @@ engine::Routine ContentDownload::DownloadAssetBundle() {
             LoadSplashImage();
         }
     } else {
-        engine::Log("Error: " + download.error());
+        engine::Log("Error: " + download.error() + " (" + AddressForLog(packageURL) + ")");
         ReportError();
     }
+}
+
+std::optional<engine::HttpProgress> ContentDownload::PackageProgress() const {
+    if (!downloading_) return std::nullopt;
+    return packageLoad_.Progress();
 }
 
 bool ContentDownload::PutSplash(const std::string& picture, bool sceneReady) {
     _splash = asset_bundle ? asset_bundle->LoadSprite(picture) : nullptr;
     if (!_splash || !sceneReady) {
+        // Which of the two it was, since "ReportError" alone does not say.
+        if (!_splash)
+            engine::Log("The package has no readable splash picture " + picture);
+        else
+            engine::Log("The splash scene is no longer open for " + picture);
         engine::Log("ReportError");
         ReportMissingContent();
         return false;
     }
     if (auto* splashImage = engine::GameObject::Find("SplashImage"))
-        if (auto* image = splashImage->GetComponent<engine::Image>()) image->sprite = _splash;
+        if (auto* image = splashImage->GetComponent<engine::Image>()) {
+            image->sprite = _splash;
+            image->color = engine::Color::White();  // the scene darkens it while there is no picture
+        }
     return true;
 }
 

@@ -9,7 +9,10 @@
 // manager) and then DownloadAssetBundle() (the package through the archive cache, which reuses
 // the device's copy of the same address and hash). A missing manifest is reported with
 // ReportMissingContent(), a failed package download with ReportError(); nothing retries.
+#include <optional>
 #include <string>
+
+#include "engine/assets/ArchiveCache.h"
 
 #include "engine/assets/Archive.h"
 #include "engine/core/Behaviour.h"
@@ -40,6 +43,8 @@ public:
     virtual void ReportError() = 0;
     void SetTeamID(const std::string& id);
     const std::string& GetTeamID() const { return teamID; }
+    // How far the package download is while it runs; nullopt before it starts and once it ended.
+    std::optional<engine::HttpProgress> PackageProgress() const;
 
 protected:
     // Starts AssetBundleRoutine() on assetDownloadURL; an empty address is logged and reported.
@@ -56,6 +61,10 @@ protected:
     bool PutSplash(const std::string& picture, bool sceneReady = true);
     // The warning panel's canvas group at alpha 1, blocking raycasts and interactable.
     void ShowWarningPanel();
+
+private:
+    engine::ArchiveLoad packageLoad_;
+    bool downloading_ = false;
 };
 
 }  // namespace qorvote

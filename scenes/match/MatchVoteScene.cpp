@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Texture.h"
+#include "module/config/BuiltInLabel.h"
 #include "module/config/Config.h"
 #include "module/config/ImageDownloader.h"
 #include "module/config/LanguageManager.h"
@@ -45,6 +46,7 @@ namespace box {
 constexpr Box Headline{{0, 0.815f}, {1, 1}};
 // What the panels show lies below the bar, also where tall screens move the bar down.
 constexpr Box Content{{0, 0}, {1, 0.78f}};
+constexpr Box CoverLine{{0.05f, 0.45f}, {0.95f, 0.55f}};  // the loading line on the black cover
 constexpr Box BackgroundSponsor = Box::Pinned({0.5f, 0.04f}, {300, 90});  // the logo's 10:3
 // Inside the headline bar.
 namespace bar {
@@ -186,6 +188,11 @@ void BuildMatchVoteScene() {
     KeepAspect(splash.gameObject(), /*cover=*/true);
     splash.GetComponent<engine::RawImage>()->raycastTarget = true;  // holds the touches until it fades
     auto& cover = Panel(canvas, "BlackLoading", Box::Full(), {.background = Color::Black()});
+    // Until the configuration's texts are in, the cover says what it waits for.
+    auto& coverLine = Label(cover.gameObject(), "Loading", box::CoverLine, "", {.size = 44});
+    auto& coverText = coverLine.gameObject().AddComponent<BuiltInLabel>();
+    coverText.label = &coverLine;
+    coverText.texts = {{"en", "Loading..."}, {"es", "Cargando..."}, {"ca", "Carregant..."}, {"eu", "Kargatzen..."}};
 
     // Over everything, the cover too: what could not be fetched, and the ways on.
     auto& noticeGroup = Panel(canvas, "FailureNotice", Box::Full(), {.hidden = true, .background = kVeil});

@@ -147,7 +147,7 @@ TEST(ContentHost, FaultsMatchExactPathsBeforePrefixesAndCanBeCleared) {
     EXPECT_EQ(c->Get("/argame2/scores/leaderboard/Overall")->status, 200);
 
     // The same switch over HTTP, for programs that run the server in another process.
-    EXPECT_EQ(c->Post("/devserver/faults?path=/argame2/*&kind=status&status=418&times=1", "", "text/plain")->status, 200);
+    EXPECT_EQ(t.ControlClient()->Post("/devserver/faults?path=/argame2/*&kind=status&status=418&times=1", "", "text/plain")->status, 200);
     EXPECT_EQ(c->Get("/argame2/scores/leaderboard/Overall")->status, 418);
     EXPECT_EQ(c->Get("/argame2/scores/leaderboard/Overall")->status, 200);
     EXPECT_EQ(t.server->RequestCount("/argame2/scores/leaderboard/Overall"), 4);

@@ -179,11 +179,41 @@ TEST(DevServerLimits, AHeaderFloodIsCutOffAfterAFewMegabytes) {
     EXPECT_EQ(res->status, 200);
 }
 
+// A page in a local browser can reach loopback: the control endpoints want our Host, no other
+// site's Origin, and the token printed at start.
+TEST(DevServerControl, OnlyTheTokenHolderOnThisMachineControlsTheServer) {
+    TestServer t(false, "control-guard");
+    const std::string port = std::to_string(t.server->Port());
+    const std::string token = t.server->ControlToken();
+    ASSERT_EQ(token.size(), 32u);
+    struct Case {
+        const char* what;
+        httplib::Headers headers;
+        int status;
+    } cases[] = {
+        {"no token", {}, 403},
+        {"a wrong token", {{devserver::kControlTokenHeader, std::string(32, '0')}}, 403},
+        {"the token", {{devserver::kControlTokenHeader, token}}, 200},
+        {"a rebound name", {{devserver::kControlTokenHeader, token}, {"Host", "evil.example:" + port}}, 403},
+        {"localhost", {{devserver::kControlTokenHeader, token}, {"Host", "localhost:" + port}}, 200},
+        {"another site's page", {{devserver::kControlTokenHeader, token}, {"Origin", "https://evil.example"}}, 403},
+        {"a page of this server", {{devserver::kControlTokenHeader, token}, {"Origin", "http://127.0.0.1:" + port}}, 200},
+    };
+    for (const auto& c : cases) {
+        auto post = t.Client()->Post("/devserver/faults?path=/a&kind=drop", c.headers, "", "text/plain");
+        ASSERT_TRUE(post) << c.what;
+        EXPECT_EQ(post->status, c.status) << c.what;
+        auto get = t.Client()->Get("/devserver/received", c.headers);
+        ASSERT_TRUE(get) << c.what;
+        EXPECT_EQ(get->status, c.status) << c.what;
+    }
+}
+
 TEST(DevServerControl, FaultParametersAreChecked) {
     devserver::ServerLimits limits;
     limits.maxFaults = 3;
     TestServer t(false, "control", limits);
-    auto client = t.Client();
+    auto client = t.ControlClient();
     struct Case {
         const char* query;
         int status;

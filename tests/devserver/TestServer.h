@@ -57,6 +57,12 @@ struct TestServer {
         c->set_read_timeout(10);
         return c;
     }
+    // A client of the control endpoints: it carries the server's token.
+    std::unique_ptr<httplib::Client> ControlClient() const {
+        auto c = Client();
+        c->set_default_headers({{devserver::kControlTokenHeader, server->ControlToken()}});
+        return c;
+    }
 };
 
 }  // namespace devtest

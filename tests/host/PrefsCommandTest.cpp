@@ -61,6 +61,23 @@ TEST_F(PrefsCommand, IntegerKeysRefuseText) {
     EXPECT_EQ(Prefs({"list"}).out, "level (string) = \"three\"\n");
 }
 
+// list and get report a damaged store and leave it exactly as it was, for inspection.
+TEST_F(PrefsCommand, ReadingADamagedStoreChangesNothing) {
+    fs::create_directories(root / "data");
+    const fs::path file = root / "data" / "preferences.db";
+    const std::string damaged = "SQLite format 3" + std::string(4081, '\x5a');
+    for (const auto& args : std::vector<std::vector<std::string>>{{"list"}, {"get", "scene_id"}}) {
+        WriteFile(file, damaged);
+        auto r = Prefs(args);
+        EXPECT_EQ(r.code, 2) << args[0];
+        EXPECT_NE(r.err.find("nothing was changed"), std::string::npos) << r.err;
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(root / "data")) names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"preferences.db"}) << args[0];
+        EXPECT_EQ(ReadFile(file), damaged) << args[0];
+    }
+}
+
 TEST_F(PrefsCommand, ReadingAMissingStoreCreatesNothing) {
     auto r = Prefs({"list"});
     EXPECT_EQ(r.code, 2);

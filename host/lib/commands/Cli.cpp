@@ -50,6 +50,11 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e, out, err);
+    } catch (const std::logic_error&) {
+        // CLI11 reads a flag's unusual value ("--window=tr\re") with stoll and lets it throw.
+        err << "qorvote: a flag's value cannot be read: flags take true or false\n"
+            << "Run with --help for more information.\n";
+        return kExitFailure;
     }
     CommandContext context{out, err, terminal, catalog};
     for (auto& c : commands)

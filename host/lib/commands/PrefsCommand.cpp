@@ -48,10 +48,21 @@ int PrefsCommand::Run(const CommandContext& c) {
         c.err << "qorvote prefs: no preferences store in " << data_ << "\n";
         return kExitFailure;
     }
-    auto store = engine::PreferencesStore::Open(file);
-    if (!store->status().ok()) {
-        c.err << "qorvote prefs: " << store->status().error() << "\n";
-        return kExitFailure;
+    // list and get only look: a damaged store is reported as it is and left for inspection.
+    std::unique_ptr<engine::PreferencesStore> store;
+    if (list_->parsed() || get_->parsed()) {
+        auto opened = engine::PreferencesStore::OpenReadOnly(file);
+        if (!opened.ok()) {
+            c.err << "qorvote prefs: " << opened.error() << "\n";
+            return kExitFailure;
+        }
+        store = std::move(opened).value();
+    } else {
+        store = engine::PreferencesStore::Open(file);
+        if (!store->status().ok()) {
+            c.err << "qorvote prefs: " << store->status().error() << "\n";
+            return kExitFailure;
+        }
     }
     using Type = engine::PreferencesStore::Type;
     if (list_->parsed()) {

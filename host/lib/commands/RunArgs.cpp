@@ -186,7 +186,7 @@ void AddRunOptions(CLI::App& app, RunArgs& a, const BuildCatalog& catalog) {
     d.NoFlag("no-tls", o.tls, "embedded server over plain HTTP")->excludes(d["server"]);
     d.Optional("content", o.contentDir, "content folder of the embedded server")->check(CLI::ExistingDirectory);
     d.Value("fault", o.faults,
-            "embedded server fault, /PATH=KIND with KIND drop, status:CODE, delay:MS or truncate (repeatable; "
+            "embedded server fault, /PATH=KIND with KIND drop, status:CODE, delay:MS, truncate or trickle[:BYTES_PER_SECOND] (repeatable; "
             "/prefix/* for a folder)")
         ->excludes(d["server"]);
     d.Value("earlier-vote", o.earlierVotes,

@@ -8,7 +8,7 @@ engine::Result<std::pair<std::string, devserver::Fault>> ParseFault(const std::s
     auto bad = [&](const std::string& why) { return engine::Fail("bad --fault \"" + text + "\": " + why); };
     auto eq = text.rfind('=');
     if (eq == std::string::npos || eq == 0 || text[0] != '/')
-        return bad("expected /PATH=KIND (drop, status:CODE, delay:MS, truncate)");
+        return bad("expected /PATH=KIND (drop, status:CODE, delay:MS, truncate, trickle[:BYTES_PER_SECOND])");
     std::string path = text.substr(0, eq), kind = text.substr(eq + 1), arg;
     if (auto colon = kind.find(':'); colon != std::string::npos) {
         arg = kind.substr(colon + 1);
@@ -25,6 +25,11 @@ engine::Result<std::pair<std::string, devserver::Fault>> ParseFault(const std::s
         f.kind = devserver::Fault::Kind::Drop;
     } else if (kind == "truncate" && arg.empty()) {
         f.kind = devserver::Fault::Kind::Truncate;
+    } else if (kind == "trickle") {
+        auto n = arg.empty() ? std::optional<int>(2) : number();
+        if (!n || *n < 1) return bad("\"" + arg + "\" is not a rate of 1 byte a second or more");
+        f.kind = devserver::Fault::Kind::Trickle;
+        f.bytesPerSecond = *n;
     } else if (kind == "status" || kind == "delay") {
         auto n = number();
         if (!n) return bad("\"" + arg + "\" is not a number");
@@ -37,7 +42,7 @@ engine::Result<std::pair<std::string, devserver::Fault>> ParseFault(const std::s
             f.delay = std::chrono::milliseconds(*n);
         }
     } else {
-        return bad("unknown kind \"" + kind + "\" (drop, status:CODE, delay:MS, truncate)");
+        return bad("unknown kind \"" + kind + "\" (drop, status:CODE, delay:MS, truncate, trickle[:BYTES_PER_SECOND])");
     }
     return std::pair{path, f};
 }

@@ -117,6 +117,60 @@ std::vector<uint8_t> ArchiveClaiming(uint32_t claimedSize) {
     return bytes;
 }
 
+// Entries whose names are no plain relative path, and link entries, are left out: the catalogue
+// that lists the package never shows them.
+TEST(ArchiveBytes, EntriesThatAreNoAssetAreNotListed) {
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &ze);
+    zip_source_keep(out);
+    zip_t* z = zip_open_from_source(out, ZIP_TRUNCATE, &ze);
+    const char* names[] = {"assets/images/mask_icons/tiger_icon.png",
+                           "assets/images/mask_icons/../../../../EVIL_icon.png",
+                           "assets/images/mask_icons/./dot_icon.png",
+                           "/assets/images/mask_icons/rooted_icon.png",
+                           "assets/images/mask_icons//empty_icon.png",
+                           "assets\\images\\mask_icons\\slash_icon.png",
+                           "assets/images/mask_icons/link_icon.png"};
+    static const std::string bytes = "x";
+    for (const char* name : names) {
+        zip_int64_t index = zip_file_add(z, name, zip_source_buffer(z, bytes.data(), bytes.size(), 0), 0);
+        ASSERT_GE(index, 0) << name;
+        if (std::string_view(name).find("link_") != std::string_view::npos)
+            zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, 0120777u << 16);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+    zip_source_open(out);
+    zip_source_seek(out, 0, SEEK_END);
+    std::vector<uint8_t> zipped(size_t(zip_source_tell(out)));
+    zip_source_seek(out, 0, SEEK_SET);
+    zip_source_read(out, zipped.data(), zipped.size());
+    zip_source_close(out);
+    zip_source_free(out);
+
+    auto opened = engine::Archive::OpenBytes(zipped);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    EXPECT_EQ(opened.value()->AssetNames(), std::vector<std::string>{"assets/images/mask_icons/tiger_icon.png"});
+    EXPECT_EQ(opened.value()->RefusedEntryCount(), 6);
+    EXPECT_FALSE(opened.value()->LoadText("assets/images/mask_icons/link_icon.png"));
+    EXPECT_FALSE(opened.value()->Contains("assets/images/mask_icons/../../../../EVIL_icon.png"));
+}
+
+// A bad entry is inflated once: asked again (the skin asks for its pictures many times), it
+// fails at once for as long as the archive is open.
+TEST(ArchiveBytes, AFailedEntryIsRememberedAsFailed) {
+    auto opened = engine::Archive::OpenBytes(ArchiveClaiming(40));  // more bytes than stored
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    auto& archive = *opened.value();
+    auto first = archive.ReadBytes("hashtags.txt");
+    ASSERT_FALSE(first.ok());
+    EXPECT_EQ(first.error().find("before"), std::string::npos) << first.error();
+    EXPECT_FALSE(archive.LoadText("hashtags.txt"));
+    EXPECT_FALSE(archive.LoadSprite("hashtags.txt"));
+    auto again = archive.ReadBytes("hashtags.txt");
+    EXPECT_EQ(again.error(), "entry hashtags.txt did not read before");
+}
+
 TEST(ArchiveBytes, AnEntryWithALyingSizeReadsAsMissing) {
     struct Case {
         const char* what;

@@ -27,6 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The cause of a failure: an error text up to curl's detail.
+std::string Cause(const std::string& error) { return error.substr(0, error.find(": ")); }
+
 std::string SmallPng() {
     engine::image::Image img;
     img.width = 3;
@@ -232,24 +235,31 @@ TEST_F(HttpTest, BlockingFailures) {
     o.maxBodyBytes = 1024 * 1024;
     o.maxRedirects = 3;
     auto timedOut = engine::http::Send("GET", Plain("/slow"), {}, nullptr, 200, o);
-    EXPECT_EQ(timedOut.error(), "Timeout was reached");
+    EXPECT_EQ(Cause(timedOut.error()), "Timeout was reached");
     auto headTimedOut = engine::http::Send("HEAD", Plain("/slow"), {}, nullptr, 300, o);
-    EXPECT_EQ(headTimedOut.error(), "Timeout was reached");
+    EXPECT_EQ(Cause(headTimedOut.error()), "Timeout was reached");
     auto refused = engine::http::Send("GET", Url(ClosedPort(), "/text"), {}, nullptr, 2000, o);
-    EXPECT_EQ(refused.error(), "Couldn't connect to server");
+    EXPECT_EQ(Cause(refused.error()), "Couldn't connect to server");
     EXPECT_EQ(refused.status, 0);
     auto big = engine::http::Send("GET", Plain("/big"), {}, nullptr, 5000, o);
     EXPECT_EQ(big.error(), "Response body larger than 1048576 bytes");
     auto loop = engine::http::Send("GET", Plain("/loop"), {}, nullptr, 5000, o);
-    EXPECT_EQ(loop.error(), "Number of redirects hit maximum amount");
+    EXPECT_EQ(Cause(loop.error()), "Number of redirects hit maximum amount");
     auto toFile = engine::http::Send("GET", Plain("/to-file"), {}, nullptr, 5000, o);
     EXPECT_FALSE(toFile.ok());
     EXPECT_TRUE(toFile.body.find("root:") == std::string::npos);
     auto ftp = engine::http::Send("GET", "file:///etc/passwd", {}, nullptr, 1000, o);
-    EXPECT_EQ(ftp.error(), "Unsupported protocol");
-    // No error text carries the address.
-    for (const auto* r : {&timedOut, &refused, &big, &loop})
+    EXPECT_EQ(Cause(ftp.error()), "Unsupported protocol");
+    // No error text carries the address, not even in curl's detail.
+    for (const auto* r : {&timedOut, &refused, &big, &loop}) {
         EXPECT_EQ(r->error().find("127.0.0.1"), std::string::npos) << r->error();
+        EXPECT_EQ(r->error().find("/slow"), std::string::npos) << r->error();
+        EXPECT_EQ(r->error().find("/loop"), std::string::npos) << r->error();
+    }
+    EXPECT_NE(refused.error().find("the host port"), std::string::npos) << refused.error();
+    // curl's detail says what went wrong beyond the cause.
+    EXPECT_NE(timedOut.error().find("milliseconds"), std::string::npos) << timedOut.error();
+    EXPECT_NE(ftp.error().find("file"), std::string::npos) << ftp.error();
 }
 
 // Header values can come from outside (the locale is the host's preference): a line break in one
@@ -302,14 +312,18 @@ TEST_F(HttpTest, TlsIsVerified) {
 
     auto notTrusted = engine::http::Send("GET", Url(tls->port, "/text", "https"), {}, nullptr, 3000, {});
     EXPECT_FALSE(notTrusted.ok());
-    EXPECT_EQ(notTrusted.error(), "SSL peer certificate or SSH remote key was not OK");
+    EXPECT_EQ(Cause(notTrusted.error()), "SSL peer certificate or SSH remote key was not OK");
 
     auto stranger = engine::http::Send("GET", Url(tlsUntrusted->port, "/text", "https"), {}, nullptr, 3000, Trusting());
-    EXPECT_EQ(stranger.error(), "SSL peer certificate or SSH remote key was not OK");
+    EXPECT_EQ(Cause(stranger.error()), "SSL peer certificate or SSH remote key was not OK");
 
     auto wrongName = engine::http::Send("GET", Url(tlsWrongName->port, "/text", "https"), {}, nullptr, 3000, Trusting());
-    EXPECT_EQ(wrongName.error(), "SSL peer certificate or SSH remote key was not OK");
+    EXPECT_EQ(Cause(wrongName.error()), "SSL peer certificate or SSH remote key was not OK");
     EXPECT_TRUE(wrongName.body.empty());
+    // Each certificate fault names itself after the common cause.
+    EXPECT_NE(wrongName.error().find("host name"), std::string::npos) << wrongName.error();
+    EXPECT_NE(stranger.error().find("issuer"), std::string::npos) << stranger.error();
+    EXPECT_NE(notTrusted.error(), wrongName.error());
 
     // Trusting the test CA on one request does not carry over to a request without it.
     auto again = engine::http::Send("GET", Url(tls->port, "/text", "https"), {}, nullptr, 3000, {});
@@ -328,7 +342,15 @@ TEST_F(HttpTest, StallLimitEndsAStillTransferButNotASlowOne) {
     ASSERT_TRUE(PollUntilReady(client, still, 2000));
     EXPECT_TRUE(slow.Result().ok()) << slow.Result().error();
     EXPECT_EQ(slow.Result().body.size(), 48u);
-    EXPECT_EQ(still.Result().error(), "Timeout was reached");
+    EXPECT_EQ(Cause(still.Result().error()), "Timeout was reached");
+
+    // Below a floor rate a trickle counts as stalled too.
+    engine::HttpOptions floor = o;
+    floor.stallBytesPerSecond = 1000;
+    auto trickle = client.Get(Plain("/trickle"), {}, engine::HttpKind::Bytes, floor);
+    ASSERT_TRUE(PollUntilReady(client, trickle, 2000));
+    EXPECT_EQ(Cause(trickle.Result().error()), "Timeout was reached");
+    EXPECT_NE(trickle.Result().error().find("1000 bytes/sec"), std::string::npos) << trickle.Result().error();
 }
 
 // From an HTTPS address only HTTPS redirects are followed: headers never go out in clear.
@@ -337,7 +359,8 @@ TEST_F(HttpTest, RedirectsNeverDowngradeToPlainHttp) {
     auto downgraded = engine::http::Send("GET", Url(tls->port, "/to-plain", "https"), {{"X-Injected", "secret"}},
                                          nullptr, 3000, Trusting());
     EXPECT_FALSE(downgraded.ok());
-    EXPECT_EQ(downgraded.error(), "Unsupported protocol");
+    EXPECT_EQ(Cause(downgraded.error()), "Unsupported protocol");
+    EXPECT_NE(downgraded.error().find("\"http\""), std::string::npos) << downgraded.error();
     EXPECT_EQ(plainLandings.load(), 0);
 
     engine::HttpClient client(Trusting());
@@ -366,8 +389,8 @@ TEST_F(HttpTest, RequestsFinishInALaterPoll) {
     EXPECT_EQ(text.Result().text(), "hello ca-ES");
     EXPECT_EQ(missing.Result().error(), "HTTP/1.1 404 Not Found");
     EXPECT_EQ(secure.Result().text(), "hello ");
-    EXPECT_EQ(wrongName.Result().error(), "SSL peer certificate or SSH remote key was not OK");
-    EXPECT_EQ(refused.Result().error(), "Couldn't connect to server");
+    EXPECT_EQ(Cause(wrongName.Result().error()), "SSL peer certificate or SSH remote key was not OK");
+    EXPECT_EQ(Cause(refused.Result().error()), "Couldn't connect to server");
     EXPECT_EQ(client.InFlight(), 0);
 }
 
@@ -377,7 +400,7 @@ TEST_F(HttpTest, RequestTimeOut) {
     engine::HttpClient client(o);
     auto slow = client.Get(Plain("/slow"));
     ASSERT_TRUE(PollUntilReady(client, slow));
-    EXPECT_EQ(slow.Result().error(), "Timeout was reached");
+    EXPECT_EQ(Cause(slow.Result().error()), "Timeout was reached");
 }
 
 TEST_F(HttpTest, ImagesAndPlaceholders) {

@@ -44,6 +44,16 @@ protected:
         WriteContent(kTextsPath, TextsFile(TextsElement("en", "EN") + TextsElement("es", "ES")));
     }
 
+    // A texts file that never came is logged as the failed request with its address, never as
+    // a file that did not parse.
+    void ExpectFetchFailureLogged() {
+        EXPECT_FALSE(log.Contains("Error parsing Language XML"));
+        bool found = false;
+        for (const auto& line : log.Texts())
+            found = found || (line.starts_with("WWW Error: ") && line.ends_with("(/" + kTextsPath + ")"));
+        EXPECT_TRUE(found) << "no \"WWW Error: ...\" line naming /" << kTextsPath;
+    }
+
     // The host starts the module on the dispatcher scene; the first frame runs its start.
     void OpenDispatcher() {
         engine.StartScene(qorvote::SceneIndex::Dispatcher);

@@ -77,7 +77,7 @@ TEST_F(DispatcherSceneTest, FeatureOpensEvenWhenTheTextsFileCannotBeFetched) {
     OpenDispatcher();
     Frames(1);
     EXPECT_EQ(Scene(), 3);
-    EXPECT_TRUE(log.Contains("Error parsing Language XML"));
+    ExpectFetchFailureLogged();
 }
 
 TEST_F(DispatcherSceneTest, UnreachableTextsFileShowsTheErrorTextOfAnEarlierRunOrTheDefault) {
@@ -101,7 +101,7 @@ TEST_F(DispatcherSceneTest, UnreachableTextsFileShowsTheErrorTextOfAnEarlierRunO
     Frames(2);
     EXPECT_EQ(Label(), "ErrorText EN");
     EXPECT_TRUE(PanelShown());
-    EXPECT_TRUE(log.Contains("Error parsing Language XML"));
+    ExpectFetchFailureLogged();
     EXPECT_EQ(prefs().GetString("SplashText"), "SplashText EN");
 }
 
@@ -125,7 +125,7 @@ TEST_F(DispatcherSceneTest, FreshInstallWithTheTextsFileUnreachableShowsTheDefau
         Frames(2);
         EXPECT_EQ(Label(), c.label);
         EXPECT_TRUE(PanelShown());
-        EXPECT_TRUE(log.Contains("Error parsing Language XML"));
+        ExpectFetchFailureLogged();
         EXPECT_FALSE(prefs().HasKey("ErrorText"));
         EXPECT_EQ(Scene(), 0);
     }

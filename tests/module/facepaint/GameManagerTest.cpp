@@ -48,6 +48,7 @@ TEST_F(FacepaintTest, PackageWithoutTheChosenSplashEndsOnTheWarningPanel) {
     Frames(2);
     EXPECT_TRUE(PanelShown());
     EXPECT_TRUE(log.Contains("ReportError"));
+    EXPECT_TRUE(log.Contains("The package has no readable splash picture assets/images/splash/splash_iOS_standard.jpg"));
     EXPECT_FALSE(log.Contains("Loading Next Scene"));
 }
 
@@ -183,6 +184,36 @@ TEST_F(FacepaintTest, TeamIdIsStoredAndLogged) {
     Manager()->SetTeamID("RVL");
     EXPECT_EQ(Manager()->GetTeamID(), "RVL");
     EXPECT_TRUE(log.Contains("Setting Team ID: RVL"));
+}
+
+}  // namespace
+
+namespace {
+
+// While the package is on the wire the entry scene shows its bar at the share received; a copy
+// from the device's cache shows none.
+TEST_F(FacepaintTest, PackageDownloadShowsItsShareOnTheBar) {
+    std::string folder = RealTeam();
+    // Half of the package at once, then a byte a second: the bar stops at half.
+    server->SetFault(PackagePath(folder), {.kind = devserver::Fault::Kind::Trickle, .bytesPerSecond = 1});
+    StartEntry(folder);
+    auto* bar = engine::GameObject::Find("DownloadProgress");
+    ASSERT_TRUE(bar);
+    auto* group = bar->GetComponent<engine::CanvasGroup>();
+    auto* fillObject = engine::GameObject::Find("Fill");
+    auto* fill = fillObject ? fillObject->GetComponent<engine::Image>() : nullptr;
+    ASSERT_TRUE(group && fill);
+    EXPECT_EQ(group->alpha(), 0.0f);
+    ASSERT_TRUE(FramesWhileInFlightUntil([&] { return group->alpha() == 1.0f && fill->fillAmount >= 0.49f; }));
+    EXPECT_LE(fill->fillAmount, 0.51f);
+    EXPECT_FALSE(PanelShown());
+    // The server stops the trickle; the bar goes with the download.
+    server->Stop();
+    ASSERT_TRUE(FramesWhileInFlightUntil([&] { return PanelShown(); }, 20));
+    Frames(1);
+    EXPECT_EQ(group->alpha(), 0.0f);
+    EXPECT_TRUE(log.ContainsSubstring("Error: "));
+    EXPECT_TRUE(log.ContainsSubstring("(/gld/Unity/Primora/UnityAssetBundles/Rivellos/Android/facepaintbundle)"));
 }
 
 }  // namespace
