@@ -7,6 +7,7 @@
 #include "engine/base/Files.h"
 #include "module/common/PrefKeys.h"
 #include "module/common/SceneIndices.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using namespace qorvote;
 // The key table as written: every integer key declared there is in the integer list (so `prefs set`
 // stores it as an integer), each once, and no text key shares a name with one.
 TEST(PrefKeysTest, TheIntegerListHoldsEveryIntegerKeyOfTheTable) {
-    auto header = engine::ReadTextFile(std::string(QV_SOURCE_DIR) + "/module/common/PrefKeys.h");
+    auto header = engine::ReadTextFile(testsupport::SourceDir() / "module/common/PrefKeys.h");
     ASSERT_TRUE(header.ok()) << header.error();
     const std::regex declaration(R"(constexpr\s+(IntKey|StringKey)\s+(\w+)\s*\{\s*"([^"]*)\")");
     size_t intKeys = 0, stringKeys = 0;
