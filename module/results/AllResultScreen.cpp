@@ -1,5 +1,7 @@
 #include "module/results/AllResultScreen.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "module/data/DataDispatcher.h"
@@ -76,13 +78,16 @@ void AllResultScreen::AskForHistoryOnce() {
 
 void AllResultScreen::EndlessLayout() {
     const int n = totalMatchCardValidToShow;
-    for (size_t i = 0; i < CarouselCards.size(); ++i) {
-        MatchCardView* card = CarouselCards[i].get();
-        if (!card) continue;
-        if (loadingCardDataFirstTime) {
-            if (!card->SetDataModel.Empty()) card->SetDataModel.Raise(MatchCardData[i % n]);
-            backCurrentIndex = n - 6;
-        } else if (card->CurrentDataModel) {
+    // A new deal when the games changed: the order around the wheel is theirs.
+    if (loadingCardDataFirstTime || !DealtForTheseGames()) {
+        DealWindow();
+        for (size_t i = 0; i < CarouselCards.size(); ++i) {
+            MatchCardView* card = CarouselCards[i].get();
+            if (card && !card->SetDataModel.Empty()) card->SetDataModel.Raise(MatchCardData[window_.Entry(i, n)]);
+        }
+    } else {
+        for (const auto& card : CarouselCards) {
+            if (!card || !card->CurrentDataModel) continue;
             const std::string shown = card->CurrentDataModel->TargetName;
             for (const auto& m : MatchCardData)
                 if (m.TargetName == shown) card->SetDataModel.Raise(m);
@@ -97,15 +102,47 @@ void AllResultScreen::FixedLayout() {
     for (const auto& card : CarouselCards)
         if (card) card->gameObject().SetActive(false);
     const auto layout = MatchCardRules::FixedLayoutFor(totalMatchCardValidToShow);
+    for (const auto& [position, index] : layout.cards)
+        if (position < static_cast<int>(CarouselCards.size()) && CarouselCards[position])
+            CarouselCards[position]->gameObject().SetActive(true);
+    if (carousel) {
+        carousel->IsFixedRotation = layout.locked;
+        if (layout.angle) carousel->RotateCarouselToAngle(*layout.angle);
+    }
+    // A wheel that turns deals its games in order around it, as the endless one does; a locked one
+    // shows the table's cards.
+    if (!layout.locked)
+        DealWindow();
+    else
+        dealtGames_.clear();
     for (const auto& [position, index] : layout.cards) {
         if (position >= static_cast<int>(CarouselCards.size()) || !CarouselCards[position]) continue;
-        MatchCardView& card = *CarouselCards[position];
-        card.gameObject().SetActive(true);
-        card.SetDataModel.Raise(MatchCardData[index]);
+        const int shown = layout.locked ? index : window_.Entry(position, totalMatchCardValidToShow);
+        CarouselCards[position]->SetDataModel.Raise(MatchCardData[shown]);
     }
-    if (!carousel) return;
-    carousel->IsFixedRotation = layout.locked;
-    if (layout.angle) carousel->RotateCarouselToAngle(*layout.angle);
+}
+
+void AllResultScreen::DealWindow() {
+    std::vector<const engine::Transform*> cards;
+    for (const auto& card : CarouselCards) cards.push_back(card ? &card->transform() : nullptr);
+    MatchCardDataTrigger* zone = loadMatchCardDataTrigger.get();
+    if (wheel)
+        window_.Deal(*wheel, cards, zone ? &zone->transform() : nullptr,
+                     [&](size_t i) { return zone && CarouselCards[i] && zone->Holds(*CarouselCards[i]); },
+                     zone && zone->spinningState);
+    else
+        window_.DealInOrder(cards.size());
+    dealtGames_.clear();
+    for (const auto& m : MatchCardData) dealtGames_.push_back(m.TargetName);
+    currentIndex = window_.Front(totalMatchCardValidToShow);
+    backCurrentIndex = window_.Back(totalMatchCardValidToShow);
+}
+
+bool AllResultScreen::DealtForTheseGames() const {
+    if (dealtGames_.size() != MatchCardData.size()) return false;
+    for (size_t i = 0; i < MatchCardData.size(); ++i)
+        if (dealtGames_[i] != MatchCardData[i].TargetName) return false;
+    return true;
 }
 
 void AllResultScreen::OnUserHistoryReceived(const ::qorvote::UserHistory::UserHistoryModel& history) {
@@ -132,18 +169,14 @@ void AllResultScreen::OnMultipleWinnersPopUp(const MultipleWinnersModel& model) 
 
 void AllResultScreen::OnMatchCardDataTrigger(MatchCardView& card) {
     const int n = totalMatchCardValidToShow;
-    if (n == 0) return;
+    if (n == 0 || !DealtForTheseGames()) return;  // nothing dealt for these games: a locked wheel
+    const auto at = std::find_if(CarouselCards.begin(), CarouselCards.end(),
+                                 [&](const engine::Ref<MatchCardView>& c) { return c.get() == &card; });
+    if (at == CarouselCards.end()) return;
     auto* carousel = AllResultCarousel::Instance();
-    int index;
-    if (carousel && carousel->SpinningClockwise) {
-        currentIndex = MatchCardRules::StepBack(currentIndex, n);
-        backCurrentIndex = MatchCardRules::StepBack(backCurrentIndex, n);
-        index = backCurrentIndex;
-    } else {
-        currentIndex = MatchCardRules::StepForward(currentIndex, n);
-        backCurrentIndex = MatchCardRules::StepForward(backCurrentIndex, n);
-        index = currentIndex;
-    }
+    const int index = window_.Load(static_cast<size_t>(at - CarouselCards.begin()), carousel && carousel->SpinningClockwise, n);
+    currentIndex = window_.Front(n);
+    backCurrentIndex = window_.Back(n);
     MatchCardData[index].CardIndex = index;
     card.SetDataModel.Raise(MatchCardData[index]);
 }

@@ -126,6 +126,8 @@ void MatchCardView::ApplyLogos(const MatchCardModel& model) {
 
 void MatchCardView::ApplyState(const MatchCardModel& model) {
     if (model.isVotingDone) {
+        // A card reused from a live game offers no vote for a finished one.
+        if (VoteNow) VoteNow->SetActive(false);
         SetStill(ButtonOf(winner.get()));
         SetShown(winner.get(), true);
         if (yourAnswer) yourAnswer->SetText(AnswerText());

@@ -66,7 +66,9 @@ void VotingScreenPots::Apply(const std::shared_ptr<const TargetsDataModel>& reco
     BuildModels(record, *current, false);
     const int players = static_cast<int>(current->responses.size()) - badFields;
     if (loadingCardDataFirstTime && players == 0) return;  // the cards keep what they showed
-    AssignCards(players, [](int i) { return i; });
+    const bool dealt = loadingCardDataFirstTime;
+    AssignCards(players);
+    if (dealt) currentIndex = FrontPlayer(players);
     loadingCardDataFirstTime = false;
     previousTargetIndex = currentTargetIndex;
 }
@@ -84,11 +86,7 @@ void VotingScreenPots::OnLoadPlayerCarouselCardDataTrigger(PlayerCarouselCardVie
     const targets* game = targetDataModel ? CurrentGame(*targetDataModel) : nullptr;
     if (!game) return;
     const int players = static_cast<int>(game->responses.size()) - badFields;
-    if (players <= 0 || players != static_cast<int>(PlayerCardData.size())) return;
-    const bool clockwise = Carousel::Instance() && Carousel::Instance()->SpinningClockwise;
-    currentIndex = StepIndex(currentIndex, clockwise ? -1 : 1, players);
-    PlayerCardData[currentIndex]->CardIndex = currentIndex;
-    card.SetDataModel.Raise(PlayerCardData[currentIndex]);
+    if (LoadCard(card, players) >= 0) currentIndex = FrontPlayer(players);
 }
 
 void VotingScreenPots::OnVoted(const std::string& responseID) {
