@@ -9,6 +9,7 @@
 #include "engine/device/TextureImages.h"
 #include "engine/formats/Ascii.h"
 #include "engine/formats/Json.h"
+#include "module/data/GameState.h"
 #include "module/common/Settings.h"
 #include "module/config/Config.h"
 #include "module/config/ConfigDocument.h"
@@ -270,7 +271,13 @@ std::vector<LeaderboardPlayerDetails> DataDispatcher::OnPlayerLeaderBoard() {
         engine::LogError("response is null");
         return {};
     }
+    const int32_t now = NowSeconds();
     for (const auto& game : response->targets) {
+        // Only a game played to its end has a winner: one upcoming or still live, or one without
+        // a single vote, gives nobody a point.
+        if (GameStateAt(game, now) != GameState::Over) continue;
+        if (std::none_of(game.responses.begin(), game.responses.end(), [](const responses& r) { return r.votes > 0; }))
+            continue;
         for (auto& winner : WinningPlayer(game)) {
             auto [it, added] = playerIndex_.try_emplace(winner.PlayerID, PlayerLeaderboard.size());
             if (added)
