@@ -126,9 +126,15 @@ engine::Routine DataFetcher::WaitForConfigRequest(std::string url) {
 
 // --- Feeds -----------------------------------------------------------------------------------------
 
+// A new request of a kind replaces the one of that kind still in flight, and only that one: the
+// other screens' answers still come.
+void DataFetcher::Restart(engine::RoutineId& slot, engine::Routine routine) {
+    if (slot) StopRoutine(slot);
+    slot = StartRoutine(std::move(routine));
+}
+
 void DataFetcher::OnStartMoTM() {
-    StopAllRoutines();
-    StartRoutine(WaitForFeedRequest(dataURL, prefs::Get(prefs::FeatureLocaleOrSpanish)));
+    Restart(feedRequest_, WaitForFeedRequest(dataURL, prefs::Get(prefs::FeatureLocaleOrSpanish)));
 }
 
 engine::Routine DataFetcher::WaitForFeedRequest(std::string url, std::string locale) {
@@ -146,10 +152,7 @@ engine::Routine DataFetcher::WaitForFeedRequest(std::string url, std::string loc
     MessageReceived.Raise(answer.text());
 }
 
-void DataFetcher::OnStartPots() {
-    StopAllRoutines();
-    StartRoutine(WaitForPotsRequest(playerOfTheSeasonFeedURL));
-}
+void DataFetcher::OnStartPots() { Restart(potsRequest_, WaitForPotsRequest(playerOfTheSeasonFeedURL)); }
 
 engine::Routine DataFetcher::WaitForPotsRequest(std::string url) {
     auto answer = co_await engine::http::GetText(url);
@@ -160,10 +163,7 @@ engine::Routine DataFetcher::WaitForPotsRequest(std::string url) {
     PotsMessageReceived.Raise(answer.text());
 }
 
-void DataFetcher::OnStartGots() {
-    StopAllRoutines();
-    StartRoutine(WaitForGotsRequest(goalOfTheSeasonFeedURL));
-}
+void DataFetcher::OnStartGots() { Restart(gotsRequest_, WaitForGotsRequest(goalOfTheSeasonFeedURL)); }
 
 engine::Routine DataFetcher::WaitForGotsRequest(std::string url) {
     auto answer = co_await engine::http::GetText(url);
@@ -177,10 +177,9 @@ engine::Routine DataFetcher::WaitForGotsRequest(std::string url) {
 // --- Leaderboards ----------------------------------------------------------------------------------
 
 void DataFetcher::OnLeaderboardData() {
-    StopAllRoutines();
     const std::string url = leaderboardDataURL + "?userEmail=" + engine::UrlEncode(CurrentIdentity().email);
     engine::Log(AddressForLog(url));
-    StartRoutine(WaitForLeaderboardRequest(url, false));
+    Restart(leaderboardRequest_, WaitForLeaderboardRequest(url, false));
 }
 
 void DataFetcher::OnSoccerLeaderboardData() {

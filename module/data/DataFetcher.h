@@ -4,8 +4,9 @@
 //
 // - Addresses: the settings' hosts with fixed paths; on each ConfigReady five of them are replaced
 //   by the configuration's endpoints. The configuration's address is "unity_config".
-// - OnStartMoTM, OnStartPots, OnStartGots and OnLeaderboardData stop every routine of the fetcher
-//   first: requests still in flight are cancelled and report nothing.
+// - OnStartMoTM, OnStartPots, OnStartGots and OnLeaderboardData each replace their own kind's
+//   request still in flight (it is cancelled and reports nothing); requests of other kinds go on,
+//   so opening one screen never loses another's answer.
 // - A failed request logs "WWW Error: " + the error text; no event, no flag change, nothing stored.
 // - The score, history and prize requests are signed (see RequestSignature.h) and are not sent at
 //   all while the dispatcher's user name is "UserNameIsNotDefined" or its e-mail
@@ -20,6 +21,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Instance.h"
+#include "engine/core/Routine.h"
 
 namespace qorvote {
 
@@ -92,8 +94,11 @@ private:
     bool isUserScoreReceived = false;
     bool isUserHistoryReceived = false;
 
+    void Restart(engine::RoutineId& slot, engine::Routine routine);
+
     bool enabledOnce_ = false;
     bool subscribed_ = false;
+    engine::RoutineId feedRequest_ = 0, potsRequest_ = 0, gotsRequest_ = 0, leaderboardRequest_ = 0;
 };
 
 }  // namespace qorvote

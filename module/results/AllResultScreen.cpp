@@ -42,14 +42,21 @@ void AllResultScreen::Start() {
 
 void AllResultScreen::BindToDispatcher() {
     auto* dispatcher = DataDispatcher::Instance();
-    if (!dispatcher || dispatcherBound_) return;
-    dispatcherBound_ = true;
-    dispatcher->UserHistoryModelReceived.Add(
-        *this, [this](const ::qorvote::UserHistory::UserHistoryModel& h) { OnUserHistoryReceived(h); });
+    if (dispatcher && !dispatcherBound_) {
+        dispatcherBound_ = true;
+        dispatcher->UserHistoryModelReceived.Add(
+            *this, [this](const ::qorvote::UserHistory::UserHistoryModel& h) { OnUserHistoryReceived(h); });
+    }
+    // The history is asked for once the server's own feed has come (a stored feed replayed at
+    // start does not count), so its answer meets the games the server has now.
+    auto* fetcher = DataFetcher::Instance();
+    if (fetcher && !fetcherBound_) {
+        fetcherBound_ = true;
+        fetcher->MessageReceived.Add(*this, [this](const std::string&) { AskForHistoryOnce(); });
+    }
 }
 
 void AllResultScreen::OnTargetDataModelReceived(const TargetsDataModel& model) {
-    AskForHistoryOnce();
     MatchCardData.clear();
     targetDataModel = model;
     const int32_t now = NowSeconds();
@@ -70,7 +77,7 @@ void AllResultScreen::OnTargetDataModelReceived(const TargetsDataModel& model) {
 
 void AllResultScreen::AskForHistoryOnce() {
     // Nothing else asks for the user's history, and the cards need it for the answers the server
-    // holds: ask once, when the first feed shows what there is to answer for.
+    // holds (a vote cast on another device, or one this device lost): once per opening.
     if (historyAsked_) return;
     historyAsked_ = true;
     if (auto* fetcher = DataFetcher::Instance()) fetcher->GetUserHistory();

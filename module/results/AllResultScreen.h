@@ -14,7 +14,8 @@
 //   game; other games, or the same in another order, are dealt again. The first endless layout leaves
 //   the wheel's lock and angle as they were.
 // - The server history gives the user's answers; the first answer stored for a game stays. The
-//   screen asks the data service for that history once, with the first feed it applies.
+//   screen asks the data service for that history once per opening, when the server's feed has
+//   come (not the stored one replayed at start).
 // - A card's vote-now control raises CardClick with its game; its tied-winners control opens the
 //   popup.
 //
@@ -78,6 +79,7 @@ private:
 
     bool enabledOnce_ = false;
     bool dispatcherBound_ = false;
+    bool fetcherBound_ = false;
     bool historyAsked_ = false;
     EndlessWheel window_;
     std::vector<std::string> dealtGames_;  // the games, in order, the cards were dealt for

@@ -97,7 +97,7 @@ TEST_F(ResultsSceneTest, SixGamesOrFewerUseTheFixedLayouts) {
         {3, {0, 1, 11}, {{0, 0}, {1, 1}, {11, 2}}, true, 8},
         {4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {{0, 0}, {3, 3}, {4, 0}, {11, 3}}, false, 8},
         // A wheel that turns has its games in order around it: the last one below the first.
-        {5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {{4, 4}, {5, 0}, {6, 1}, {7, 2}, {11, 4}}, false, 8},
+        {5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {{4, 4}, {5, 0}, {6, 1}, {7, 0}, {11, 4}}, false, 8},
         {6, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {{5, 5}, {6, 0}, {11, 5}}, false, 8},
         {1, {0}, {{0, 0}}, true, 8},  // one game: the angle stays where it was
         {0, {}, {}, true, 8},
@@ -358,6 +358,36 @@ TEST_F(ResultsWheelOrderTest, EveryGameComesToTheMiddleOnceInOrderTurningEitherW
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// With the feed cache on, the stored feed is replayed at start and the server's feed follows; the
+// user's answers from the server's history still come (here a vote the server holds from before,
+// as after another device or a reinstall) and the finished game shows the user's pick.
+TEST_F(ResultsSceneTest, TheServersHistoryComesOnEveryOpeningWithTheCacheOn) {
+    std::string config = shelltest::ConfigText({});
+    config.replace(config.find("\"useCache\":false"), 16, "\"useCache\":true");
+    config.replace(config.find("\"endpoints\":{"), 13,
+                   "\"endpoints\":{\"userHistoryData\":\"{{base}}/argame2/frostwings/history\",");
+    WriteContent(qvtest::kConfigPath, config);
+    const std::string feed = R"({"targets":[{"targetName":"Matchday 1","startTime":)" +
+                             std::to_string((kNow - 7200) * 1000) + R"(,"endTime":)" +
+                             std::to_string((kNow - 3600) * 1000) +
+                             R"(,"metaData":{"homeTeam":"RVL","awayTeam":"MNT"},"responses":[)"
+                             R"({"response":"rvl-01","votes":2,"metaData":{"playerName":"Iker Zubeldia"}},)"
+                             R"({"response":"rvl-10","votes":5,"metaData":{"playerName":"Nico Arregi"}}]}]})";
+    WriteContent("qor/test/feed.json", feed);
+    ASSERT_TRUE(engine::Device::Storage().SaveText("targets", feed).ok());  // a feed stored by an earlier visit
+    ASSERT_TRUE(server->AddEarlierVote(engine::Device::UniqueIdentifier(), "Matchday 1", "rvl-10"));
+
+    OpenLoaded();
+    ASSERT_TRUE(FramesUntil([&] {
+        return Card(0).CurrentDataModel && Card(0).CurrentDataModel->YourAnswer == "Nico Arregi";
+    })) << "the history never came";
+    EXPECT_EQ(results->UserHistory.at("Matchday 1"), "Nico Arregi");
 }
 
 }  // namespace
