@@ -258,10 +258,10 @@ void DataFetcher::OnGetUserPrizes(const std::string& targetName) {
                             "&target=" + engine::UrlEncode(targetName) + "&ts=" + stamp.ts +
                             "&sign=" + stamp.sign;
     engine::Log(AddressForLog(url));
-    StartRoutine(WaitForUserPrizeRequest(url));
+    StartRoutine(WaitForUserPrizeRequest(url, targetName));
 }
 
-engine::Routine DataFetcher::WaitForUserPrizeRequest(std::string url) {
+engine::Routine DataFetcher::WaitForUserPrizeRequest(std::string url, std::string targetName) {
     auto answer = co_await engine::http::GetText(url);
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
@@ -270,6 +270,7 @@ engine::Routine DataFetcher::WaitForUserPrizeRequest(std::string url) {
     const size_t length = Characters(answer.text());
     engine::Log("WWW UserPrize!: " + answer.text() + ", " + std::to_string(length));
     if (length > 2) UserPrizeReceived.Raise(answer.text());
+    UserPrizeAnswered.Raise(targetName);
 }
 
 }  // namespace qorvote

@@ -32,6 +32,8 @@ public:
     engine::Event<const std::string&> UserScoreReceived;
     engine::Event<const std::string&> UserHistoryReceived;
     engine::Event<const std::string&> UserPrizeReceived;
+    // The server answered the prize request of a game (with a prize or none); after UserPrizeReceived.
+    engine::Event<const std::string&> UserPrizeAnswered;
     engine::Event<const std::string&> PotsMessageReceived;
     engine::Event<const std::string&> GotsMessageReceived;
     engine::Event<> StartMoTM;
@@ -80,7 +82,7 @@ private:
     engine::Routine WaitForLeaderboardRequest(std::string url, bool soccer);
     engine::Routine WaitForUserScoreRequest(std::string url);
     engine::Routine WaitForUserHistoryRequest(std::string url, std::string email);
-    engine::Routine WaitForUserPrizeRequest(std::string url);
+    engine::Routine WaitForUserPrizeRequest(std::string url, std::string targetName);
 
     std::string configURL;
     std::string dataURL;

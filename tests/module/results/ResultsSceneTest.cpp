@@ -391,3 +391,39 @@ TEST_F(ResultsSceneTest, TheServersHistoryComesOnEveryOpeningWithTheCacheOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A prize is asked for until the server answers (a plain "{}" is the answer "no prize"), and
+// only for the game the card shows.
+TEST_F(ResultsSceneTest, APrizeIsAskedForUntilAnsweredAndOnlyForTheGameOnTheCard) {
+    std::string config = shelltest::ConfigText({});
+    config.replace(config.find("\"motm\":{"), 8, "\"motm\":{\"updatePrizeInterval\":2,");
+    config.replace(config.find("\"endpoints\":{"), 13,
+                   "\"endpoints\":{\"userPrizeData\":\"{{base}}/argame2/frostwings/prizes\",");
+    WriteContent(qvtest::kConfigPath, config);
+    OpenLoaded();
+    const std::string path = "/argame2/frostwings/prizes";
+    prefs().SetString("vote-Game 0", "r0");
+    Apply(Over(2));
+    ASSERT_EQ(Shows(0), "Game 0");
+
+    Card(0).OnClickCard();
+    ASSERT_TRUE(FramesUntil([&] { return server->RequestCount(path) == 1 && engine::Device::Http().InFlight() == 0; }));
+    Frames(2);
+    Seconds(7);
+    EXPECT_EQ(server->RequestCount(path), 1) << "answered \"{}\": asked once";
+
+    // Unanswered, it is asked again at each interval; once the card shows another game, no more.
+    server->SetFault(path, {.kind = devserver::Fault::Kind::Status, .status = 503});
+    Card(0).OnClickCard();
+    Seconds(5);
+    const int asked = server->RequestCount(path);
+    EXPECT_GE(asked, 1 + 3);  // at 0, 2 and 4 s
+    Apply(Over(2, "Other "));
+    ASSERT_EQ(Shows(0), "Other 0");
+    Seconds(7);
+    EXPECT_EQ(server->RequestCount(path), asked);
+}
+
+}  // namespace
