@@ -5,8 +5,9 @@
 //
 // - Each card keeps a step: how many rest positions the wheel turns counter-clockwise (the angle
 //   growing) until that card stands at the front, counted from the deal; it shows entry
-//   step mod count. So at a deal the front card shows entry 0, the
-//   cards counter-clockwise before it 1, 2, ... and the ones after it count, count - 1, ...
+//   step mod count. So at a deal the front card shows entry 0, the cards that reach the front
+//   turning counter-clockwise 1, 2, ..., and those that reach it turning clockwise count - 1,
+//   count - 2, ...
 // - A deal reads the steps off the wheel: each card counts from the front within the turn that
 //   the load zone closes, so the card just past the zone on the counter-clockwise side is the
 //   farthest ahead. A card standing in the zone is on the side the zone last sent it to.
@@ -17,8 +18,9 @@
 //   hidden and shown) stays as it is.
 // Cards are the wheel's children in child order; card 0 stands at the front at angle 0.
 //
-//   wheelWindow.Deal(*wheel, cardTransforms, zone, [&](size_t i) { return zone->Holds(i); }, zone->spinningState);
-//   card.Show(list[wheelWindow.Load(i, clockwise, list.size())]);
+//   window.Deal(*wheel, cardTransforms, &zone->transform(),
+//               [&](size_t i) { return zone->Holds(*cards[i]); }, zone->spinningState);
+//   cards[i]->SetDataModel.Raise(list[window.Load(i, clockwise, int(list.size()))]);
 #include <functional>
 #include <vector>
 
