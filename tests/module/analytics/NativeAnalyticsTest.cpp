@@ -229,6 +229,8 @@ TEST_F(AnalyticsTest, ThePageOnTopIsReportedAndAOneFramePageIsNot) {
                                   {"EndPageView", {}},
                                   {"StartPageView", {"UNITY_AR_GAME", ""}}}));
     EXPECT_FALSE(log.Contains("[NativeAnalytics] PageEnd match-leaderboard"));
+    engine::Destroy(*root);  // the bridge ends its page while the host's classes are still there
+    Frames(1);
 }
 
 }  // namespace
