@@ -131,7 +131,7 @@ engine::Status DevServer::Start() {
     if (ec) return fail("cannot create " + options_.dataDir.string() + ": " + ec.message());
     if (!fs::is_directory(options_.contentDir, ec))
         return fail("the content folder does not exist: " + options_.contentDir.string());
-    auto data = SampleData::Load(options_.contentDir / "data");
+    auto data = SampleData::Load(options_.contentDir / "data", options_.gamesFile);
     if (!data.ok()) return fail(data.error());
     data_ = std::move(data).value();
     if (auto opened = store_.Open(options_.dataDir / "devserver.sqlite"); !opened.ok()) return fail(opened.error());

@@ -83,6 +83,7 @@ struct ServerLimits {
 struct Options {
     std::filesystem::path contentDir = DefaultContentDir();
     std::filesystem::path dataDir;  // required: the vote store and the CA file live here
+    std::filesystem::path gamesFile;  // the games instead of the content's data/games.json; empty: those
     bool tls = false;
     int port = 0;
     SigningKeys keys;

@@ -32,9 +32,10 @@ const SampleClub* SampleData::Club(const std::string& code) const {
     return nullptr;
 }
 
-engine::Result<SampleData> SampleData::Load(const std::filesystem::path& dataDir) {
+engine::Result<SampleData> SampleData::Load(const std::filesystem::path& dataDir, const std::filesystem::path& gamesFile) {
     SampleData out;
-    for (auto read : {ReadFile(dataDir / "clubs.json", out.clubs), ReadFile(dataDir / "games.json", out.games),
+    const std::filesystem::path games = gamesFile.empty() ? dataDir / "games.json" : gamesFile;
+    for (auto read : {ReadFile(dataDir / "clubs.json", out.clubs), ReadFile(games, out.games),
                       ReadFile(dataDir / "users.json", out.users)})
         if (!read.ok()) return engine::Fail(read.error());
     return out;

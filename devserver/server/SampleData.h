@@ -122,7 +122,9 @@ struct SampleData {
     const SampleClub* Club(const std::string& code) const;
 
     // Reads <dataDir>/clubs.json, games.json and users.json.
-    static engine::Result<SampleData> Load(const std::filesystem::path& dataDir);
+    // `gamesFile`, when given, replaces the folder's games.json (a scenario's own schedule).
+    static engine::Result<SampleData> Load(const std::filesystem::path& dataDir,
+                                           const std::filesystem::path& gamesFile = {});
 };
 
 }  // namespace devserver

@@ -70,6 +70,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> caFile;    // CA to trust for an external server
     bool tls = true;                           // embedded server over HTTPS
     std::optional<std::filesystem::path> contentDir;  // embedded server's content
+    std::optional<std::filesystem::path> gamesFile;   // embedded server's games instead of the content's
     std::vector<std::string> faults;           // embedded server: "PATH=KIND"
     std::vector<std::string> earlierVotes;     // embedded server: "TARGET=RESPONSE" this device voted before
     std::optional<std::filesystem::path> settingsFile;

@@ -1,5 +1,6 @@
 #include "module/analytics/AnalyticsPageView.h"
 
+#include "engine/core/Transform.h"
 #include "module/analytics/NativeAnalytics.h"
 
 namespace qorvote {
@@ -11,7 +12,7 @@ void AnalyticsPageView::LateUpdate() {
     if (!analytics) return;
     shown_ = shown;
     if (shown)
-        analytics->ShowPage(page, this);
+        analytics->ShowPage(page, this, &transform());
     else
         analytics->HidePage(this);
 }

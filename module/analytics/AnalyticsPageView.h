@@ -2,8 +2,8 @@
 // Reports one page of the table in AnalyticsPages.h while it is on screen: placed on a panel with
 // its canvas group, the page is shown while the group takes input (a panel hidden by alpha takes
 // none); without a group, while the object is active. The page ends when the panel hides, the
-// object goes, or the scene closes. Pages shown over each other stack: the one shown last is the
-// current page, and the page under it starts again when it hides.
+// object goes, or the scene closes. Of the pages shown, the one whose panel is drawn on top is the
+// current page, and the page under it starts again when it hides (see NativeAnalytics).
 //
 //   auto& view = panel.AddComponent<qorvote::AnalyticsPageView>();
 //   view.page = qorvote::AnalyticsPage::MatchLeaderboard;

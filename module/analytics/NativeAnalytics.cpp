@@ -1,8 +1,11 @@
 #include "module/analytics/NativeAnalytics.h"
 
+#include <algorithm>
+
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/device/Device.h"
 #include "engine/formats/Ascii.h"
 #include "module/common/Settings.h"
@@ -98,20 +101,51 @@ void NativeAnalytics::Track(const CustomEvent& event) {
                             std::string(event.resourceMajor), std::string(event.resourceMinor));
 }
 
-void NativeAnalytics::ShowPage(AnalyticsPage page, const void* owner) {
+void NativeAnalytics::ShowPage(AnalyticsPage page, const void* owner, const engine::Transform* at) {
     for (const auto& s : shown_)
         if (s.owner == owner) return;
-    shown_.push_back({page, owner});
+    shown_.push_back({page, owner, at});
 }
 
 void NativeAnalytics::HidePage(const void* owner) {
     std::erase_if(shown_, [owner](const ShownPage& s) { return s.owner == owner; });
 }
 
+namespace {
+
+// Where an object stands in the drawing order: its sibling indices from the root down. Drawn
+// later (on top) compares greater; a child is drawn over its parent.
+std::vector<int> DrawOrderOf(const engine::Transform* t) {
+    std::vector<int> path;
+    for (; t; t = t->parent()) path.push_back(t->GetSiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+}  // namespace
+
 void NativeAnalytics::LateUpdate() {
-    const ShownPage* current = shown_.empty() ? nullptr : &shown_.back();
-    if (current && reported_ && current->owner == reported_->owner) return;
-    if (!current && !reported_) return;
+    // The current page is the one drawn on top (of two at the same place, the one shown last).
+    const ShownPage* current = nullptr;
+    std::vector<int> top;
+    for (const auto& s : shown_) {
+        std::vector<int> order = DrawOrderOf(s.at);
+        if (!current || !(order < top)) {
+            current = &s;
+            top = std::move(order);
+        }
+    }
+    const void* now = current ? current->owner : nullptr;
+    const void* told = reported_ ? reported_->owner : nullptr;
+    if (now == told) {
+        candidate_ = told;
+        return;
+    }
+    // A change counts once it has lasted a frame: a page on top for a single frame is no page view.
+    if (candidate_ != now) {
+        candidate_ = now;
+        return;
+    }
     if (reported_) PageEnd(std::string(PageViewOf(reported_->page).key));
     reported_.reset();
     if (current) {

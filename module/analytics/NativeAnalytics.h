@@ -20,6 +20,10 @@
 #include "engine/device/JavaBridge.h"
 #include "module/analytics/AnalyticsPages.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace qorvote {
 
 class NativeAnalytics : public engine::Behaviour, public engine::SingleInstance<NativeAnalytics> {
@@ -38,11 +42,13 @@ public:
     // A custom event of the table in AnalyticsPages.h (a button that the host counts).
     void Track(const CustomEvent& event);
 
-    // The page views of AnalyticsPageView: `owner` shows `page` over whatever was shown before;
-    // the page shown last is the current one. Hiding it ends it and starts the page under it
-    // again. Changes are reported after the frame's updates, so a scene that closes does not
-    // start the pages under its closing panels; the current page ends with the bridge.
-    void ShowPage(AnalyticsPage page, const void* owner);
+    // The page views of AnalyticsPageView: `owner` shows `page`, its panel at `at` in the scene.
+    // The current page is the one whose panel is drawn on top of the others shown (of panels at
+    // the same place, the one shown last). Hiding it ends it and starts the page under it again.
+    // Changes are reported after the frame's updates, and only once they have lasted a frame: a
+    // scene that closes does not start the pages under its closing panels, and a page on top for
+    // a single frame is not reported. The current page ends with the bridge.
+    void ShowPage(AnalyticsPage page, const void* owner, const engine::Transform* at = nullptr);
     void HidePage(const void* owner);
 
     void Awake() override;
@@ -62,9 +68,11 @@ private:
     struct ShownPage {
         AnalyticsPage page;
         const void* owner;
+        const engine::Transform* at;  // null: under every panel
     };
     std::vector<ShownPage> shown_;  // in the order shown; the last is current
     std::optional<ShownPage> reported_;  // the page the host was told of last
+    const void* candidate_ = nullptr;     // the page on top at the last frame (null: none)
 };
 
 }  // namespace qorvote

@@ -10,6 +10,8 @@
 #include "engine/formats/Ascii.h"
 #include "engine/formats/Json.h"
 #include "module/common/Addresses.h"
+#include "module/common/Settings.h"
+#include "module/data/GameState.h"
 #include "module/config/Config.h"
 #include "module/config/ConfigDocument.h"
 #include "module/common/PrefKeys.h"
@@ -266,7 +268,13 @@ std::vector<LeaderboardPlayerDetails> DataDispatcher::OnPlayerLeaderBoard() {
         engine::LogError("response is null");
         return {};
     }
+    const int32_t now = NowSeconds();
     for (const auto& game : response->targets) {
+        // Only a game played to its end has a winner: one upcoming or still live, or one without
+        // a single vote, gives nobody a point.
+        if (GameStateAt(game, now) != GameState::Over) continue;
+        if (std::none_of(game.responses.begin(), game.responses.end(), [](const responses& r) { return r.votes > 0; }))
+            continue;
         for (auto& winner : WinningPlayer(game)) {
             auto [it, added] = playerIndex_.try_emplace(winner.PlayerID, PlayerLeaderboard.size());
             if (added)

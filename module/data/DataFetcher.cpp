@@ -139,9 +139,15 @@ engine::Routine DataFetcher::WaitForConfigRequest(std::string url) {
 
 // --- Feeds -----------------------------------------------------------------------------------------
 
+// A new request of a kind replaces the one of that kind still in flight, and only that one: the
+// other screens' answers still come.
+void DataFetcher::Restart(engine::RoutineId& slot, engine::Routine routine) {
+    if (slot) StopRoutine(slot);
+    slot = StartRoutine(std::move(routine));
+}
+
 void DataFetcher::OnStartMoTM() {
-    StopAllRoutines();
-    StartRoutine(WaitForFeedRequest(dataURL, prefs::Get(prefs::FeatureLocaleOrSpanish)));
+    Restart(feedRequest_, WaitForFeedRequest(dataURL, prefs::Get(prefs::FeatureLocaleOrSpanish)));
 }
 
 engine::Routine DataFetcher::WaitForFeedRequest(std::string url, std::string locale) {
@@ -165,10 +171,7 @@ engine::Routine DataFetcher::WaitForFeedRequest(std::string url, std::string loc
     MessageReceived.Raise(answer.text());
 }
 
-void DataFetcher::OnStartPots() {
-    StopAllRoutines();
-    StartRoutine(WaitForPotsRequest(playerOfTheSeasonFeedURL));
-}
+void DataFetcher::OnStartPots() { Restart(potsRequest_, WaitForPotsRequest(playerOfTheSeasonFeedURL)); }
 
 engine::Routine DataFetcher::WaitForPotsRequest(std::string url) {
     // In the user's language, as the match feed: the positions are words.
@@ -182,10 +185,7 @@ engine::Routine DataFetcher::WaitForPotsRequest(std::string url) {
     PotsMessageReceived.Raise(answer.text());
 }
 
-void DataFetcher::OnStartGots() {
-    StopAllRoutines();
-    StartRoutine(WaitForGotsRequest(goalOfTheSeasonFeedURL));
-}
+void DataFetcher::OnStartGots() { Restart(gotsRequest_, WaitForGotsRequest(goalOfTheSeasonFeedURL)); }
 
 engine::Routine DataFetcher::WaitForGotsRequest(std::string url) {
     auto answer = co_await engine::http::GetText(url);
@@ -199,10 +199,9 @@ engine::Routine DataFetcher::WaitForGotsRequest(std::string url) {
 // --- Leaderboards ----------------------------------------------------------------------------------
 
 void DataFetcher::OnLeaderboardData() {
-    StopAllRoutines();
     const std::string url = leaderboardDataURL + "?userEmail=" + engine::UrlEncode(CurrentIdentity().email);
     engine::Log(AddressForLog(url));
-    StartRoutine(WaitForLeaderboardRequest(url, false));
+    Restart(leaderboardRequest_, WaitForLeaderboardRequest(url, false));
 }
 
 void DataFetcher::OnSoccerLeaderboardData() {
@@ -286,10 +285,10 @@ void DataFetcher::OnGetUserPrizes(const std::string& targetName) {
     const std::string url = WithStamp(
         userPrizeData + "?orbiId=" + engine::UrlEncode(id.orbiId) + "&target=" + engine::UrlEncode(targetName), stamp);
     engine::Log(AddressForLog(url));
-    StartRoutine(WaitForUserPrizeRequest(url));
+    StartRoutine(WaitForUserPrizeRequest(url, targetName));
 }
 
-engine::Routine DataFetcher::WaitForUserPrizeRequest(std::string url) {
+engine::Routine DataFetcher::WaitForUserPrizeRequest(std::string url, std::string targetName) {
     auto answer = co_await engine::http::GetText(url);
     if (!answer.ok()) {
         engine::Log("WWW Error: " + answer.error());
@@ -298,6 +297,7 @@ engine::Routine DataFetcher::WaitForUserPrizeRequest(std::string url) {
     const size_t length = Characters(answer.text());
     engine::Log("WWW UserPrize!: " + answer.text() + ", " + std::to_string(length));
     if (length > 2) UserPrizeReceived.Raise(answer.text());
+    UserPrizeAnswered.Raise(targetName);
 }
 
 }  // namespace qorvote

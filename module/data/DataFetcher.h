@@ -4,8 +4,9 @@
 //
 // - Addresses: the settings' hosts with fixed paths; on each ConfigReady five of them are replaced
 //   by the configuration's endpoints. The configuration's address is "unity_config".
-// - OnStartMoTM, OnStartPots, OnStartGots and OnLeaderboardData stop every routine of the fetcher
-//   first: requests still in flight are cancelled and report nothing.
+// - OnStartMoTM, OnStartPots, OnStartGots and OnLeaderboardData each replace their own kind's
+//   request still in flight (it is cancelled and reports nothing); requests of other kinds go on,
+//   so opening one screen never loses another's answer.
 // - A failed request logs "WWW Error: " + the error text; no flag change, nothing stored. The
 //   configuration, the match feed and the leaderboard are what the match vote cannot show
 //   without: each is sent up to kAttempts times (kRetrySeconds, then twice that, between tries)
@@ -25,6 +26,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Instance.h"
+#include "engine/core/Routine.h"
 
 namespace qorvote {
 
@@ -38,6 +40,8 @@ public:
     engine::Event<const std::string&> UserScoreReceived;
     engine::Event<const std::string&> UserHistoryReceived;
     engine::Event<const std::string&> UserPrizeReceived;
+    // The server answered the prize request of a game (with a prize or none); after UserPrizeReceived.
+    engine::Event<const std::string&> UserPrizeAnswered;
     engine::Event<const std::string&> PotsMessageReceived;
     engine::Event<const std::string&> GotsMessageReceived;
     engine::Event<> StartMoTM;
@@ -91,7 +95,7 @@ private:
     engine::Routine WaitForLeaderboardRequest(std::string url, bool soccer);
     engine::Routine WaitForUserScoreRequest(std::string url);
     engine::Routine WaitForUserHistoryRequest(std::string url, std::string email);
-    engine::Routine WaitForUserPrizeRequest(std::string url);
+    engine::Routine WaitForUserPrizeRequest(std::string url, std::string targetName);
 
     std::string configURL;
     std::string dataURL;
@@ -105,8 +109,11 @@ private:
     bool isUserScoreReceived = false;
     bool isUserHistoryReceived = false;
 
+    void Restart(engine::RoutineId& slot, engine::Routine routine);
+
     bool enabledOnce_ = false;
     bool subscribed_ = false;
+    engine::RoutineId feedRequest_ = 0, potsRequest_ = 0, gotsRequest_ = 0, leaderboardRequest_ = 0;
 };
 
 }  // namespace qorvote

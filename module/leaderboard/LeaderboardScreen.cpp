@@ -8,6 +8,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiTweens.h"
 #include "module/common/PrefKeys.h"
+#include "module/config/LanguageManager.h"
+#include "module/data/DataDispatcher.h"
 #include "module/data/DataFetcher.h"
 #include "module/data/LeaderboardPermission.h"
 #include "module/leaderboard/PlayerScoreTableRow.h"
@@ -18,6 +20,26 @@ namespace qorvote {
 
 namespace {
 constexpr float kQuick = 0.25f, kSlow = 0.5f;
+
+// The user's own row names them so, never by the device identifier it is stored under; by the
+// language table (any other language: Spanish).
+struct OwnRowLabel {
+    const char* language;
+    const char* text;
+};
+constexpr OwnRowLabel kOwnRowLabels[] = {{"en", "You"}, {"es", "T\u00fa"}, {"ca", "Tu"}, {"eu", "Zu"}};
+
+std::string OwnRowLabelFor(const std::string& language) {
+    for (const auto& label : kOwnRowLabels)
+        if (language == label.language) return label.text;
+    return kOwnRowLabels[1].text;
+}
+
+bool IsOwnName(const std::string& name) {
+    const auto* dispatcher = DataDispatcher::Instance();
+    return dispatcher && !name.empty() &&
+           (name == dispatcher->OrbiID || name == dispatcher->Username || name == dispatcher->Email);
+}
 
 // The first board's entries; none when the answer has no board.
 const std::vector<users>* FirstBoard(const LeaderboardModel& model) {
@@ -102,7 +124,10 @@ void LeaderboardScreen::FillUserRow(int index, engine::GameObject& row) {
     const auto* board = FirstBoard(leaderboardModel);
     if (!board || index < 0 || index >= int(board->size())) return;
     const users& entry = (*board)[size_t(index)];
-    UserScoreTableRowModel model{entry.userName, std::to_string(index + 1), entry.bold,
+    const auto* language = LanguageManager::Instance();
+    const std::string name =
+        IsOwnName(entry.userName) ? OwnRowLabelFor(language ? language->languageCode() : std::string()) : entry.userName;
+    UserScoreTableRowModel model{name, std::to_string(index + 1), entry.bold,
                                  std::to_string(entry.score.score)};
     if (auto* view = row.GetComponent<UserScoreTableRow>()) view->SetDataModel.Raise(model);
 }

@@ -1,5 +1,7 @@
 #include "module/results/AllResultScreen.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "module/data/DataDispatcher.h"
@@ -39,14 +41,21 @@ void AllResultScreen::Start() {
 
 void AllResultScreen::BindToDispatcher() {
     auto* dispatcher = DataDispatcher::Instance();
-    if (!dispatcher || dispatcherBound_) return;
-    dispatcherBound_ = true;
-    dispatcher->UserHistoryModelReceived.Add(
-        *this, [this](const ::qorvote::UserHistory::UserHistoryModel& h) { OnUserHistoryReceived(h); });
+    if (dispatcher && !dispatcherBound_) {
+        dispatcherBound_ = true;
+        dispatcher->UserHistoryModelReceived.Add(
+            *this, [this](const ::qorvote::UserHistory::UserHistoryModel& h) { OnUserHistoryReceived(h); });
+    }
+    // The history is asked for once the server's own feed has come (a stored feed replayed at
+    // start does not count), so its answer meets the games the server has now.
+    auto* fetcher = DataFetcher::Instance();
+    if (fetcher && !fetcherBound_) {
+        fetcherBound_ = true;
+        fetcher->MessageReceived.Add(*this, [this](const std::string&) { AskForHistoryOnce(); });
+    }
 }
 
 void AllResultScreen::OnTargetDataModelReceived(const TargetsDataModel& model) {
-    AskForHistoryOnce();
     MatchCardData.clear();
     targetDataModel = model;
     const int32_t now = NowSeconds();
@@ -67,7 +76,7 @@ void AllResultScreen::OnTargetDataModelReceived(const TargetsDataModel& model) {
 
 void AllResultScreen::AskForHistoryOnce() {
     // Nothing else asks for the user's history, and the cards need it for the answers the server
-    // holds: ask once, when the first feed shows what there is to answer for.
+    // holds (a vote cast on another device, or one this device lost): once per opening.
     if (historyAsked_) return;
     historyAsked_ = true;
     if (auto* fetcher = DataFetcher::Instance()) fetcher->GetUserHistory();
@@ -75,13 +84,16 @@ void AllResultScreen::AskForHistoryOnce() {
 
 void AllResultScreen::EndlessLayout() {
     const int n = totalMatchCardValidToShow;
-    for (size_t i = 0; i < CarouselCards.size(); ++i) {
-        MatchCardView* card = CarouselCards[i].get();
-        if (!card) continue;
-        if (loadingCardDataFirstTime) {
-            if (!card->SetDataModel.Empty()) card->SetDataModel.Raise(MatchCardData[i % n]);
-            backCurrentIndex = n - 6;
-        } else if (card->CurrentDataModel) {
+    // A new deal when the games changed: the order around the wheel is theirs.
+    if (loadingCardDataFirstTime || !DealtForTheseGames()) {
+        DealWindow();
+        for (size_t i = 0; i < CarouselCards.size(); ++i) {
+            MatchCardView* card = CarouselCards[i].get();
+            if (card && !card->SetDataModel.Empty()) card->SetDataModel.Raise(MatchCardData[window_.Entry(i, n)]);
+        }
+    } else {
+        for (const auto& card : CarouselCards) {
+            if (!card || !card->CurrentDataModel) continue;
             const std::string shown = card->CurrentDataModel->TargetName;
             for (const auto& m : MatchCardData)
                 if (m.TargetName == shown) card->SetDataModel.Raise(m);
@@ -96,15 +108,47 @@ void AllResultScreen::FixedLayout() {
     for (const auto& card : CarouselCards)
         if (card) card->gameObject().SetActive(false);
     const auto layout = MatchCardRules::FixedLayoutFor(totalMatchCardValidToShow);
+    for (const auto& [position, index] : layout.cards)
+        if (position < static_cast<int>(CarouselCards.size()) && CarouselCards[position])
+            CarouselCards[position]->gameObject().SetActive(true);
+    if (carousel) {
+        carousel->IsFixedRotation = layout.locked;
+        if (layout.angle) carousel->RotateCarouselToAngle(*layout.angle);
+    }
+    // A wheel that turns deals its games in order around it, as the endless one does; a locked one
+    // shows the table's cards.
+    if (!layout.locked)
+        DealWindow();
+    else
+        dealtGames_.clear();
     for (const auto& [position, index] : layout.cards) {
         if (position >= static_cast<int>(CarouselCards.size()) || !CarouselCards[position]) continue;
-        MatchCardView& card = *CarouselCards[position];
-        card.gameObject().SetActive(true);
-        card.SetDataModel.Raise(MatchCardData[index]);
+        const int shown = layout.locked ? index : window_.Entry(position, totalMatchCardValidToShow);
+        CarouselCards[position]->SetDataModel.Raise(MatchCardData[shown]);
     }
-    if (!carousel) return;
-    carousel->IsFixedRotation = layout.locked;
-    if (layout.angle) carousel->RotateCarouselToAngle(*layout.angle);
+}
+
+void AllResultScreen::DealWindow() {
+    std::vector<const engine::Transform*> cards;
+    for (const auto& card : CarouselCards) cards.push_back(card ? &card->transform() : nullptr);
+    MatchCardDataTrigger* zone = loadMatchCardDataTrigger.get();
+    if (wheel)
+        window_.Deal(*wheel, cards, zone ? &zone->transform() : nullptr,
+                     [&](size_t i) { return zone && CarouselCards[i] && zone->Holds(*CarouselCards[i]); },
+                     zone && zone->spinningState);
+    else
+        window_.DealInOrder(cards.size());
+    dealtGames_.clear();
+    for (const auto& m : MatchCardData) dealtGames_.push_back(m.TargetName);
+    currentIndex = window_.Front(totalMatchCardValidToShow);
+    backCurrentIndex = window_.Back(totalMatchCardValidToShow);
+}
+
+bool AllResultScreen::DealtForTheseGames() const {
+    if (dealtGames_.size() != MatchCardData.size()) return false;
+    for (size_t i = 0; i < MatchCardData.size(); ++i)
+        if (dealtGames_[i] != MatchCardData[i].TargetName) return false;
+    return true;
 }
 
 void AllResultScreen::OnUserHistoryReceived(const ::qorvote::UserHistory::UserHistoryModel& history) {
@@ -131,18 +175,14 @@ void AllResultScreen::OnMultipleWinnersPopUp(const MultipleWinnersModel& model) 
 
 void AllResultScreen::OnMatchCardDataTrigger(MatchCardView& card) {
     const int n = totalMatchCardValidToShow;
-    if (n == 0) return;
+    if (n == 0 || !DealtForTheseGames()) return;  // nothing dealt for these games: a locked wheel
+    const auto at = std::find_if(CarouselCards.begin(), CarouselCards.end(),
+                                 [&](const engine::Ref<MatchCardView>& c) { return c.get() == &card; });
+    if (at == CarouselCards.end()) return;
     auto* carousel = AllResultCarousel::Instance();
-    int index;
-    if (carousel && carousel->SpinningClockwise) {
-        currentIndex = MatchCardRules::StepBack(currentIndex, n);
-        backCurrentIndex = MatchCardRules::StepBack(backCurrentIndex, n);
-        index = backCurrentIndex;
-    } else {
-        currentIndex = MatchCardRules::StepForward(currentIndex, n);
-        backCurrentIndex = MatchCardRules::StepForward(backCurrentIndex, n);
-        index = currentIndex;
-    }
+    const int index = window_.Load(static_cast<size_t>(at - CarouselCards.begin()), carousel && carousel->SpinningClockwise, n);
+    currentIndex = window_.Front(n);
+    backCurrentIndex = window_.Back(n);
     MatchCardData[index].CardIndex = index;
     card.SetDataModel.Raise(MatchCardData[index]);
 }

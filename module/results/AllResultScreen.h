@@ -8,11 +8,15 @@
 //   LiveGameFound (which the canvas controller passes on as its own), and isAtleastOneGameLive,
 //   once set, stays set.
 // - Six games or fewer: a fixed layout (MatchCardRules::FixedLayoutFor), the wheel locked for three
-//   or fewer. More: the wheel is endless; the first such application deals games to the cards in
-//   turn, later ones keep each card on its game, and the load zone deals the next game to each
-//   card that passes it. The first endless layout leaves the wheel's lock and angle as they were.
+//   or fewer. More: the wheel is endless. A wheel that turns shows the games in order around it
+//   (EndlessWheel): the first game at the front, the next ones above it, the last ones below; the
+//   load zone deals each card that passes it the game it brings to the front, so turning either
+//   way every game comes once, in order. Later applications of the same games keep each card on its
+//   game; other games, or the same in another order, are dealt again. The first endless layout leaves
+//   the wheel's lock and angle as they were.
 // - The server history gives the user's answers; the first answer stored for a game stays. The
-//   screen asks the data service for that history once, with the first feed it applies.
+//   screen asks the data service for that history once per opening, when the server's feed has
+//   come (not the stored one replayed at start).
 // - A card's vote-now control raises CardClick with its game; its tied-winners control opens the
 //   popup.
 //
@@ -26,6 +30,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "module/common/EndlessWheel.h"
 #include "module/data/TargetsDataModel.h"
 #include "module/data/UserHistory.h"
 #include "module/results/MatchCardModel.h"
@@ -70,10 +75,16 @@ private:
     void AskForHistoryOnce();
     void EndlessLayout();
     void FixedLayout();
+    // Deals the cards their place in the order of the games (EndlessWheel), with the window's ends.
+    void DealWindow();
+    bool DealtForTheseGames() const;
 
     bool enabledOnce_ = false;
     bool dispatcherBound_ = false;
+    bool fetcherBound_ = false;
     bool historyAsked_ = false;
+    EndlessWheel window_;
+    std::vector<std::string> dealtGames_;  // the games, in order, the cards were dealt for
 };
 
 }  // namespace qorvote

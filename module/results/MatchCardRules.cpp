@@ -94,12 +94,7 @@ FixedLayout FixedLayoutFor(int n) {
     return layout;
 }
 
-int StepBack(int index, int n) {
-    int i = (index - 1) % n;
-    return i < 0 ? n - 1 : i;
-}
 
-int StepForward(int index, int n) { return (index + 1) % n; }
 
 RewardsDataModel RewardsFor(const Motm& motm, const std::string& date) {
     RewardsDataModel model;

@@ -40,10 +40,6 @@ struct FixedLayout {
 };
 FixedLayout FixedLayoutFor(int gameCount);
 
-// One step of the wheel's window into n games: -1 becomes n - 1 and n becomes 0.
-int StepBack(int index, int n);
-int StepForward(int index, int n);
-
 // The rewards of `date` ("yyyy-MM-dd"): that day's entry of the configuration when there is one,
 // else its standing regular and grand prize. Each picture opens its own address.
 RewardsDataModel RewardsFor(const Motm& motm, const std::string& date);

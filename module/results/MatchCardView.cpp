@@ -55,14 +55,16 @@ void MatchCardView::OnEnable() {
     SetDataModel.Add(*this, [this](const MatchCardModel& m) { OnSetDataModel(m); });
     SubscribeToLanguage();
     SubscribeToConfig();
+    SubscribeToFetcher();
     Invoke("DelayedStart", 1.0, [this] { DelayedStart(); });
     InvokeRepeating("UpdateView", 1.0, 1.0, [this] { UpdateView(); });
 }
 
 void MatchCardView::Start() {
-    // The language manager and the holder may come after the cards in their scene.
+    // The language manager, the holder and the fetcher may come after the cards in their scene.
     SubscribeToLanguage();
     SubscribeToConfig();
+    SubscribeToFetcher();
 }
 
 void MatchCardView::SubscribeToLanguage() {
@@ -88,6 +90,23 @@ void MatchCardView::SubscribeToConfig() {
     config->ConfigReady.Add(*this, takeIcon);
 }
 
+void MatchCardView::SubscribeToFetcher() {
+    if (fetcherBound_) return;
+    auto* fetcher = DataFetcher::Instance();
+    if (!fetcher) return;
+    fetcherBound_ = true;
+    // The server's answer for the game asked about (a prize, or "{}" for none) ends the asking; a
+    // failed request brings no answer, so the card asks again at the next interval.
+    fetcher->UserPrizeAnswered.Add(*this, [this](const std::string& target) {
+        if (!prizeTarget_.empty() && target == prizeTarget_) StopAskingForPrize();
+    });
+}
+
+void MatchCardView::StopAskingForPrize() {
+    prizeTarget_.clear();
+    CancelInvoke("RepeatedUserPrizeCall");
+}
+
 std::string MatchCardView::MultipleWinnersIconUrl() const {
     if (!multipleWinnersIcon.empty()) return multipleWinnersIcon;
     return Addresses::Url(Addresses::MultipleWinnersIcon);
@@ -97,6 +116,8 @@ void MatchCardView::OnSetDataModel(const MatchCardModel& model) {
     if (auto* background = GetComponent<engine::Image>()) background->sprite = nonWinnerBg;
     SetShown(yourAnswer.get(), false);
     if (yourAnswer) yourAnswer->fontStyle = engine::Text::FontStyle::Normal;
+    // A card given another game no longer asks for the prize of the one it showed.
+    if (!prizeTarget_.empty() && model.TargetName != prizeTarget_) StopAskingForPrize();
     CurrentDataModel = model;
 
     ApplyLogos(model);
@@ -126,6 +147,8 @@ void MatchCardView::ApplyLogos(const MatchCardModel& model) {
 
 void MatchCardView::ApplyState(const MatchCardModel& model) {
     if (model.isVotingDone) {
+        // A card reused from a live game offers no vote for a finished one.
+        if (VoteNow) VoteNow->SetActive(false);
         SetStill(ButtonOf(winner.get()));
         SetShown(winner.get(), true);
         if (yourAnswer) yourAnswer->SetText(AnswerText());
@@ -221,6 +244,7 @@ void MatchCardView::OnClickMultipleWinners() {
 void MatchCardView::OnClickCard() {
     // Only a finished game the user predicted can have brought a prize.
     if (!CurrentDataModel || !CurrentDataModel->isVotingDone || CurrentDataModel->YourAnswer.empty()) return;
+    prizeTarget_ = CurrentDataModel->TargetName;
     RepeatedUserPrizeCall();
     const Config* config = Config::Instance();
     const int interval = config ? config->Model().motm.updatePrizeInterval : 0;
@@ -232,13 +256,15 @@ void MatchCardView::OnClickCard() {
 void MatchCardView::RepeatedUserPrizeCall() {
     auto* fetcher = DataFetcher::Instance();
     if (!fetcher || !CurrentDataModel) return;
+    // Only for the game the card shows, and only while its answer is awaited.
+    if (!prizeTarget_.empty() && CurrentDataModel->TargetName != prizeTarget_) return StopAskingForPrize();
     fetcher->GetUserPrizes.Raise(CurrentDataModel->TargetName);
 }
 
 void MatchCardView::DelayedStart() {
     auto* popup = PrizePopupView::Instance();
     if (!popup) return;
-    popup->PrizePopupHideComplete.Add(*this, [this] { CancelInvoke("RepeatedUserPrizeCall"); });
+    popup->PrizePopupHideComplete.Add(*this, [this] { StopAskingForPrize(); });
 }
 
 }  // namespace qorvote

@@ -10,8 +10,9 @@
 //   answer text in the current language.
 // - The scene binds OnClickVoteNow to the vote-now control, OnClickMultipleWinners to the winner
 //   picture and OnClickCard to the card itself; a tap on a finished game the user predicted asks
-//   the server for its prize (RepeatedUserPrizeCall), and closing the prize popup cancels any
-//   repetition still scheduled.
+//   the server for its prize (RepeatedUserPrizeCall), again every configured interval until the
+//   answer comes (a prize, or "{}" for none), the prize popup closes, or the card is given
+//   another game: a card never asks for a game it no longer shows.
 // - The club's own code (the setting club_code) decides the logo order: its home games read
 //   "home vs away", the others "away at home" with the club's away logo on the left.
 //
@@ -72,6 +73,8 @@ private:
     enum class Connector { None, Vs, At };
     void SubscribeToLanguage();
     void SubscribeToConfig();
+    void SubscribeToFetcher();
+    void StopAskingForPrize();
     void ApplyLogos(const MatchCardModel& model);
     void ApplyState(const MatchCardModel& model);
     void ApplyWinners(const MatchCardModel& model);
@@ -82,6 +85,8 @@ private:
     bool enabledOnce_ = false;
     bool languageBound_ = false;
     bool configBound_ = false;
+    bool fetcherBound_ = false;
+    std::string prizeTarget_;  // the game whose prize this card is asking for; empty: none
     Connector connector_ = Connector::None;
 };
 

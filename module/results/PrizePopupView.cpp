@@ -43,6 +43,7 @@ void PrizePopupView::Bind() {
 
 void PrizePopupView::OnUserPrizes(const UserPrizes& prize) {
     model = prize;
+    if (gameName) gameName->SetText(prize.target);
     if (auto* downloader = ImageDownloader::Instance())
         StartRoutine(downloader->GetTexture2DFromURL(prize.prizeUrl));
     if (prizeImage) prizeImage->ImageURL(prize.prizeUrl);

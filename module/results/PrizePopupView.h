@@ -32,6 +32,7 @@ class PrizePopupView : public engine::Behaviour, public engine::SingleInstance<P
 public:
     engine::Ref<engine::CanvasGroup> cg;
     engine::Ref<engine::Text> title;
+    engine::Ref<engine::Text> gameName;  // the game the prize is for
     engine::Ref<ServerLoadImage> prizeImage;
     engine::TexturePtr defaultPrizeTex;
     std::optional<UserPrizes> model;

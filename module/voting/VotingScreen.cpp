@@ -146,8 +146,12 @@ void VotingScreen::Apply(const std::shared_ptr<const TargetsDataModel>& record) 
     }
 
     if (loadingCardDataFirstTime && players == 0) return;  // the cards keep what they showed
-    AssignCards(players, [players](int i) { return i < kFrontCards ? i : i + players - 12; });
-    if (loadingCardDataFirstTime) backCurrentIndex = players - kFrontCards;
+    const bool dealt = loadingCardDataFirstTime;
+    AssignCards(players);
+    if (dealt) {
+        currentIndex = FrontPlayer(players);
+        backCurrentIndex = BackPlayer(players);
+    }
     loadingCardDataFirstTime = false;
     previousTargetIndex = currentTargetIndex;
 }
@@ -170,20 +174,9 @@ void VotingScreen::OnLoadPlayerCarouselCardDataTrigger(PlayerCarouselCardView& c
     const targets* game = targetDataModel ? CurrentGame(*targetDataModel) : nullptr;
     if (!game) return;
     const int players = static_cast<int>(game->responses.size()) - badFields;
-    if (players <= 0 || players != static_cast<int>(PlayerCardData.size())) return;
-    PlayerCarouselCardModelPtr model;
-    if (Carousel::Instance() && Carousel::Instance()->SpinningClockwise) {
-        currentIndex = StepIndex(currentIndex, -1, players);
-        backCurrentIndex = StepIndex(backCurrentIndex, -1, players);
-        model = PlayerCardData[backCurrentIndex];
-        model->CardIndex = backCurrentIndex;
-    } else {
-        currentIndex = StepIndex(currentIndex, 1, players);
-        backCurrentIndex = StepIndex(backCurrentIndex, 1, players);
-        model = PlayerCardData[currentIndex];
-        model->CardIndex = currentIndex;
-    }
-    card.SetDataModel.Raise(model);
+    if (LoadCard(card, players) < 0) return;
+    currentIndex = FrontPlayer(players);
+    backCurrentIndex = BackPlayer(players);
 }
 
 void VotingScreen::OnUserHistoryModelReceived(const UserHistory::UserHistoryModel& history) {

@@ -74,7 +74,9 @@ void VotingScreenPots::Apply(const std::shared_ptr<const TargetsDataModel>& reco
     }
     if (!current) return;
     if (loadingCardDataFirstTime && shown == 0) return;  // the cards keep what they showed
-    AssignCards(shown, [](int i) { return i; });
+    const bool dealt = loadingCardDataFirstTime;
+    AssignCards(shown);
+    if (dealt) currentIndex = FrontPlayer(shown);
     loadingCardDataFirstTime = false;
     previousTargetIndex = currentTargetIndex;
 }
@@ -92,11 +94,7 @@ void VotingScreenPots::OnLoadPlayerCarouselCardDataTrigger(PlayerCarouselCardVie
     const targets* game = targetDataModel ? CurrentGame(*targetDataModel) : nullptr;
     if (!game) return;
     const int players = static_cast<int>(game->responses.size()) - badFields;
-    if (players <= 0 || players != static_cast<int>(PlayerCardData.size())) return;
-    const bool clockwise = Carousel::Instance() && Carousel::Instance()->SpinningClockwise;
-    currentIndex = StepIndex(currentIndex, clockwise ? -1 : 1, players);
-    PlayerCardData[currentIndex]->CardIndex = currentIndex;
-    card.SetDataModel.Raise(PlayerCardData[currentIndex]);
+    if (LoadCard(card, players) >= 0) currentIndex = FrontPlayer(players);
 }
 
 void VotingScreenPots::OnVoted(const std::string& responseID) {

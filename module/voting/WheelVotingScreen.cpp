@@ -9,6 +9,7 @@
 #include "module/common/PrefKeys.h"
 #include "module/data/DataDispatcher.h"
 #include "module/data/RequestSignature.h"
+#include "module/voting/Carousel.h"
 #include "module/voting/PlayerHighlightCard.h"
 
 namespace qorvote {
@@ -58,11 +59,6 @@ int WheelVotingScreen::VotePercentage(int votes, int total) {
 
 std::string WheelVotingScreen::GetSHA512_Managed(std::string_view text) { return qorvote::GetSHA512_Managed(text); }
 
-int WheelVotingScreen::StepIndex(int index, int step, int players) {
-    const int r = (index + step) % players;
-    return r < 0 ? players - 1 : r;
-}
-
 void WheelVotingScreen::BuildModels(const std::shared_ptr<const TargetsDataModel>& record, const targets& game,
                                     bool enabledOnly) {
     // Fresh models at every application. A model of the same record that nothing but the list
@@ -107,15 +103,20 @@ void WheelVotingScreen::BuildModels(const std::shared_ptr<const TargetsDataModel
     }
 }
 
-void WheelVotingScreen::AssignCards(int players, const std::function<int(int card)>& firstIndex) {
+void WheelVotingScreen::AssignCards(int players) {
     const int cards = static_cast<int>(CarouselCards.size());
     if (loadingCardDataFirstTime) {
-        for (int i = 0; i < cards; ++i) {
-            if (!CarouselCards[i]) continue;
-            // With 11 players the last card repeats player 4 rather than a neighbour of card 0.
-            const int b = (i == 11 && players == 11) ? 15 : firstIndex(i);
-            CarouselCards[i]->SetDataModel.Raise(PlayerCardData[((b % players) + players) % players]);
-        }
+        std::vector<const engine::Transform*> places;
+        for (const auto& card : CarouselCards) places.push_back(card ? &card->transform() : nullptr);
+        LoadPlayerCarouselCardDataTrigger* zone = loadPlayerCarouselCardDataTrigger.get();
+        if (wheel)
+            window_.Deal(*wheel, places, zone ? &zone->transform() : nullptr,
+                         [&](size_t i) { return zone && CarouselCards[i] && zone->Holds(*CarouselCards[i]); },
+                         zone && zone->spinningState);
+        else
+            window_.DealInOrder(places.size());
+        for (int i = 0; i < cards; ++i)
+            if (CarouselCards[i]) CarouselCards[i]->SetDataModel.Raise(PlayerCardData[window_.Entry(i, players)]);
         return;
     }
     // Each card follows its player by name (the last of that name); a player who left the list
@@ -130,6 +131,18 @@ void WheelVotingScreen::AssignCards(int players, const std::function<int(int car
         if (auto it = lastOfName_.find(card->CurrentDataModel->Name); it != lastOfName_.end())
             card->SetDataModel.Raise(PlayerCardData[it->second]);
     }
+}
+
+int WheelVotingScreen::LoadCard(PlayerCarouselCardView& card, int players) {
+    if (players <= 0 || players != static_cast<int>(PlayerCardData.size()) || !window_.Dealt()) return -1;
+    const auto at = std::find_if(CarouselCards.begin(), CarouselCards.end(),
+                                 [&](const engine::Ref<PlayerCarouselCardView>& c) { return c.get() == &card; });
+    if (at == CarouselCards.end()) return -1;
+    const bool clockwise = Carousel::Instance() && Carousel::Instance()->SpinningClockwise;
+    const int index = window_.Load(static_cast<size_t>(at - CarouselCards.begin()), clockwise, players);
+    PlayerCardData[index]->CardIndex = index;
+    card.SetDataModel.Raise(PlayerCardData[index]);
+    return index;
 }
 
 std::optional<int> WheelVotingScreen::SumVotes(const TargetsDataModel& record) const {

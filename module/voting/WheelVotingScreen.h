@@ -1,7 +1,8 @@
 #pragma once
 // What the two voting screens (the match vote's and the season vote's) share: the twelve cards of
-// the wheel and the player models on them, the first-time spread of the players over the cards,
-// the cards following their players by name, the vote percentages, the load zone's index steps,
+// the wheel and the player models on them, the first-time spread of the players over the cards and
+// the load zone's next player (one rule for both wheels, EndlessWheel), the cards following their
+// players by name, the vote percentages,
 // and the signed vote post. Each screen keeps its own rules: which game is current, which
 // responses count, where the cards start, how the load zone steps, what a vote changes.
 //
@@ -25,6 +26,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "module/common/EndlessWheel.h"
 #include "module/data/TargetsDataModel.h"
 #include "module/screen/GameScreen.h"
 #include "module/voting/LoadPlayerCarouselCardDataTrigger.h"
@@ -82,14 +84,19 @@ protected:
     // PlayerCardData and badFields from `game` of `record`: a response counts unless its player's
     // name is empty or (with `enabledOnly`) it is not enabled.
     void BuildModels(const std::shared_ptr<const TargetsDataModel>& record, const targets& game, bool enabledOnly);
-    // First time: card i gets PlayerCardData[b mod P] with b = firstIndex(i), or 15 for the last
-    // card of 11 players; otherwise each card follows its player by name.
-    void AssignCards(int players, const std::function<int(int card)>& firstIndex);
+    // First time: the cards are dealt their places around the wheel (EndlessWheel) and each gets
+    // the player of its place, player 0 at the marker; otherwise each card follows its player by
+    // name.
+    void AssignCards(int players);
+    // The card passed the load zone: it gets the player it brings to the marker, turning the way
+    // the wheel turns. The player's index, or -1 when nothing was loaded.
+    int LoadCard(PlayerCarouselCardView& card, int players);
+    // The players at the two ends of the wheel's window, ahead (counter-clockwise) and behind.
+    int FrontPlayer(int players) const { return window_.Front(players); }
+    int BackPlayer(int players) const { return window_.Back(players); }
     // The sum of the votes of the current game in `record`, skipped responses included (none
     // without a current game).
     std::optional<int> SumVotes(const TargetsDataModel& record) const;
-    // The load zone's step: the remainder truncated toward zero, a negative one wrapped to the end.
-    static int StepIndex(int index, int step, int players);
     // The vote of the user as the dispatcher knows them, with the sharing consent.
     Vote VoteOf(const std::string& responseID, const std::string& target) const;
     void FadeSnackBar(float alpha);
@@ -102,6 +109,7 @@ private:
 
     bool enabledOnce_ = false;
     bool markerBound_ = false;
+    EndlessWheel window_;
     // The record and game PlayerCardData was made from, with its valid responses and all its votes.
     struct ValidResponse {
         uint32_t index;  // in the game's responses

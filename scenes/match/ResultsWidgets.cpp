@@ -59,7 +59,8 @@ constexpr Box Rows{{0.04f, 0.22f}, {0.96f, 0.97f}};
 constexpr Box WinnersClose{{0.3f, 0.04f}, {0.7f, 0.17f}};
 constexpr Box PrizeBox{{0.08f, 0.24f}, {0.92f, 0.76f}};
 constexpr Box PrizeTitle{{0.05f, 0.86f}, {0.95f, 0.98f}};
-constexpr Box PrizeImage{{0.08f, 0.2f}, {0.92f, 0.85f}};
+constexpr Box PrizeGame{{0.05f, 0.78f}, {0.95f, 0.86f}};
+constexpr Box PrizeImage{{0.08f, 0.2f}, {0.92f, 0.77f}};
 constexpr Box PrizeClose{{0.3f, 0.03f}, {0.7f, 0.16f}};
 }  // namespace popup
 
@@ -191,6 +192,7 @@ PrizePopupView& BuildPrizePopup(GameObject& parent) {
     GameObject* box = nullptr;
     auto& layer = PopupLayer(parent, "PrizePopup", popup::PrizeBox, &box);
     auto& title = Label(*box, "PrizeTitle", popup::PrizeTitle, "", {.size = 46, .color = kAccent, .style = Bold::Bold});
+    auto& game = Label(*box, "PrizeGame", popup::PrizeGame, "", {.size = 36, .color = kInk, .style = Bold::Bold});
     auto& picture = Area(*box, "PrizeImage", popup::PrizeImage);
     auto& raw = picture.AddComponent<engine::RawImage>();
     KeepAspect(picture);
@@ -203,6 +205,7 @@ PrizePopupView& BuildPrizePopup(GameObject& parent) {
     auto& view = layer.AddComponent<PrizePopupView>();
     view.cg = layer.GetComponent<engine::CanvasGroup>();
     view.title = &title;
+    view.gameName = &game;
     view.prizeImage = &loader;
     view.defaultPrizeTex = SolidTexture(4, 4, Color(0.9f, 0.9f, 0.92f, 1), "no prize");
     raw.texture = view.defaultPrizeTex;

@@ -185,6 +185,10 @@ void AddRunOptions(CLI::App& app, RunArgs& a, const BuildCatalog& catalog) {
     d.Optional("ca", o.caFile, "CA file to trust for --server")->check(CLI::ExistingFile);
     d.NoFlag("no-tls", o.tls, "embedded server over plain HTTP")->excludes(d["server"]);
     d.Optional("content", o.contentDir, "content folder of the embedded server")->check(CLI::ExistingDirectory);
+    d.Optional("games", o.gamesFile,
+               "embedded server: the games (schedule, candidates, votes) from this file, in the form of the "
+               "content's data/games.json")
+        ->excludes(d["server"]);
     d.Value("fault", o.faults,
             "embedded server fault, /PATH=KIND with KIND drop, status:CODE, delay:MS, truncate or trickle[:BYTES_PER_SECOND] (repeatable; "
             "/prefix/* for a folder)")

@@ -130,6 +130,10 @@ engine::Result<RunInputs> ReadRunInputs(const RunOptions& o, const BuildCatalog&
     }
 
     in.contentDir = o.contentDir.value_or(DefaultContentDir());
+    if (o.gamesFile) {
+        in.gamesFile = FromBase(o, *o.gamesFile);
+        if (!fs::is_regular_file(in.gamesFile)) return Fail("--games: no file " + in.gamesFile.string());
+    }
     in.club = o.club;
     if (o.team) {
         auto code = ClubCodeOfTeam(in.contentDir, *o.team);

@@ -24,6 +24,7 @@ struct RunInputs {
     std::optional<std::filesystem::path> cameraFile;
     std::vector<std::pair<std::string, devserver::Fault>> faults;
     std::filesystem::path contentDir;
+    std::filesystem::path gamesFile;  // empty: the content's
     std::optional<std::string> club;  // club code of --club or --team
 };
 

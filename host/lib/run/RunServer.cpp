@@ -55,6 +55,7 @@ engine::Result<std::unique_ptr<RunServer>> RunServer::Start(const RunOptions& o,
 
     devserver::Options so;
     so.contentDir = in.contentDir;
+    so.gamesFile = in.gamesFile;
     so.dataDir = run->temp_ / "server";
     so.tls = o.tls;
     so.port = 0;

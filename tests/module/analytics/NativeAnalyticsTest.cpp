@@ -174,11 +174,11 @@ TEST_F(AnalyticsTest, PanelsReportWhileTheyTakeInputAndStackOverEachOther) {
     EXPECT_TRUE(Started().empty());  // hidden panels are no page
 
     results->SetBlocksRaycasts(true);
-    Frames(1);
+    Frames(2);
     leaderboard->SetBlocksRaycasts(true);  // shown over the results
-    Frames(1);
+    Frames(2);
     leaderboard->SetBlocksRaycasts(false);  // the results are seen again
-    Frames(1);
+    Frames(2);
     engine::Destroy(*root);  // the scene closes with the results in front
     Frames(1);
     EXPECT_EQ(Started(), (Intents{{"StartPageView", {"UNITY_AR_GAME", ""}},
@@ -189,6 +189,48 @@ TEST_F(AnalyticsTest, PanelsReportWhileTheyTakeInputAndStackOverEachOther) {
                                   {"EndPageView", {}}}));
     EXPECT_TRUE(log.Contains("[NativeAnalytics] PageEnd match-leaderboard"));
     EXPECT_TRUE(log.Contains("[NativeAnalytics] PageEnd match-results"));
+}
+
+// The page reported is the panel on top, whichever started taking input last, and a page on top
+// for a single frame is not reported.
+TEST_F(AnalyticsTest, ThePageOnTopIsReportedAndAOneFramePageIsNot) {
+    Open();
+    engine::GameObject* canvas = nullptr;
+    {
+        engine::ConstructionScope scope;
+        canvas = &engine::GameObject::Create("Canvas");
+    }
+    auto panel = [&](const char* name, AnalyticsPage page) {
+        engine::ConstructionScope scope;
+        auto& object = engine::GameObject::Create(name, canvas);
+        auto& group = object.AddComponent<engine::CanvasGroup>();
+        group.SetBlocksRaycasts(false);
+        auto& view = object.AddComponent<qorvote::AnalyticsPageView>();
+        view.page = page;
+        view.group = &group;
+        return &group;
+    };
+    auto* results = panel("Results", AnalyticsPage::MatchResults);
+    auto* leaderboard = panel("Leaderboard", AnalyticsPage::MatchLeaderboard);
+    auto* onboarding = panel("Onboarding", AnalyticsPage::MatchOnboarding);  // drawn over both
+    Frames(2);
+
+    onboarding->SetBlocksRaycasts(true);
+    Frames(2);
+    results->SetBlocksRaycasts(true);  // starts taking input under the onboarding
+    Frames(2);
+    leaderboard->SetBlocksRaycasts(true);  // over the results, still under the onboarding
+    Frames(1);
+    leaderboard->SetBlocksRaycasts(false);  // for one frame only
+    Frames(2);
+    onboarding->SetBlocksRaycasts(false);  // the onboarding leaves: the results are on top
+    Frames(4);
+    EXPECT_EQ(Started(), (Intents{{"StartPageView", {"AR_GAME_ONBOARDING", ""}},
+                                  {"EndPageView", {}},
+                                  {"StartPageView", {"UNITY_AR_GAME", ""}}}));
+    EXPECT_FALSE(log.Contains("[NativeAnalytics] PageEnd match-leaderboard"));
+    engine::Destroy(*root);  // the bridge ends its page while the host's classes are still there
+    Frames(1);
 }
 
 }  // namespace

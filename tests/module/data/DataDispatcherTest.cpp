@@ -96,15 +96,44 @@ TEST_F(DataDispatcherTest, PlayerLeaderboardCountsWinsAndKeepsTheOrderOfTheFirst
         GameJson("g1", {{"Bea", "p2", 9}, {"Ana", "p1", 3}}),
         GameJson("g2", {{"Ana", "p1", 8}, {"Cai", "p3", 2}}),
         GameJson("g3", {{"Cai", "p3", 4}, {"Dan", "p4", 4}}),      // a tie: both score
-        GameJson("g4", {{"Eva", "p5", 0}, {"Ana M.", "p1", 0}}),   // no votes: every named one
-                                                                   // scores; Ana under another name
+        GameJson("g4", {{"Eva", "p5", 0}, {"Ana M.", "p1", 0}}),   // no votes: nobody scores
+        GameJson("g5", {{"Fay", "p6", 1}, {"Ana M.", "p1", 2}}),   // Ana under another name
     }));
     scene.dispatcher->OnLeaderboardMessageReceived(R"({"scores":[]})");
 
-    EXPECT_EQ(Names(players), (std::vector<std::string>{"Ana:2", "Bea:1", "Cai:1", "Dan:1", "Eva:1"}));
+    EXPECT_EQ(Names(players), (std::vector<std::string>{"Ana:2", "Bea:1", "Cai:1", "Dan:1"}));
     ASSERT_FALSE(players.empty());
     EXPECT_EQ(players[0].HeadShotURL, "img/p1/Ana");  // from the first winning game
     EXPECT_FALSE(log.ContainsSubstring("response is null"));
+}
+
+// Standings count played games only: an upcoming game, a live one (until it ends) and a finished
+// one without votes make no winner.
+TEST_F(DataDispatcherTest, PlayerStandingsCountOnlyFinishedGamesWithVotes) {
+    constexpr long long kNow = 1'800'000'000;
+    engine::Device::WallClock().Set(engine::WallClock::FromUnixSeconds(kNow));
+    auto timed = [](const std::string& game, long long startS, long long endS) {
+        std::string json = game;
+        json.insert(1, R"("startTime":)" + std::to_string(startS * 1000) + R"(,"endTime":)" +
+                           std::to_string(endS * 1000) + ",");
+        return json;
+    };
+    auto scene = BuildScene();
+    const std::string feed = FeedJson({
+        timed(GameJson("over", {{"Ana", "p1", 5}, {"Bea", "p2", 1}}), kNow - 7200, kNow - 3600),
+        timed(GameJson("over, no votes", {{"Cai", "p3", 0}, {"Dan", "p4", 0}}), kNow - 7200, kNow - 3600),
+        timed(GameJson("live", {{"Eva", "p5", 9}}), kNow - 600, kNow + 600),
+        timed(GameJson("upcoming", {{"Fay", "p6", 0}, {"Gil", "p7", 0}}), kNow + 3600, kNow + 7200),
+        timed(GameJson("over, a tie", {{"Bea", "p2", 3}, {"Hal", "p8", 3}}), kNow - 7200, kNow - 3600),
+        timed(GameJson("over again", {{"Bea", "p2", 2}}), kNow - 7200, kNow - 3600),
+    });
+    scene.dispatcher->OnMessageReceived(feed);
+    EXPECT_EQ(Names(scene.dispatcher->OnPlayerLeaderBoard()), (std::vector<std::string>{"Bea:2", "Ana:1", "Hal:1"}));  // most points first
+
+    // Once the live game has ended it counts.
+    engine::Device::WallClock().Set(engine::WallClock::FromUnixSeconds(kNow + 601));
+    EXPECT_EQ(Names(scene.dispatcher->OnPlayerLeaderBoard()),
+              (std::vector<std::string>{"Bea:2", "Ana:1", "Eva:1", "Hal:1"}));
 }
 
 TEST_F(DataDispatcherTest, LeaderboardBeforeAnyFeedGivesAnEmptyListAndAnError) {

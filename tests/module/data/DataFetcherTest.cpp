@@ -87,7 +87,8 @@ TEST_F(DataFetcherTest, StartMoTMTwiceLeavesOneAnswer) {
     EXPECT_EQ(feeds, 1);
 }
 
-TEST_F(DataFetcherTest, LeaderboardRequestCancelsTheFeedRequestInFlight) {
+// Opening the leaderboard while the feed loads: both answers come.
+TEST_F(DataFetcherTest, ALeaderboardRequestLeavesTheFeedRequestInFlight) {
     DataScene scene = StartScene();
     feeds = 0;
     std::string board;
@@ -104,12 +105,17 @@ TEST_F(DataFetcherTest, LeaderboardRequestCancelsTheFeedRequestInFlight) {
                                   engine::UrlEncode(scene.dispatcher->Email);
     EXPECT_TRUE(log.Contains(boardPath));
 
-    ASSERT_TRUE(FramesUntil([&] { return !board.empty(); }));
-    FramesFor(0.5);
-    EXPECT_EQ(feeds, 0);
+    ASSERT_TRUE(FramesUntil([&] { return !board.empty() && feeds == 1; }));
     EXPECT_EQ(players, 1);
     EXPECT_NE(board.find("\"scores\""), std::string::npos);
     EXPECT_TRUE(log.Contains(board));  // the answer is logged after it is announced
+    // A second leaderboard request replaces its own kind only.
+    board.clear();
+    scene.fetcher->LeaderBoardData.Raise();
+    scene.fetcher->LeaderBoardData.Raise();
+    ASSERT_TRUE(FramesUntil([&] { return !board.empty(); }));
+    FramesFor(0.5);
+    EXPECT_EQ(players, 2);
 }
 
 TEST_F(DataFetcherTest, SeasonFeedIsAnnouncedAsParsedQuestions) {
@@ -123,7 +129,8 @@ TEST_F(DataFetcherTest, SeasonFeedIsAnnouncedAsParsedQuestions) {
     EXPECT_EQ(server->RequestCount("/argame2/bramblers/questions"), 1);
 }
 
-TEST_F(DataFetcherTest, SeasonPollCancelsTheConfigurationRequestInFlight) {
+// A season poll while the configuration loads: both answers come.
+TEST_F(DataFetcherTest, ASeasonPollLeavesTheConfigurationRequestInFlight) {
     WriteConfig(false, "v1");
     server->SetFault(datatest::kConfigPath, {.kind = devserver::Fault::Kind::Delay,
                                              .delay = std::chrono::milliseconds(300), .times = 1});
@@ -133,10 +140,8 @@ TEST_F(DataFetcherTest, SeasonPollCancelsTheConfigurationRequestInFlight) {
     scene.dispatcher->PotsDataModelReceived.Add([&](const auto&) { ++questions; });
     ASSERT_TRUE(FramesWhileInFlightUntil([&] { return server->RequestCount(datatest::kConfigPath) == 1; }));
     scene.fetcher->StartPots.Raise();
-    ASSERT_TRUE(FramesUntil([&] { return questions > 0; }));
-    FramesFor(0.5);
-    EXPECT_EQ(configs, 0);
-    EXPECT_EQ(server->RequestCount(datatest::kConfigPath), 1);  // not asked again
+    ASSERT_TRUE(FramesUntil([&] { return questions > 0 && configs == 1; }));
+    EXPECT_EQ(server->RequestCount(datatest::kConfigPath), 1);
 }
 
 TEST_F(DataFetcherTest, SignedRequestsAreAcceptedByTheServer) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "module/config/LanguageManager.h"
 #include "LeaderboardFixture.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
@@ -174,6 +175,30 @@ TEST_F(LeaderboardScreenTest, EveryShowAsksTheServerAndTheUsersOwnRowIsBold) {
     screen->HideScreen.Raise();
     screen->ShowScreen.Raise();
     EXPECT_TRUE(FramesUntil([&] { return screen->isDataLoaded; }));
+}
+
+// The user's own row says "You" in the user's language, never the device identifier it is stored
+// under, even when the host named the user.
+TEST_F(LeaderboardScreenTest, TheUsersOwnRowReadsYouInTheUsersLanguage) {
+    SetLocale("eu-ES");
+    prefs().SetString("user_name", "Ana Fan");
+    Build();
+    auto& language = engine::GameObject::Create("LanguageManager").AddComponent<qorvote::LanguageManager>();
+    Frames(2);
+    ASSERT_EQ(language.languageCode(), "eu");
+    Tap(Find("SelectionTab/UserScoreTab"));
+    LeaderboardModel board = Board(8);
+    board.scores[0].users.push_back({});
+    board.scores[0].users.back().userName = data.dispatcher->OrbiID;  // the request's identity
+    board.scores[0].users.back().bold = true;
+    screen->UserDataReceived.Raise(board);
+    screen->scroll->ScrollToItem(8);
+    Frames(2);
+    auto* own = screen->scroll->RowForItem(8);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(TextOf(*own, "Name"), "Zu");
+    EXPECT_TRUE(Bold(*own));
+    EXPECT_EQ(TextOf(*screen->scroll->RowForItem(7), "Name"), "fan8");
 }
 
 TEST_F(LeaderboardScreenTest, TheCoverFollowsTheConsentAndTheNoticeShowsForThreeSeconds) {

@@ -87,9 +87,6 @@ TEST(MatchCardLayouts, FixedLayoutsForZeroToSixGames) {
             for (const auto& [card, model] : layout.cards) EXPECT_EQ(model, card % c.n) << c.n;
         }
     }
-    EXPECT_EQ(MatchCardRules::StepBack(0, 7), 6);
-    EXPECT_EQ(MatchCardRules::StepBack(3, 7), 2);
-    EXPECT_EQ(MatchCardRules::StepForward(6, 7), 0);
 }
 
 class MatchCardModels : public qvtest::ModuleTest {

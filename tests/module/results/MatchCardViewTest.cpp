@@ -78,10 +78,11 @@ TEST_F(MatchCardViewTest, EachStateShowsItsControlsAndAnswer) {
     }
 }
 
-TEST_F(MatchCardViewTest, ALiveCardGivenAFinishedGameKeepsItsVoteNowControl) {
+TEST_F(MatchCardViewTest, ALiveCardGivenAFinishedGameOffersNoVote) {
     card().SetDataModel.Raise(Model(State::Live));
+    ASSERT_TRUE(card().VoteNow->activeSelf());
     card().SetDataModel.Raise(Model(State::Finished));
-    EXPECT_TRUE(card().VoteNow->activeSelf());
+    EXPECT_FALSE(card().VoteNow->activeSelf());
     EXPECT_TRUE(Shown(card().winner.get()));
 }
 

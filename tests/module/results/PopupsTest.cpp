@@ -98,6 +98,8 @@ TEST_F(PrizePopupTest, APrizeWithAPictureOpensThePopupWithItsTitleAndPicture) {
     Receive({"Matchday 1", PrizeUrl(), "NOOP"});
     ASSERT_TRUE(prize->model);
     EXPECT_EQ(prize->model->target, "Matchday 1");
+    ASSERT_TRUE(prize->gameName);
+    EXPECT_EQ(TextOf(prize->gameName), "Matchday 1");  // the popup names the game of its prize
     EXPECT_TRUE(prize->cg->interactable());
     EXPECT_TRUE(prize->cg->blocksRaycasts());
     ASSERT_TRUE(FramesUntil([&] { return qorvote::ImageDownloader::TryGet(PrizeUrl()) != nullptr; }));

@@ -18,6 +18,7 @@
 #include "module/voting/AllResultCarousel.h"
 #include "module/voting/VotingScreen.h"
 #include "tests/module/shell/MatchVoteSceneFixture.h"
+#include "tests/support/WheelTurns.h"
 
 namespace {
 
@@ -95,7 +96,8 @@ TEST_F(ResultsSceneTest, SixGamesOrFewerUseTheFixedLayouts) {
         {2, {0, 1}, {{0, 0}, {1, 1}}, true, 20},
         {3, {0, 1, 11}, {{0, 0}, {1, 1}, {11, 2}}, true, 8},
         {4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {{0, 0}, {3, 3}, {4, 0}, {11, 3}}, false, 8},
-        {5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {{4, 4}, {5, 0}, {11, 1}}, false, 8},
+        // A wheel that turns has its games in order around it: the last one below the first.
+        {5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {{4, 4}, {5, 0}, {6, 1}, {7, 0}, {11, 4}}, false, 8},
         {6, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {{5, 5}, {6, 0}, {11, 5}}, false, 8},
         {1, {0}, {{0, 0}}, true, 8},  // one game: the angle stays where it was
         {0, {}, {}, true, 8},
@@ -114,17 +116,26 @@ TEST_F(ResultsSceneTest, SevenGamesMakeTheWheelEndlessAndLaterFeedsKeepEachCardO
     OpenLoaded();
     Apply(Over(5));  // unlocked, every card shown
     Apply(Over(7));
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(Shows(i), "Game " + std::to_string(i % 7)) << "card " << i;
-    EXPECT_EQ(results->backCurrentIndex, 1);
+    // In order around the wheel: games 0 to 6 from the front card up, the last ones below it.
+    const auto dealt = [](int card) { return "Game " + std::to_string(card <= 6 ? card : card - 12 + 7); };
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(Shows(i), dealt(i)) << "card " << i;
+    EXPECT_EQ(results->currentIndex, 6);
+    EXPECT_EQ(results->backCurrentIndex, 2);
     EXPECT_FALSE(results->loadingCardDataFirstTime);
     EXPECT_FALSE(Wheel().IsFixedRotation);
 
-    // The same games in another order, one more at the front: each card keeps its game.
+    // The same games again (the cards' states may change): each card keeps its game.
+    Seconds(2);
+    Apply(Over(7));
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(Shows(i), dealt(i)) << "card " << i;
+
+    // Other games (one more, in another order): dealt again in the new order.
     TargetsDataModel later = Over(7);
     std::reverse(later.targets.begin(), later.targets.end());
     later.targets.insert(later.targets.begin(), Game("Game 7", When::Over));
     Apply(later);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(Shows(i), "Game " + std::to_string(i % 7)) << "card " << i;
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(Shows(i), later.targets[(i <= 6 ? i : i - 12 + 8)].targetName) << "card " << i;
 }
 
 TEST_F(ResultsSceneTest, FromThreeToSevenGamesTheHiddenCardsStayHiddenAndTheWheelLocked) {
@@ -133,7 +144,7 @@ TEST_F(ResultsSceneTest, FromThreeToSevenGamesTheHiddenCardsStayHiddenAndTheWhee
     Apply(Over(7));
     EXPECT_EQ(ActiveCards(), (std::vector<int>{0, 1, 11}));
     EXPECT_TRUE(Wheel().IsFixedRotation);
-    EXPECT_EQ(Shows(11), "Game 4");  // dealt like every card, though hidden
+    EXPECT_EQ(Shows(11), "Game 6");  // dealt like every card, though hidden: the last game below the first
     Apply(Over(4));
     EXPECT_EQ(ActiveCards().size(), 12u);
     EXPECT_FALSE(Wheel().IsFixedRotation);
@@ -280,6 +291,141 @@ TEST_F(ResultsSceneTest, TheRewardsPicturesShowOnlyOnceAGameIsLive) {
     Seconds(0.1);
     EXPECT_TRUE(rewards->grandPrize->gameObject().activeSelf());
     EXPECT_TRUE(rewards->regularPrize->gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// What the user sees at the middle of the results wheel (the card facing left), turning it a full
+// round and a step more each way, in one go and with reversals in the load zone: every game once,
+// in feed order, none twice in a row or skipped, and no finished game offering a vote.
+class ResultsWheelOrderTest : public ResultsSceneTest {
+protected:
+    static std::string Seen(const std::vector<std::pair<int, std::string>>& seen) {
+        std::string out = "; seen:";
+        for (const auto& [rest, shown] : seen) out += " " + std::to_string(rest) + "=" + shown;
+        return out;
+    }
+    std::string FrontGame() {
+        MatchCardView* front = nullptr;
+        for (auto& card : results->CarouselCards)
+            if (card->gameObject().activeInHierarchy() &&
+                (!front || card->transform().position().x < front->transform().position().x))
+                front = card.get();
+        if (!front || !front->CurrentDataModel) return "<nothing>";
+        // A finished game that offers a vote is not what the user should see.
+        if (front->CurrentDataModel->isVotingDone && front->VoteNow->activeInHierarchy()) return "VOTE on a finished game";
+        return front->CurrentDataModel->TargetName;
+    }
+    std::vector<std::pair<int, std::string>> TurnWheel(const std::vector<float>& moves) {
+        const auto& area = Wheel().gameObject().transform();
+        const engine::Vec3 c = area.TransformPoint({area.rect().center().x, area.rect().center().y, 0});
+        engine::Vec2 at{c.x - 200, c.y};
+        input.QueuePointerDown(at);
+        Frames(1);
+        auto seen = testsupport::TurnAndRead(
+            moves,
+            [&](float degrees) {
+                at += engine::Vec2{0, -degrees * 10};
+                input.QueuePointerMove(at);
+                Frames(1);
+            },
+            [&] { return Wheel().CurrentRotation(); }, [&] { return FrontGame(); });
+        input.QueuePointerUp(at);
+        Seconds(1.5);
+        return seen;
+    }
+};
+
+TEST_F(ResultsWheelOrderTest, EveryGameComesToTheMiddleOnceInOrderTurningEitherWay) {
+    OpenForTouch();
+    using testsupport::Turn;
+    for (int games : {7, 8, 9, 10, 11, 12, 13, 17, 23, 24, 25, 36, 60}) {
+        for (Turn way : {Turn::CounterClockwise, Turn::Clockwise}) {
+            for (bool reversals : {false, true}) {
+                SCOPED_TRACE(std::to_string(games) + " games, " + (way == Turn::Clockwise ? "clockwise" : "counter-clockwise") +
+                             (reversals ? ", with reversals" : ""));
+                // Live games among the finished ones, so cards go from one kind to the other.
+                TargetsDataModel feed;
+                for (int i = 0; i < games; ++i)
+                    feed.targets.push_back(Game("Game " + std::to_string(i), i % 4 == 3 ? When::Live : When::Over));
+                Apply(Over(5));  // unlocked: the wheel turns
+                Apply(feed);
+                Frames(3);
+                const auto seen = TurnWheel(testsupport::Moves(way, 30.0f * (games + 1), reversals));
+                ASSERT_GE(seen.size(), size_t(games + 1));
+                for (const auto& [rest, shown] : seen)
+                    ASSERT_EQ(shown, "Game " + std::to_string(((rest % games) + games) % games)) << "at rest " << rest << Seen(seen);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// With the feed cache on, the stored feed is replayed at start and the server's feed follows; the
+// user's answers from the server's history still come (here a vote the server holds from before,
+// as after another device or a reinstall) and the finished game shows the user's pick.
+TEST_F(ResultsSceneTest, TheServersHistoryComesOnEveryOpeningWithTheCacheOn) {
+    std::string config = shelltest::ConfigText({});
+    config.replace(config.find("\"useCache\":false"), 16, "\"useCache\":true");
+    config.replace(config.find("\"endpoints\":{"), 13,
+                   "\"endpoints\":{\"userHistoryData\":\"{{base}}/argame2/frostwings/history\",");
+    WriteContent(qvtest::kConfigPath, config);
+    const std::string feed = R"({"targets":[{"targetName":"Matchday 1","startTime":)" +
+                             std::to_string((kNow - 7200) * 1000) + R"(,"endTime":)" +
+                             std::to_string((kNow - 3600) * 1000) +
+                             R"(,"metaData":{"homeTeam":"RVL","awayTeam":"MNT"},"responses":[)"
+                             R"({"response":"rvl-01","votes":2,"metaData":{"playerName":"Iker Zubeldia"}},)"
+                             R"({"response":"rvl-10","votes":5,"metaData":{"playerName":"Nico Arregi"}}]}]})";
+    WriteContent("qor/test/feed.json", feed);
+    ASSERT_TRUE(engine::Device::Storage().SaveText("targets", feed).ok());  // a feed stored by an earlier visit
+    ASSERT_TRUE(server->AddEarlierVote(engine::Device::UniqueIdentifier(), "Matchday 1", "rvl-10"));
+
+    OpenLoaded();
+    ASSERT_TRUE(FramesUntil([&] {
+        return Card(0).CurrentDataModel && Card(0).CurrentDataModel->YourAnswer == "Nico Arregi";
+    })) << "the history never came";
+    EXPECT_EQ(results->UserHistory.at("Matchday 1"), "Nico Arregi");
+}
+
+}  // namespace
+
+namespace {
+
+// A prize is asked for until the server answers (a plain "{}" is the answer "no prize"), and
+// only for the game the card shows.
+TEST_F(ResultsSceneTest, APrizeIsAskedForUntilAnsweredAndOnlyForTheGameOnTheCard) {
+    std::string config = shelltest::ConfigText({});
+    config.replace(config.find("\"motm\":{"), 8, "\"motm\":{\"updatePrizeInterval\":2,");
+    config.replace(config.find("\"endpoints\":{"), 13,
+                   "\"endpoints\":{\"userPrizeData\":\"{{base}}/argame2/frostwings/prizes\",");
+    WriteContent(qvtest::kConfigPath, config);
+    OpenLoaded();
+    const std::string path = "/argame2/frostwings/prizes";
+    prefs().SetString("vote-Game 0", "r0");
+    Apply(Over(2));
+    ASSERT_EQ(Shows(0), "Game 0");
+
+    Card(0).OnClickCard();
+    ASSERT_TRUE(FramesUntil([&] { return server->RequestCount(path) == 1 && engine::Device::Http().InFlight() == 0; }));
+    Frames(2);
+    Seconds(7);
+    EXPECT_EQ(server->RequestCount(path), 1) << "answered \"{}\": asked once";
+
+    // Unanswered, it is asked again at each interval; once the card shows another game, no more.
+    server->SetFault(path, {.kind = devserver::Fault::Kind::Status, .status = 503});
+    Card(0).OnClickCard();
+    Seconds(5);
+    const int asked = server->RequestCount(path);
+    EXPECT_GE(asked, 1 + 3);  // at 0, 2 and 4 s
+    Apply(Over(2, "Other "));
+    ASSERT_EQ(Shows(0), "Other 0");
+    Seconds(7);
+    EXPECT_EQ(server->RequestCount(path), asked);
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include "module/shell/CanvasControllerPots.h"
 #include "module/shell/HeadlineAreaPots.h"
 #include "module/voting/VotingScreenPots.h"
+#include "module/voting/Carousel.h"
+#include "module/voting/PlayerHighlightCard.h"
 #include "scenes/season/SeasonVoteScene.h"
+#include "tests/support/WheelTurns.h"
 
 namespace {
 
@@ -84,6 +87,40 @@ protected:
         Frames(1);
         ui.input.QueueKeyUp("Escape");
         Frames(1);
+    }
+
+    std::string NameUnderMarker() const {
+        const engine::Vec3 m = qorvote::PlayerHighlightCard::Instance()->transform().position();
+        float best = 1e30f;
+        std::string name;
+        for (const auto& card : voting->CarouselCards) {
+            const engine::Vec3 p = card->transform().position();
+            const float d = (p.x - m.x) * (p.x - m.x) + (p.y - m.y) * (p.y - m.y);
+            if (d < best) {
+                best = d;
+                name = card->CurrentDataModel ? card->CurrentDataModel->Name : "(none)";
+            }
+        }
+        return name;
+    }
+    // The wheel turned by one drag (a finger moving down turns it counter-clockwise); at each rest
+    // position it passes, the player of the card nearest the marker.
+    std::vector<std::pair<int, std::string>> TurnWheel(const std::vector<float>& moves) {
+        auto* wheel = qorvote::Carousel::Instance();
+        engine::Vec2 at{300, 1400};
+        ui.input.QueuePointerDown(at);
+        Frames(1);
+        auto seen = testsupport::TurnAndRead(
+            moves,
+            [&](float degrees) {
+                at += engine::Vec2{0, -degrees * 10};
+                ui.input.QueuePointerMove(at);
+                Frames(1);
+            },
+            [&] { return wheel->CurrentRotation(); }, [&] { return NameUnderMarker(); });
+        ui.input.QueuePointerUp(at);
+        runner.RunFor(1.5);
+        return seen;
     }
 
     engine::UiSystems ui{engine, false};
@@ -233,5 +270,53 @@ INSTANTIATE_TEST_SUITE_P(FromEveryScreen, SeasonVoteBackTest,
                                            BackCase{"KeyOnTheWheel", true, true},
                                            BackCase{"ControlOnTheWheel", true, false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+
+namespace {
+
+// Whether the user leaves the instructions or the loading time-out takes them away (pictures just
+// before it), the season wheel is the same: every player under the marker in feed order, a full
+// round each way.
+TEST_F(SeasonVoteSceneTest, TheWheelIsTheSameWhicheverWayTheInstructionsWent) {
+    std::vector<std::vector<std::string>> wheels;
+    for (bool latePictures : {false, true}) {
+        SCOPED_TRACE(latePictures ? "pictures at 4.9 s, the time-out hides the instructions" : "the user leaves the instructions");
+        prefs().SetInt("tutorial_complete", 0);
+        if (latePictures) {
+            server->SetFault("/" + kBgPath, {.kind = devserver::Fault::Kind::Status, .status = 404, .times = 1});
+            Open();
+            ASSERT_TRUE(FramesUntil([&] { return server->RequestCount("/" + kBgPath) > 0 && engine::Device::Http().InFlight() == 0; }));
+            RunUntil(4.9);
+            qorvote::DataDispatcher::Instance()->BgDownloaded.Raise(
+                {engine::Texture::Create(2, 2, "bg"), engine::Texture::Create(2, 2, "instructions")});
+            RunUntil(7);
+            ASSERT_TRUE(Hidden(instructions));
+        } else {
+            OpenLoaded();
+            RunUntil(5.5);
+            Tap("InstructionScreen/ExitButton");
+            RunUntil(7);
+        }
+        ASSERT_TRUE(FramesUntil([&] { return feeds > 0 && voting->PlayerCardData.size() > 12; }));
+        runner.RunFor(1);
+        std::vector<std::string> cards;
+        for (const auto& card : voting->CarouselCards) cards.push_back(card->CurrentDataModel ? card->CurrentDataModel->Name : "");
+        wheels.push_back(cards);
+        const int players = static_cast<int>(voting->PlayerCardData.size());
+        std::vector<std::string> names;
+        for (const auto& m : voting->PlayerCardData) names.push_back(m->Name);
+        // Player 0 under the marker at first; each turn goes on from where the last one stopped.
+        int first = 0;
+        for (auto way : {testsupport::Turn::CounterClockwise, testsupport::Turn::Clockwise}) {
+            const auto seen = TurnWheel(testsupport::Moves(way, 30.0f * (players + 1), false));
+            ASSERT_GE(seen.size(), size_t(players + 1));
+            for (const auto& [rest, shown] : seen)
+                ASSERT_EQ(shown, names[(((first + rest) % players) + players) % players]) << "at rest " << rest;
+            first = static_cast<int>(std::find(names.begin(), names.end(), NameUnderMarker()) - names.begin());
+        }
+    }
+    EXPECT_EQ(wheels[0], wheels[1]);
+}
 
 }  // namespace

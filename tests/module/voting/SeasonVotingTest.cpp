@@ -53,11 +53,12 @@ protected:
 TEST_F(SeasonVotingTest, FiveNamedPlayersFillTheWheelInOrderEnabledOrNot) {
     OpenSeason();
     ApplySeason(SeasonFeed({{"A"}, {"B", 0, false}, {""}, {"C"}, {"D"}, {"E"}}));
-    EXPECT_EQ(CardNames(), (std::vector<std::string>{"A", "B", "C", "D", "E", "A", "B", "C", "D", "E", "A", "B"}));
+    // Ahead of the marker A, B, C, ... and behind it the last ones: E under A, then D, C, ...
+    EXPECT_EQ(CardNames(), (std::vector<std::string>{"A", "B", "C", "D", "E", "A", "B", "A", "B", "C", "D", "E"}));
     EXPECT_EQ(season->badFields, 1);  // only the nameless response is left out
     EXPECT_EQ(season->targetName, kSeasonTarget);
     EXPECT_EQ(season->gameID, VotingScreenPots::kSeasonGame);
-    EXPECT_EQ(season->currentIndex, 6);
+    EXPECT_EQ(season->currentIndex, 1);  // card 6, the farthest ahead, holds player 6 mod 5
     EXPECT_FALSE(log.Contains("Too many bad fields!"));
 }
 
@@ -228,6 +229,32 @@ TEST_F(SeasonVotingTest, TheSponsorPictureOpensItsAddress) {
     Tap(CentreOf("Sponsor"));
     ASSERT_FALSE(engine::Device::Browser().Opened().empty());
     EXPECT_EQ(engine::Device::Browser().Opened().back(), Url("/sponsor"));
+}
+
+}  // namespace
+
+namespace {
+
+// Under the season marker too: every player in order, none twice in a row, for every squad size
+// up to 30, a full round and a step more each way, in one go and with reversals.
+TEST_F(SeasonVotingTest, EveryPlayerComesUnderTheMarkerInOrderTurningEitherWay) {
+    OpenSeason();
+    using testsupport::Turn;
+    for (int players = 1; players <= 30; ++players) {
+        for (Turn way : {Turn::CounterClockwise, Turn::Clockwise}) {
+            for (bool reversals : {false, true}) {
+                SCOPED_TRACE(std::to_string(players) + " players, " + (way == Turn::Clockwise ? "clockwise" : "counter-clockwise") +
+                             (reversals ? ", with reversals" : ""));
+                season->ShowScreen.Raise();
+                ApplySeason(SeasonFeed(Players(players)));
+                Seconds(0.6);
+                const auto seen = TurnWheel(testsupport::Moves(way, 30.0f * (players + 1), reversals));
+                ASSERT_GE(seen.size(), size_t(players + 1));
+                for (const auto& [rest, shown] : seen)
+                    ASSERT_EQ(shown, "Player " + std::to_string(((rest % players) + players) % players)) << "at rest " << rest;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "module/voting/VotingScreen.h"
 #include "scenes/match/VotingPanel.h"
 #include "tests/module/ModuleFixture.h"
+#include "tests/support/WheelTurns.h"
 
 namespace votingtest {
 
@@ -148,6 +149,40 @@ protected:
         Frames(1);
         ui.input.QueuePointerUp(at);
         Frames(1);
+    }
+
+    // Turns the wheel with one drag (a finger moving down turns it counter-clockwise) and reads the
+    // player of the card nearest the marker at each rest position it passes; lets go and waits for
+    // the wheel to settle.
+    std::vector<std::pair<int, std::string>> TurnWheel(const std::vector<float>& moves) {
+        engine::Vec2 at{300, 1500};
+        ui.input.QueuePointerDown(at);
+        Frames(1);
+        auto seen = testsupport::TurnAndRead(
+            moves,
+            [&](float degrees) {
+                at += engine::Vec2{0, -degrees * 10};
+                ui.input.QueuePointerMove(at);
+                Frames(1);
+            },
+            [&] { return wheelCarousel->CurrentRotation(); }, [&] { return NameNearestTheMarker(); });
+        ui.input.QueuePointerUp(at);
+        Seconds(1.5);
+        return seen;
+    }
+    std::string NameNearestTheMarker() const {
+        const engine::Vec3 m = marker->transform().position();
+        float best = 1e30f;
+        std::string name;
+        for (const auto& card : wheelScreen().CarouselCards) {
+            const engine::Vec3 p = card->transform().position();
+            const float d = (p.x - m.x) * (p.x - m.x) + (p.y - m.y) * (p.y - m.y);
+            if (d < best) {
+                best = d;
+                name = card->CurrentDataModel ? card->CurrentDataModel->Name : "(none)";
+            }
+        }
+        return name;
     }
 
     engine::UiSystems ui{engine, false};

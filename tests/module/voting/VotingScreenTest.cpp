@@ -21,7 +21,7 @@ TEST_F(VotingTest, FirstAssignmentSpreadsThePlayersOverTheTwelveCards) {
     } cases[] = {
         {3, Names({0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2})},
         {5, Names({0, 1, 2, 3, 4, 0, 4, 0, 1, 2, 3, 4})},
-        {11, Names({0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9, 4})},
+        {11, Names({0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9, 10})},  // the last card holds the last player
         {12, Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})},
         {20, Names({0, 1, 2, 3, 4, 5, 14, 15, 16, 17, 18, 19})},
     };
@@ -30,12 +30,13 @@ TEST_F(VotingTest, FirstAssignmentSpreadsThePlayersOverTheTwelveCards) {
         screen->ShowScreen.Raise();
         Apply(Feed(Players(c.players)));
         EXPECT_EQ(CardNames(), c.cards);
-        EXPECT_EQ(screen->currentIndex, 5);
-        EXPECT_EQ(screen->backCurrentIndex, c.players - 6);
+        // The window's ends: player 5 ahead and player P - 6 behind, around the list.
+        EXPECT_EQ(screen->currentIndex, 5 % c.players);
+        EXPECT_EQ(screen->backCurrentIndex, (c.players - 6 % c.players) % c.players);
         EXPECT_EQ(screen->totalNumberOfPlayers, c.players);
         Seconds(0.6);  // the re-applications and the show's small turn keep every card on its player
         EXPECT_EQ(CardNames(), c.cards);
-        EXPECT_EQ(screen->currentIndex, 5);
+        EXPECT_EQ(screen->currentIndex, 5 % c.players);
     }
 }
 
@@ -185,3 +186,26 @@ TEST_F(VotingTest, HistoryMarksTheModelOfTheUsersVote) {
 }
 
 }  // namespace
+
+// What the user sees under the marker, turning the wheel a full round and a step more each way,
+// in one go and with reversals inside the load zone: every player in order, none twice in a row,
+// none skipped, for every squad size up to 30.
+TEST_F(VotingTest, EveryPlayerComesUnderTheMarkerInOrderTurningEitherWay) {
+    Open();
+    using testsupport::Turn;
+    for (int players = 1; players <= 30; ++players) {
+        for (Turn way : {Turn::CounterClockwise, Turn::Clockwise}) {
+            for (bool reversals : {false, true}) {
+                SCOPED_TRACE(std::to_string(players) + " players, " + (way == Turn::Clockwise ? "clockwise" : "counter-clockwise") +
+                             (reversals ? ", with reversals" : ""));
+                screen->ShowScreen.Raise();
+                Apply(Feed(Players(players)));
+                Seconds(0.6);
+                const auto seen = TurnWheel(testsupport::Moves(way, 30.0f * (players + 1), reversals));
+                ASSERT_GE(seen.size(), size_t(players + 1));
+                for (const auto& [rest, shown] : seen)
+                    ASSERT_EQ(shown, "Player " + std::to_string(((rest % players) + players) % players)) << "at rest " << rest;
+            }
+        }
+    }
+}
