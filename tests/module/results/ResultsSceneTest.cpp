@@ -407,6 +407,7 @@ TEST_F(ResultsSceneTest, APrizeIsAskedForUntilAnsweredAndOnlyForTheGameOnTheCard
     OpenLoaded();
     const std::string path = "/argame2/frostwings/prizes";
     prefs().SetString("vote-Game 0", "r0");
+    prefs().SetInt("Game 0", 0);  // accepted by the server
     Apply(Over(2));
     ASSERT_EQ(Shows(0), "Game 0");
 
