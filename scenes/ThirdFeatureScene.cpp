@@ -51,15 +51,15 @@ constexpr Words ShareCard{"SHARE CARD", "COMPARTIR TARJETA", "COMPARTEIX LA TARG
 
 namespace box {
 constexpr Box Back{{0.03f, 0.91f}, {0.25f, 0.97f}};
-constexpr Box Title{{0.27f, 0.91f}, {0.73f, 0.97f}};
-constexpr Box Badge{{0.87f, 0.94f}, {0.87f, 0.94f}, {120, 120}, {0, 0}, {0.5f, 0.5f}};  // turns about its centre
+constexpr Box Title{{0.27f, 0.91f}, {0.79f, 0.97f}};
+constexpr Box Badge{{0.87f, 0.94f}, {0.87f, 0.94f}, {150, 150}, {0, 0}, {0.5f, 0.5f}};  // turns about its centre
 constexpr Box Columns{{0.05f, 0.845f}, {0.95f, 0.885f}};
 constexpr Box Rows{{0.05f, 0.56f}, {0.95f, 0.84f}};
 constexpr Box PlayAgain{{0.25f, 0.48f}, {0.75f, 0.54f}};
 constexpr Box Card = Box::Pinned({0.5f, 0.285f}, {kShareCardWidth, kShareCardHeight});
 constexpr Box Share{{0.25f, 0.05f}, {0.75f, 0.11f}};
 // Inside the card: its title over three figures, each over its caption.
-constexpr Box CardTitle{{0.05f, 0.76f}, {0.95f, 0.94f}};
+constexpr Box CardTitle{{0.05f, 0.72f}, {0.95f, 0.95f}};
 constexpr Box Figures{{0.04f, 0.3f}, {0.96f, 0.7f}};
 constexpr Box Captions{{0.04f, 0.1f}, {0.96f, 0.3f}};
 // A row's cells.
@@ -101,7 +101,7 @@ void BuildThirdFeatureScene() {
     const TextStyle bold{.size = 44, .style = engine::Text::FontStyle::Bold};
     auto back = Button(board, "BackButton", box::Back, {.color = kRow, .text = Say(text::Back), .label = bold});
     KeepSafe(back.object);
-    Label(board, "Title", box::Title, Say(text::Title), {.size = 54, .color = kGreen, .style = engine::Text::FontStyle::Bold});
+    Label(board, "Title", box::Title, Say(text::Title), {.size = 46, .color = kGreen, .style = engine::Text::FontStyle::Bold});
     auto& columns = Area(board, "Columns");
     columns.transform().Stretch(box::Columns.min, box::Columns.max);
     const TextStyle caption{.size = 30, .color = Color(0.7f, 0.8f, 0.75f, 1)};
@@ -120,7 +120,7 @@ void BuildThirdFeatureScene() {
     auto& badge = Picture(board, "Badge", box::Badge, {.color = kGreen});
     badge.sprite = Ring();
     badge.gameObject().AddComponent<Spinner>().degreesPerSecond = 60;
-    auto& upright = Label(badge.gameObject(), "Live", Box::Full(), Say(text::Live), {.size = 28, .color = kGreen, .style = engine::Text::FontStyle::Bold});
+    auto& upright = Label(badge.gameObject(), "Live", Box::Full(), Say(text::Live), {.size = 24, .color = kGreen, .style = engine::Text::FontStyle::Bold});
     upright.gameObject().AddComponent<RotationCorrector>();
 
     // The share card, drawn one to one into its camera's picture.
