@@ -93,8 +93,10 @@ void PlayerHighlightCard::OnTriggerStay2D(engine::Collider2D& other) {
     if (!questionRefresher_) {
         if (auto* language = LanguageManager::Instance()) {
             questionRefresher_ = true;
+            // Texts not chosen yet (the configuration still on its way) leave the question as it is.
             language->LanguageStringsReady.Add(*this, [this] {
-                SetQuestion(LanguageManager::Instance()->AppStrings.confirmationWindowMessage);
+                const std::string& message = LanguageManager::Instance()->AppStrings.confirmationWindowMessage;
+                if (!message.empty()) SetQuestion(message);
             });
         }
     }
