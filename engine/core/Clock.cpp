@@ -20,7 +20,9 @@ void FrameRunner::Frame() {
     double now = clock_.Now();
     double dt = clock_.IsVirtual() ? frameTime_ : now - last_;
     last_ = now;
+    const auto begin = std::chrono::steady_clock::now();
     engine_.Step(dt);
+    lastStep_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
 void FrameRunner::RunFrames(int count) {

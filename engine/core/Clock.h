@@ -54,6 +54,9 @@ public:
     // (at least frameTime).
     void Frame();
     void RunFrames(int count);
+    // How long the last Frame()'s Engine::Step took on the wall clock (the wait before it not
+    // counted), whatever clock drives the frames.
+    double lastStepSeconds() const { return lastStep_; }
     // Runs until `seconds` have passed or `stop` returns true (checked after each frame).
     // Returns the number of frames run.
     long long RunFor(double seconds, const std::function<bool()>& stop = {});
@@ -64,6 +67,7 @@ private:
     Clock& clock_;
     double frameTime_;
     double last_;
+    double lastStep_ = 0;
 };
 
 }  // namespace engine

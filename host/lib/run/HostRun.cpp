@@ -138,7 +138,9 @@ public:
                 if (engine::Device::Http().InFlight() > 0) engine::Device::Http().Drain();
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
             }
+            const double before = engine_.time();
             runner.Frame();
+            CountFrame(runner.lastStepSeconds(), engine_.time() - before);
             if (window_) window_->Show(screen_.renderer());
             logTime_ = engine_.time();
             CollectCalls();
@@ -150,9 +152,29 @@ public:
         }
         if (status) status->Clear();
         if (o_.screenshotAtEnd) TakeShot(engine_.time());
+        for (auto& f : frames_) {
+            sum_.frameTimes.push_back({f.buildIndex, f.name, f.clockSeconds, f.steps.Summary()});
+        }
     }
 
 private:
+    struct SceneSteps {
+        int buildIndex;
+        std::string name;
+        double clockSeconds = 0;
+        engine::FrameTimes steps;
+    };
+
+    void CountFrame(double stepSeconds, double clockSeconds) {
+        const int index = engine_.activeSceneIndex();
+        const std::string name = index < 0 ? "" : engine_.activeSceneName();
+        auto it = std::find_if(frames_.begin(), frames_.end(),
+                               [&](const SceneSteps& f) { return f.buildIndex == index && f.name == name; });
+        if (it == frames_.end()) it = frames_.insert(frames_.end(), SceneSteps{index, name, 0, {}});
+        it->steps.Add(stepSeconds);
+        it->clockSeconds += clockSeconds;
+    }
+
     void TakeShot(double t) {
         fs::path dir = o_.outDir / "screenshots";
         std::error_code ec;
@@ -203,6 +225,7 @@ private:
     bool windowClosed_ = false;
     std::vector<double> shotTimes_;
     size_t nextShot_ = 0;
+    std::vector<SceneSteps> frames_;
     size_t callsSeen_ = 0;
     size_t intentsSeen_ = 0;
 };
