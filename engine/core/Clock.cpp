@@ -16,8 +16,12 @@ void RealClock::WaitUntil(double t) {
 }
 
 void FrameRunner::Frame() {
-    clock_.WaitUntil(last_ + frameTime_);
+    // Frames are due on a fixed beat, so a wait that wakes late is made up by the next one; a
+    // runner more than a frame behind starts the beat again from now rather than rushing.
+    if (next_ == 0 || clock_.IsVirtual()) next_ = last_ + frameTime_;
+    clock_.WaitUntil(next_);
     double now = clock_.Now();
+    next_ = now > next_ + frameTime_ ? now + frameTime_ : next_ + frameTime_;
     double dt = clock_.IsVirtual() ? frameTime_ : now - last_;
     last_ = now;
     const auto begin = std::chrono::steady_clock::now();

@@ -51,7 +51,7 @@ public:
         : engine_(engine), clock_(clock), frameTime_(frameTime), last_(clock.Now()) {}
 
     // One frame: on a virtual clock exactly frameTime long; on a real one, as long as it took
-    // (at least frameTime).
+    // (frames start on a beat of frameTime, so on average no shorter than frameTime).
     void Frame();
     void RunFrames(int count);
     // How long the last Frame()'s Engine::Step took on the wall clock (the wait before it not
@@ -67,6 +67,7 @@ private:
     Clock& clock_;
     double frameTime_;
     double last_;
+    double next_ = 0;  // when the next frame is due (real clock)
     double lastStep_ = 0;
 };
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 #include "engine/device/Device.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/Ascii.h"
+#include "engine/formats/Image.h"
 #include "engine/formats/Json.h"
 #include "module/common/Settings.h"
 #include "module/config/Config.h"
@@ -318,8 +321,16 @@ engine::Routine DataDispatcher::GetTexture2DFromURL(std::string url) {
     // Only a real picture goes to the device: a failed download shows the placeholder for this
     // run but is tried again at the next one.
     if (!answer.ok() || texture->isPlaceholder) co_return;
-    LogStorageFailure(storage.Delete(entry));
-    LogStorageFailure(storage.SaveImage(entry, *texture));
+    // Encoding the PNG and syncing it to the disk take longer than a frame: a worker does both,
+    // from its own copy of the pixels. A copy half written is never read (it lands by rename).
+    engine::Workers::Start(std::chrono::seconds(10), [storage, entry, picture = engine::ImageFromTexture(*texture)] {
+        LogStorageFailure(storage.Delete(entry));
+        auto png = engine::image::EncodePng(picture);
+        if (png.empty())
+            engine::LogWarning("cannot encode entry " + entry + " as PNG");
+        else
+            LogStorageFailure(storage.SaveBytes(entry, png));
+    });
 }
 
 engine::Routine DataDispatcher::GetBgAndInstructionsTexture2DFromURL(std::string bgURL,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DataFixture.h"
+#include "engine/core/Workers.h"
 #include "engine/device/Device.h"
 #include "module/common/PrefKeys.h"
 
@@ -165,6 +166,7 @@ TEST_F(DataDispatcherTest, ImageAskedTwiceDuringItsDownloadIsFetchedOnce) {
     auto texture = DataDispatcher::UltimateHeadshotLookup.at(url);
     EXPECT_EQ(texture->width, 4);
     EXPECT_EQ(texture->wrap, engine::WrapMode::Clamp);
+    engine::Workers::WaitAll();  // the device copy is written off the main thread
     EXPECT_TRUE(Storage().Exists(DataDispatcher::HeadshotEntry(url)));
 
     // Asked again while cached: nothing happens.
@@ -179,6 +181,7 @@ TEST_F(DataDispatcherTest, DeviceCopyIsUsedWhenTheMemoryCacheIsEmpty) {
     auto scene = BuildScene();
     scene.dispatcher->StartRoutine(scene.dispatcher->GetTexture2DFromURL(url));
     ASSERT_TRUE(FramesUntil([&] { return DataDispatcher::UltimateHeadshotLookup.count(url) > 0; }));
+    engine::Workers::WaitAll();
 
     // A later run: the memory cache starts empty, the device still has the picture.
     DataDispatcher::UltimateHeadshotLookup.clear();
