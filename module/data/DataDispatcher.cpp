@@ -197,9 +197,11 @@ void DataDispatcher::OnPotsMessageReceived(const std::string& message) {
 
 void DataDispatcher::StartImageDownloads(const TargetsDataModel& feed, bool seasonFeed) {
     for (const auto& game : feed.targets) {
+        std::vector<const std::string*> pictures;
         for (const auto& candidate : game.responses)
-            if (!candidate.metaData.playerName.empty())
-                StartRoutine(GetTexture2DFromURL(candidate.metaData.playerImage));
+            if (!candidate.metaData.playerName.empty()) pictures.push_back(&candidate.metaData.playerImage);
+        for (size_t i = 0; i < pictures.size(); ++i)
+            if (i < kPicturesAhead || i + kPicturesAhead >= pictures.size()) RequestImage(*pictures[i]);
         const auto& away = game.metaData.awayTeam;
         const auto& home = game.metaData.homeTeam;
         if (!seasonFeed) {
@@ -219,6 +221,13 @@ void DataDispatcher::StartImageDownloads(const TargetsDataModel& feed, bool seas
         StartRoutine(GetTexture2DFromURL(Settings::Current().staticContentHost +
                                          kSeasonMultipleWinnersPath));
     }
+}
+
+void DataDispatcher::RequestImage(const std::string& url) {
+    if (UltimateHeadshotLookup.count(url) ||
+        std::find(CurrentlyDownloading.begin(), CurrentlyDownloading.end(), url) != CurrentlyDownloading.end())
+        return;
+    StartRoutine(GetTexture2DFromURL(url));
 }
 
 std::string DataDispatcher::MatchLogoUrl(std::string_view code) { return LogoUrl(code, "dark"); }

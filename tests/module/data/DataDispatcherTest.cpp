@@ -247,6 +247,31 @@ TEST_F(DataDispatcherTest, MatchFeedAsksHeadshotsOfNamedCandidatesAndBothLogosEv
     EXPECT_EQ(server->RequestCount("/ivh/shared/ivh_stg/images/frost_predictor/team_loading.png"), 1);
 }
 
+TEST_F(DataDispatcherTest, ALongListFetchesThePicturesAtItsEndsAndTheRestWhenACardAsks) {
+    // 40 named candidates: the first and last kPicturesAhead come with the feed.
+    const size_t n = 40, ahead = DataDispatcher::kPicturesAhead;
+    std::string responses;
+    for (size_t i = 0; i < n; ++i)
+        responses += std::string(i ? "," : "") + R"({"metaData":{"playerName":"P)" + std::to_string(i) +
+                     R"(","playerImage":")" + Url("/qor/test/p" + std::to_string(i) + ".png") + R"("}})";
+    auto scene = BuildScene();
+    scene.dispatcher->OnMessageReceived(R"({"targets":[{"targetName":"a","responses":[)" + responses + "]}]}");
+    ASSERT_TRUE(FramesUntil([&] { return DataDispatcher::CurrentlyDownloading.empty(); }));
+    for (size_t i = 0; i < n; ++i) {
+        const bool early = i < ahead || i + ahead >= n;
+        EXPECT_EQ(server->RequestCount("/qor/test/p" + std::to_string(i) + ".png"), early ? 1 : 0) << i;
+    }
+
+    // A card that comes to show a far candidate asks for it once, however often it asks.
+    const std::string far = Url("/qor/test/p20.png");
+    scene.dispatcher->RequestImage(far);
+    scene.dispatcher->RequestImage(far);
+    ASSERT_TRUE(FramesUntil([&] { return DataDispatcher::UltimateHeadshotLookup.count(far) > 0; }));
+    scene.dispatcher->RequestImage(far);
+    FramesFor(0.1);
+    EXPECT_EQ(server->RequestCount("/qor/test/p20.png"), 1);
+}
+
 TEST_F(DataDispatcherTest, SeasonFeedAsksWhiteLogosOnlyForGamesWithACode) {
     auto scene = BuildScene();
     int feeds = 0;
