@@ -590,6 +590,16 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
         }
         if (x0 >= pass_.width || y0 >= pass_.height || x1 <= 0 || y1 <= 0) return;
     }
+    // An upright plain rectangle is as quick to fill as to copy: it keeps no copy.
+    if (auto* img = dynamic_cast<const Image*>(&g);
+        img && !img->activeSprite() && img->type == Image::Type::Simple && cm.xy == 0 && cm.yx == 0) {
+        cairo_save(cr);
+        cairo_set_matrix(cr, &cm);
+        PaintGraphic(cr, &textures_, g, r, alpha);
+        cairo_new_path(cr);
+        cairo_restore(cr);
+        return;
+    }
     GraphicCache::Entry& e = graphics_.Find(g, pass_.tag);
     const long long frame = graphics_.frame();
     bool straight = e.tooLarge;

@@ -100,7 +100,7 @@ TEST_F(GraphicCacheTest, AFadeReusesTheCopyAndBlendsAsADirectDrawWould) {
     auto& panel = Box("panel", {100, 100, 400, 400});
     auto& group = panel.AddComponent<engine::CanvasGroup>();
     auto& img = ImageBox("over", {0, 0, 400, 400}, &panel, Color(1, 0, 0));
-    (void)img;
+    img.sprite = engine::Sprite::Create(Plain(2, 2, {255, 255, 255}));
     Frames(1);
     const long long made = Made();
     for (float a : {0.75f, 0.5f, 0.25f}) {
@@ -116,7 +116,11 @@ TEST_F(GraphicCacheTest, AFadeReusesTheCopyAndBlendsAsADirectDrawWould) {
 TEST_F(GraphicCacheTest, CopiesGoWithTheirGraphicsAndWhenNotDrawn) {
     auto& a = ImageBox("a", {0, 0, 100, 100}, nullptr, Color(1, 0, 0));
     auto& b = ImageBox("b", {200, 0, 100, 100}, nullptr, Color(0, 1, 0));
+    a.sprite = b.sprite = engine::Sprite::Create(Plain(2, 2, {255, 255, 255}));
+    // An upright plain rectangle keeps no copy: filling it is as quick.
+    ImageBox("plain", {400, 0, 100, 100}, nullptr, Color(0, 0, 1));
     Frames(1);
+    EXPECT_EQ(Px(450, 50), (Rgb{0, 0, 255}));
     EXPECT_EQ(cache().surfaceCount(), 2u);
     engine::Destroy(a.gameObject());
     Frames(2);
