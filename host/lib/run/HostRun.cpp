@@ -182,7 +182,7 @@ private:
         char name[64];
         std::snprintf(name, sizeof name, "shot-%02zu-at-%.2fs.png", sum_.screenshots.size() + 1, t);
         fs::path file = dir / name;
-        if (auto saved = screen_.SavePng(file); saved.ok())
+        if (auto saved = screen_.SavePngLater(file); saved.ok())
             sum_.screenshots.push_back(file);
         else
             engine::LogWarning("screenshot " + file.string() + " failed: " + saved.error());
@@ -244,6 +244,11 @@ void RecordEnd(const engine::Engine& engine, const HostClasses& host, const Scre
     for (const auto& s : engine::Device::Share().SharedItems()) sum.shared.emplace_back(s.file, s.message);
     sum.browserOpened = engine::Device::Browser().Opened();
     if (scripted) sum.scriptEvents = screen.Played(engine.time());
+    // Screenshots are written by workers (waited for before this): only those on the disk count.
+    std::erase_if(sum.screenshots, [](const fs::path& p) {
+        std::error_code ec;
+        return !fs::exists(p, ec);
+    });
     if (auto* embedded = server.embedded()) {
         sum.requests = embedded->RequestCounts();
         for (const auto& v : embedded->Votes()) sum.votes.push_back(VoteLine(v));
