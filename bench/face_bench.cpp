@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/GoalRatios.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -152,4 +153,5 @@ BENCHMARK(BM_CameraSceneFrameWithTracking)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// No goals of its own: the shared main, so it takes the same command line as the others.
+int main(int argc, char** argv) { return benchbase::RunWithGoals(argc, argv, {}); }
