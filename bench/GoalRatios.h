@@ -1,11 +1,18 @@
 #pragma once
 // Goal ratios for a benchmark binary: each goal names our benchmark, its bare baseline and the
-// highest ratio allowed. RunWithGoals() runs the benchmarks as the command line asks and then
-// prints one line per goal, whatever the flags:
-//   goal | <what> | <ratio> | <limit> | met
-// The time of a benchmark is the median of its repetitions (the median aggregate when only
-// aggregates are reported), in nanoseconds. A goal whose two sides did not both run prints
-// nothing. scripts/bench collects these lines into one table.
+// highest ratio allowed. RunWithGoals() first runs the benchmarks as the command line asks (the
+// usual table, and the warm-up), then measures each goal as pairs interleaved in time: ours and
+// the baseline one after the other (the order alternating), one warm-up pair thrown away, then
+// --goal_rounds=N pairs (16 unless told). Unless the command line says otherwise, each run lasts
+// 0.2 s after 0.05 s of warm-up (short runs keep the two sides of a pair close in time). The ratio is the median of the pairs' ratios, so a
+// machine whose speed drifts slows both sides of a pair alike; the spread is the pairs' middle
+// half (25th to 75th percentile). One line per goal, whatever the flags:
+//   goal | <what> | <ratio> | <limit> | met | <p25>-<p75>
+// A goal whose two sides did not both run in the first pass prints nothing. scripts/bench
+// collects these lines into one table.
+//
+// Figures that are not ratios of two benchmarks (frame times against a budget) are added with
+// PrintFigureGoal(): the figure over its budget, against a limit of 1.
 //
 //   int main(int argc, char** argv) {
 //       return benchbase::RunWithGoals(argc, argv, {{"feed / DOM", "BM_Feed", "BM_Dom", 1.5}});
@@ -16,7 +23,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,56 +39,116 @@ struct Goal {
     double limit;
 };
 
-class GoalReporter : public benchmark::ConsoleReporter {
+inline std::string RunName(const benchmark::BenchmarkReporter::Run& run) {
+    std::string name = run.run_name.function_name;
+    if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+    return name;
+}
+
+// The usual console table; remembers which benchmarks ran.
+class ShowingReporter : public benchmark::ConsoleReporter {
 public:
     // Colour only on a terminal, as the library's own reporter does.
-    GoalReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
-
+    ShowingReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.error_occurred) continue;
-            std::string name = run.run_name.function_name;
-            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-            const double ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (run.run_type == Run::RT_Iteration)
-                rounds_[name].push_back(ns);
-            else if (run.aggregate_name == "median")
-                medians_[name] = ns;
-        }
+        for (const auto& run : runs)
+            if (!run.error_occurred) ran.insert(RunName(run));
         ConsoleReporter::ReportRuns(runs);
     }
-
-    // Nanoseconds per iteration, or a negative number when the benchmark did not run.
-    double Time(const std::string& name) const {
-        if (auto it = rounds_.find(name); it != rounds_.end() && !it->second.empty()) {
-            std::vector<double> v = it->second;
-            std::sort(v.begin(), v.end());
-            const size_t n = v.size();
-            return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-        }
-        if (auto it = medians_.find(name); it != medians_.end()) return it->second;
-        return -1;
-    }
-
-private:
-    std::map<std::string, std::vector<double>> rounds_;
-    std::map<std::string, double> medians_;
+    std::set<std::string> ran;
 };
 
-inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    for (const auto& g : goals) {
-        const double ours = reporter.Time(g.ours), base = reporter.Time(g.base);
-        if (ours < 0 || base <= 0) continue;
-        const double ratio = ours / base;
-        std::printf("goal | %s | %.2f | %.2f | %s\n", g.what.c_str(), ratio, g.limit,
-                    ratio <= g.limit ? "met" : "MISSED");
+// Prints nothing; keeps the nanoseconds per iteration of every repetition of the last run.
+class CollectingReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                ns.push_back(run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit));
     }
+    std::vector<double> ns;
+};
+
+inline double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const double at = q * double(v.size() - 1);
+    const size_t lo = size_t(at);
+    const size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (at - double(lo));
+}
+
+// One run of the named benchmark alone: the median of its repetitions, in nanoseconds per
+// iteration (negative when it did not run).
+inline double TimeOnce(const std::string& name) {
+    CollectingReporter collect;
+    benchmark::RunSpecifiedBenchmarks(&collect, "^" + name + "$");
+    return collect.ns.empty() ? -1 : Quantile(collect.ns, 0.5);
+}
+
+inline void PrintGoalLine(const std::string& what, double ratio, double limit, double p25, double p75) {
+    std::printf("goal | %s | %.3f | %.2f | %s | %.2f-%.2f\n", what.c_str(), ratio, limit,
+                ratio <= limit ? "met" : "MISSED", p25, p75);
     std::fflush(stdout);
+}
+
+// A figure against its budget, from `rounds` samples of it (frame times: median and p99 of a
+// run each round); printed as figure / budget against a limit of 1.
+inline void PrintFigureGoal(const std::string& what, const std::vector<double>& samples, double budget) {
+    if (samples.empty() || budget <= 0) return;
+    PrintGoalLine(what, Quantile(samples, 0.5) / budget, 1.0, Quantile(samples, 0.25) / budget,
+                  Quantile(samples, 0.75) / budget);
+}
+
+// Removes --goal_rounds=N from the command line; 16 unless told.
+inline int TakeGoalRounds(int& argc, char** argv) {
+    int rounds = 16;
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--goal_rounds=", 14) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + 14));
+        else
+            argv[out++] = argv[i];
+    }
+    argc = out;
+    return rounds;
+}
+
+// `extra` runs after the ratio goals: figure goals that time something other than a benchmark.
+inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals,
+                        const std::function<void(int rounds)>& extra = {}) {
+    const int rounds = TakeGoalRounds(argc, argv);
+    // Our defaults first: a flag given on the command line comes later and wins.
+    static char minTime[] = "--benchmark_min_time=0.2", warmup[] = "--benchmark_min_warmup_time=0.05";
+    std::vector<char*> args{argv[0], minTime, warmup};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    ShowingReporter shown;
+    benchmark::RunSpecifiedBenchmarks(&shown);
+    std::printf("\n");
+    std::fflush(stdout);
+    for (const auto& g : goals) {
+        if (!shown.ran.count(g.ours) || !shown.ran.count(g.base)) continue;
+        std::vector<double> ratios;
+        for (int r = -1; r < rounds; ++r) {  // round -1 warms the pair up and is not counted
+            double ours = 0, base = 0;
+            if (r % 2 == 0) {
+                ours = TimeOnce(g.ours);
+                base = TimeOnce(g.base);
+            } else {
+                base = TimeOnce(g.base);
+                ours = TimeOnce(g.ours);
+            }
+            if (r >= 0 && ours > 0 && base > 0) ratios.push_back(ours / base);
+        }
+        if (ratios.empty()) continue;
+        PrintGoalLine(g.what, Quantile(ratios, 0.5), g.limit, Quantile(ratios, 0.25), Quantile(ratios, 0.75));
+    }
+    if (extra) extra(rounds);
     benchmark::Shutdown();
     return 0;
 }

@@ -6,8 +6,10 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <cmath>
 #include <vector>
 
+#include "bench/GoalRatios.h"
 #include "engine/base/Files.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -77,6 +79,33 @@ BENCHMARK(BM_TrackingPerCameraFrame)->Args({640, 480})->Args({1280, 720})->Unit(
 void BM_SearchingPerCameraFrame(benchmark::State& state) { Tracking(state, false); }
 BENCHMARK(BM_SearchingPerCameraFrame)->Args({640, 480})->Args({1280, 720})->Unit(benchmark::kMillisecond);
 
+// A camera as a device gives it: one texture whose pixels are replaced by the next capture every
+// camera frame (the renderer and the tracker see a changed picture each time, nothing cached).
+class LiveCamera : public engine::CameraSource {
+public:
+    explicit LiveCamera(std::vector<engine::TexturePtr> captures) : captures_(std::move(captures)) {
+        const auto& first = *captures_.front();
+        picture_ = engine::Texture::Create(first.width, first.height, "camera");
+        frame_.picture = picture_;
+        AddFrame(picture_, std::nullopt);
+    }
+    const engine::CameraFrame* FrameAt(double time) override {
+        const long long index = std::llround(time / frameSeconds);
+        if (index != shown_) {
+            shown_ = index;
+            picture_->rgba = captures_[size_t(index) % captures_.size()]->rgba;
+            picture_->MarkChanged();
+        }
+        return &frame_;
+    }
+
+private:
+    std::vector<engine::TexturePtr> captures_;
+    engine::TexturePtr picture_;
+    engine::CameraFrame frame_;
+    long long shown_ = -1;
+};
+
 // The camera scene's frame: a new 720 x 1280 camera frame every engine frame, tracked, drawn
 // behind a full interface (headline, frame, mask list, buttons) with the mask on the face.
 void BM_CameraSceneFrameWithTracking(benchmark::State& state) {
@@ -85,10 +114,9 @@ void BM_CameraSceneFrameWithTracking(benchmark::State& state) {
     engine::Engine engine;
     engine.SetScreenSize(1080, 1920);
     engine::UiSystems ui(engine);
-    auto camera = std::make_shared<engine::CameraSource>();
+    auto camera = std::make_shared<LiveCamera>(Selfie(720, 1280));
     camera->trackFaces = true;
     camera->frameSeconds = 1.0 / 30;
-    for (auto& f : Selfie(720, 1280)) camera->AddFrame(f, std::nullopt);
     engine::CameraSource::SetFront(camera);
     auto& layer = engine::GameObject::Create("face layer");
     auto mask = engine::Texture::Create(512, 512, "mask");
@@ -125,4 +153,5 @@ BENCHMARK(BM_CameraSceneFrameWithTracking)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// No goals of its own: the shared main, so it takes the same command line as the others.
+int main(int argc, char** argv) { return benchbase::RunWithGoals(argc, argv, {}); }

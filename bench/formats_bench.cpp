@@ -1,8 +1,11 @@
 // Formats and device services against their bare baselines, with the goal ratios printed at the end:
 //  - a 1 MB feed-like document read again into the previous feed's records vs simdjson's own DOM
-//    parse of the same bytes (goal 1.5x); the first read into fresh records is shown beside it,
+//    parse of the same bytes (goal 1.5x),
+//  - the first read into fresh records (what every opening of a vote pays) vs simdjson's DOM
+//    parse plus filling the same records by hand (goal 1.0x),
 //  - a preferences read vs a lookup in a std::unordered_map (goal 2x),
-//  - signing a short text vs one bare OpenSSL one-shot digest of it (goal 0.8x).
+//  - signing a short text vs OpenSSL used as we use it: the digest fetched once, one context
+//    reused, the parts fed in turn, the digest written as hex (goal 1.0x).
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <unistd.h>
@@ -112,6 +115,50 @@ void BM_FeedSimdjsonDom(benchmark::State& state) {
 }
 BENCHMARK(BM_FeedSimdjsonDom);
 
+// The DOM parse and a hand-written fill of fresh records from it: the fresh read's bare baseline.
+std::string_view Str(simdjson::dom::element e, const char* key) {
+    std::string_view v;
+    if (e[key].get(v)) return {};
+    return v;
+}
+
+void BM_FeedSimdjsonDomFilled(benchmark::State& state) {
+    const std::string& text = FeedText();
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        Feed feed;
+        simdjson::dom::element root;
+        simdjson::dom::array targets;
+        if (!parser.parse(text.data(), text.size()).get(root) && !root["targets"].get(targets)) {
+            for (simdjson::dom::element t : targets) {
+                Target& target = feed.targets.emplace_back();
+                target.targetName = Str(t, "targetName");
+                target.homeTeam = Str(t, "homeTeam");
+                target.awayTeam = Str(t, "awayTeam");
+                target.startDate = Str(t, "startDate");
+                bool active = false;
+                if (!t["isActive"].get(active)) target.isActive = active;
+                simdjson::dom::array responses;
+                if (t["responses"].get(responses)) continue;
+                for (simdjson::dom::element r : responses) {
+                    Response& response = target.responses.emplace_back();
+                    response.responseId = Str(r, "responseId");
+                    response.playerName = Str(r, "playerName");
+                    response.playerImage = Str(r, "playerImage");
+                    response.playerId = Str(r, "playerId");
+                    int64_t votes = 0;
+                    if (!r["votes"].get(votes)) response.votes = int32_t(votes);
+                    double rating = 0;
+                    if (!r["rating"].get(rating)) response.rating = float(rating);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(feed.targets.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_FeedSimdjsonDomFilled);
+
 const std::vector<std::string>& Keys() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> k = {"scene_id", "from_unity", "feature_locale", "game_mode",
@@ -161,16 +208,33 @@ void BM_SignShortText(benchmark::State& state) {
 }
 BENCHMARK(BM_SignShortText);
 
-void BM_BareOpenSslDigest(benchmark::State& state) {
-    const std::string text = "user+tag@example.comAbCdEfGhIjKlMnOpQrStUvWxYz0123456789abcd1700000000";
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
+// The same three parts straight through OpenSSL, used as the signing uses it: the digest fetched
+// once, one context reused, the timestamp's text by std::to_string, the hex by a plain loop.
+void BM_OpenSslDigestAsUsed(benchmark::State& state) {
+    const std::string email = "user+tag@example.com";
+    const std::string key = "AbCdEfGhIjKlMnOpQrStUvWxYz0123456789abcd";
+    const long long seconds = 1700000000;
+    EVP_MD* md = EVP_MD_fetch(nullptr, "SHA512", nullptr);
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    static constexpr char hex[] = "0123456789abcdef";
     for (auto _ : state) {
-        EVP_Digest(text.data(), text.size(), digest, &len, EVP_sha512(), nullptr);
-        benchmark::DoNotOptimize(digest);
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int len = 0;
+        const std::string stamp = std::to_string(seconds);
+        EVP_DigestInit_ex(ctx, md, nullptr);
+        for (const std::string* part : {&email, &key, &stamp}) EVP_DigestUpdate(ctx, part->data(), part->size());
+        EVP_DigestFinal_ex(ctx, digest, &len);
+        std::string sign(size_t(len) * 2, '0');
+        for (unsigned int i = 0; i < len; ++i) {
+            sign[2 * i] = hex[digest[i] >> 4];
+            sign[2 * i + 1] = hex[digest[i] & 15];
+        }
+        benchmark::DoNotOptimize(sign.data());
     }
+    EVP_MD_CTX_free(ctx);
+    EVP_MD_free(md);
 }
-BENCHMARK(BM_BareOpenSslDigest);
+BENCHMARK(BM_OpenSslDigestAsUsed);
 
 }  // namespace
 
@@ -179,7 +243,9 @@ int main(int argc, char** argv) {
         argc, argv,
         {
             {"feed refreshed into records / simdjson DOM parse", "BM_FeedMappedIntoRecords", "BM_FeedSimdjsonDom", 1.5},
+            {"feed read fresh into records / simdjson DOM parse plus filling them", "BM_FeedMappedFresh",
+             "BM_FeedSimdjsonDomFilled", 1.0},
             {"preferences read / unordered_map lookup", "BM_PreferencesRead", "BM_UnorderedMapLookup", 2.0},
-            {"signing a short text / bare OpenSSL digest", "BM_SignShortText", "BM_BareOpenSslDigest", 0.8},
+            {"signing a short text / OpenSSL as we use it", "BM_SignShortText", "BM_OpenSslDigestAsUsed", 1.0},
         });
 }

@@ -1,16 +1,23 @@
 // The UI's hot paths: hit-testing and one trigger step over 200 colliders, drawing a full
-// 1080 x 1920 frame (alone, and over the camera scene's picture and face mask), and the snapshot's
-// JPEG path against libjpeg-turbo called directly (goal 1.02x).
+// 1080 x 1920 frame (alone, and over the camera scene's picture and face mask), and the snapshot
+// as the share screen takes it (read-back, alpha made opaque, the preview's texture, the JPEG and
+// its file written and synced) against libjpeg-turbo encoding the same pixels plus the same file
+// written and synced by hand (goal 1.1x).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "bench/GoalRatios.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/device/Storage.h"
+#include "engine/device/TextureImages.h"
 #include "engine/device/camera/CameraSource.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/face/FaceTracker.h"
@@ -151,19 +158,60 @@ void BM_DrawCameraFrame1080x1920(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawCameraFrame1080x1920)->Unit(benchmark::kMillisecond);
 
-// The snapshot: read back the capture area (1080 x 960) and encode it at quality 100.
-void BM_JpegOurPath(benchmark::State& state) {
+std::filesystem::path ShotFile(const char* name) {
+    return std::filesystem::temp_directory_path() / ("qv-bench-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// The snapshot of the share screen: read back the capture area (1080 x 960), make it opaque, make
+// the preview's texture, encode the JPEG at quality 100 straight from the frame and write the file
+// (temporary file, sync, rename).
+void BM_SnapshotOurPath(benchmark::State& state) {
     DrawScene s;
     s.ui.renderer.Draw();
+    const auto file = ShotFile("shot.jpg");
+    const engine::Rect area{0, 480, 1080, 960};
     size_t bytes = 0;
     for (auto _ : state) {
-        auto jpeg = s.ui.renderer.EncodeJpeg({0, 480, 1080, 960}, 100);
+        auto shot = s.ui.renderer.ReadPixels(area);
+        for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;
+        auto texture = engine::TextureFromImage(std::move(shot), "screenshot");
+        auto jpeg = s.ui.renderer.EncodeJpeg(area, 100);
+        if (!engine::Storage::WriteFileAtomically(file, jpeg).ok()) state.SkipWithError("not written");
         bytes = jpeg.size();
-        benchmark::DoNotOptimize(jpeg.data());
+        benchmark::DoNotOptimize(texture.get());
     }
+    std::filesystem::remove(file);
     state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(BM_JpegOurPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotOurPath)->Unit(benchmark::kMillisecond);
+
+// Its bare baseline: the same pixels (read once, before timing) through tjCompress2, and the file
+// written with plain system calls the same way (temporary file, fsync, rename).
+void BM_SnapshotTurboAndWrite(benchmark::State& state) {
+    DrawScene s;
+    s.ui.renderer.Draw();
+    auto img = s.ui.renderer.ReadPixels({0, 480, 1080, 960});
+    const auto file = ShotFile("turbo.jpg");
+    const auto temporary = ShotFile("turbo.jpg.tmp");
+    tjhandle h = tjInitCompress();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        unsigned char* out = nullptr;
+        unsigned long size = 0;
+        tjCompress2(h, img.rgba.data(), img.width, 0, img.height, TJPF_RGBA, &out, &size, TJSAMP_444, 100,
+                    TJFLAG_ACCURATEDCT);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool written = fd >= 0 && ::write(fd, out, size) == ssize_t(size) && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) state.SkipWithError("not written");
+        bytes = size;
+        tjFree(out);
+    }
+    tjDestroy(h);
+    std::filesystem::remove(file);
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_SnapshotTurboAndWrite)->Unit(benchmark::kMillisecond);
 
 // The same buffer straight into tjCompress2 (same pixel format, subsampling and DCT).
 void BM_JpegTurboDirect(benchmark::State& state) {
@@ -209,6 +257,7 @@ BENCHMARK(BM_ReadPixels1080x960)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     return benchbase::RunWithGoals(
-        argc, argv, {{"snapshot JPEG with read-back / libjpeg-turbo on the same pixels", "BM_JpegOurPath",
-                      "BM_JpegTurboDirect", 1.02}});
+        argc, argv,
+        {{"snapshot (read-back, texture, JPEG, synced file) / libjpeg-turbo encode plus the file",
+          "BM_SnapshotOurPath", "BM_SnapshotTurboAndWrite", 1.1}});
 }

@@ -2,13 +2,18 @@
 // a 5-player one (goal: at most 1.2 times the cost). Each frame runs the whole panel: the
 // re-application with its card models, the twelve card updates, the marker and the trigger
 // contacts, the tweens; "drawn" adds the 1080 x 1920 drawing, as on a device.
+// After the table, the drawn panel's frame times from the feed's arrival on (12 s of virtual time
+// at 60 Hz, each frame timed on the wall clock, one core): median within 6 ms, p99 within 16.67 ms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "engine/core/Clock.h"
+#include "bench/GoalRatios.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTimes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
@@ -99,6 +104,41 @@ void BM_VotingPanelFrameDrawn(benchmark::State& state) { VotingFrame(state, true
 BENCHMARK(BM_VotingPanelFrame)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VotingPanelFrameDrawn)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
 
+// One run of the drawn panel from the feed's arrival: the frames' times.
+engine::FrameTimes::Stats PanelFrameTimes(int players, int frames) {
+    VotingPanelScene s(true);
+    engine::FrameTimes times;
+    s.screen->TargetDataModelReceived.Raise(Game(players));
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        s.runner.Frame();
+        times.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return times.Summary();
+}
+
+void FrameTimeGoals(int rounds) {
+    for (int players : {5, 500}) {
+        std::vector<double> medians, p99s;
+        PanelFrameTimes(players, 120);  // warm-up
+        for (int r = 0; r < rounds; ++r) {
+            const auto stats = PanelFrameTimes(players, 720);
+            medians.push_back(stats.medianMs);
+            p99s.push_back(stats.p99Ms);
+        }
+        const std::string what = "match-vote panel drawn, " + std::to_string(players) + " players: frame ";
+        benchbase::PrintFigureGoal(what + "median / 6 ms", medians, 6.0);
+        benchbase::PrintFigureGoal(what + "p99 / 16.67 ms", p99s, engine::FrameTimes::k60HzMs);
+    }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchbase::RunWithGoals(
+        argc, argv,
+        {{"voting panel frame, 500 players / 5 players", "BM_VotingPanelFrame/500", "BM_VotingPanelFrame/5", 1.2},
+         {"voting panel frame drawn, 500 players / 5 players", "BM_VotingPanelFrameDrawn/500",
+          "BM_VotingPanelFrameDrawn/5", 1.2}},
+        FrameTimeGoals);
+}

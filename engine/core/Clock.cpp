@@ -16,11 +16,17 @@ void RealClock::WaitUntil(double t) {
 }
 
 void FrameRunner::Frame() {
-    clock_.WaitUntil(last_ + frameTime_);
+    // Frames are due on a fixed beat, so a wait that wakes late is made up by the next one; a
+    // runner more than a frame behind starts the beat again from now rather than rushing.
+    if (next_ == 0 || clock_.IsVirtual()) next_ = last_ + frameTime_;
+    clock_.WaitUntil(next_);
     double now = clock_.Now();
+    next_ = now > next_ + frameTime_ ? now + frameTime_ : next_ + frameTime_;
     double dt = clock_.IsVirtual() ? frameTime_ : now - last_;
     last_ = now;
+    const auto begin = std::chrono::steady_clock::now();
     engine_.Step(dt);
+    lastStep_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
 void FrameRunner::RunFrames(int count) {

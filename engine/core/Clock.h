@@ -51,9 +51,12 @@ public:
         : engine_(engine), clock_(clock), frameTime_(frameTime), last_(clock.Now()) {}
 
     // One frame: on a virtual clock exactly frameTime long; on a real one, as long as it took
-    // (at least frameTime).
+    // (frames start on a beat of frameTime, so on average no shorter than frameTime).
     void Frame();
     void RunFrames(int count);
+    // How long the last Frame()'s Engine::Step took on the wall clock (the wait before it not
+    // counted), whatever clock drives the frames.
+    double lastStepSeconds() const { return lastStep_; }
     // Runs until `seconds` have passed or `stop` returns true (checked after each frame).
     // Returns the number of frames run.
     long long RunFor(double seconds, const std::function<bool()>& stop = {});
@@ -64,6 +67,8 @@ private:
     Clock& clock_;
     double frameTime_;
     double last_;
+    double next_ = 0;  // when the next frame is due (real clock)
+    double lastStep_ = 0;
 };
 
 }  // namespace engine

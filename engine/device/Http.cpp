@@ -6,15 +6,20 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
+#include <vector>
 #include <cctype>
 #include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
 
+#include "engine/core/Workers.h"
 #include "engine/device/Device.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/Ascii.h"
+#include "engine/formats/Image.h"
 
 namespace engine {
 
@@ -290,9 +295,18 @@ struct HttpRequestState {
     HttpClient::Impl* owner = nullptr;
 };
 
+// A downloaded picture being decoded on a worker; Poll() makes its texture once it is done.
+struct PictureDecode {
+    std::shared_ptr<HttpRequestState> state;
+    std::vector<uint8_t> bytes;
+    std::optional<image::Image> picture;  // empty: not a picture
+    std::atomic<bool> done{false};
+};
+
 struct HttpClient::Impl {
     CURLM* multi = nullptr;
     std::map<CURL*, std::shared_ptr<HttpRequestState>> active;
+    std::vector<std::shared_ptr<PictureDecode>> decoding;
 
     void Remove(HttpRequestState& state) {
         auto it = active.find(state.transfer.easy);
@@ -332,6 +346,8 @@ HttpClient::~HttpClient() {
         state->cancelled = true;
     }
     impl_->active.clear();
+    for (auto& job : impl_->decoding) job->state->cancelled = true;
+    impl_->decoding.clear();
     curl_multi_cleanup(impl_->multi);
 }
 
@@ -365,6 +381,7 @@ HttpRequest HttpClient::Start(std::string url, const HttpHeaders& headers, HttpK
 }
 
 void HttpClient::Poll() {
+    if (!impl_->decoding.empty()) FinishDecodes();
     if (impl_->active.empty()) return;
     int running = 0;
     curl_multi_perform(impl_->multi, &running);
@@ -377,21 +394,46 @@ void HttpClient::Poll() {
         CURLcode code = msg->data.result;
         impl_->Remove(*state);
         state->response = state->transfer.Finish(code);
-        if (state->kind == HttpKind::Image) {
-            state->response.texture =
-                state->response.ok() ? TextureFromBytes(state->response.bytes(), state->url)
-                                     : PlaceholderTexture();
+        if (state->kind == HttpKind::Image && state->response.ok()) {
+            // Decoding takes longer than a frame for a large picture: a worker does it, and the
+            // request is ready once its texture is made here.
+            auto job = std::make_shared<PictureDecode>();
+            job->state = state;
+            auto body = state->response.bytes();
+            job->bytes.assign(body.begin(), body.end());
+            impl_->decoding.push_back(job);
+            Workers::Start(std::chrono::seconds(10), [job] {
+                auto decoded = image::Decode(std::span<const uint8_t>(job->bytes));
+                if (decoded.ok()) job->picture = std::move(decoded).value();
+                job->done = true;
+            });
+            continue;
         }
+        if (state->kind == HttpKind::Image) state->response.texture = PlaceholderTexture();
         state->ready = true;
     }
 }
 
-int HttpClient::InFlight() const { return int(impl_->active.size()); }
+void HttpClient::FinishDecodes() {
+    std::erase_if(impl_->decoding, [](const std::shared_ptr<PictureDecode>& job) {
+        if (!job->done) return false;
+        auto& state = *job->state;
+        state.response.texture = job->picture ? TextureFromImage(std::move(*job->picture), state.url)
+                                              : PlaceholderTexture();
+        state.ready = true;
+        return true;
+    });
+}
+
+int HttpClient::InFlight() const { return int(impl_->active.size() + impl_->decoding.size()); }
 
 void HttpClient::Drain(std::chrono::milliseconds limit) {
     auto end = std::chrono::steady_clock::now() + limit;
-    while (!impl_->active.empty() && std::chrono::steady_clock::now() < end) {
-        curl_multi_poll(impl_->multi, nullptr, 0, 20, nullptr);
+    while ((!impl_->active.empty() || !impl_->decoding.empty()) && std::chrono::steady_clock::now() < end) {
+        if (impl_->active.empty())
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        else
+            curl_multi_poll(impl_->multi, nullptr, 0, 20, nullptr);
         Poll();
     }
 }

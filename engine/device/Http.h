@@ -124,6 +124,11 @@ public:
     void Drain(std::chrono::milliseconds limit = std::chrono::milliseconds(30000));
 
     const HttpOptions& options() const { return options_; }
+
+private:
+    void FinishDecodes();
+
+public:
     void SetOptions(HttpOptions options) { options_ = std::move(options); }
 
     struct Impl;  // the multi handle and the transfers in flight

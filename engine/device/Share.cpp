@@ -11,8 +11,8 @@ namespace fs = std::filesystem;
 
 Share::Share(fs::path galleryFolder) : folder_(std::move(galleryFolder)) {}
 
-Result<fs::path> Share::WriteNew(const Texture& picture, const fs::path& dir) {
-    auto png = image::EncodePng(ImageFromTexture(picture));
+Result<fs::path> Share::WriteNew(const image::Image& picture, const fs::path& dir) {
+    auto png = image::EncodePng(picture);
     if (png.empty()) return Fail("the picture is empty");
     std::lock_guard lock(mutex_);
     std::error_code ec;
@@ -29,12 +29,20 @@ Result<fs::path> Share::WriteNew(const Texture& picture, const fs::path& dir) {
 }
 
 Result<fs::path> Share::SaveToGallery(const Texture& picture, const std::string& album) {
+    return SaveToGallery(ImageFromTexture(picture), album);
+}
+
+Result<fs::path> Share::SharePicture(const Texture& picture, const std::string& message) {
+    return SharePicture(ImageFromTexture(picture), message);
+}
+
+Result<fs::path> Share::SaveToGallery(const image::Image& picture, const std::string& album) {
     auto dir = Inside(folder_, album);
     if (!dir) return Fail("the album has no name");
     return WriteNew(picture, *dir);
 }
 
-Result<fs::path> Share::SharePicture(const Texture& picture, const std::string& message) {
+Result<fs::path> Share::SharePicture(const image::Image& picture, const std::string& message) {
     auto result = WriteNew(picture, folder_ / ".shared");
     if (result.ok()) {
         std::lock_guard lock(mutex_);

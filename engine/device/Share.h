@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Texture.h"
+#include "engine/formats/Image.h"
 #include "engine/base/Result.h"
 
 namespace engine {
@@ -30,12 +31,16 @@ public:
 
     Result<std::filesystem::path> SaveToGallery(const Texture& picture, const std::string& album);
     Result<std::filesystem::path> SharePicture(const Texture& picture, const std::string& message);
+    // The same from a picture's own pixels (what a worker takes along, as a texture belongs to
+    // the main thread).
+    Result<std::filesystem::path> SaveToGallery(const image::Image& picture, const std::string& album);
+    Result<std::filesystem::path> SharePicture(const image::Image& picture, const std::string& message);
 
     std::vector<Shared> SharedItems() const;
     const std::filesystem::path& GalleryFolder() const { return folder_; }
 
 private:
-    Result<std::filesystem::path> WriteNew(const Texture& picture, const std::filesystem::path& dir);
+    Result<std::filesystem::path> WriteNew(const image::Image& picture, const std::filesystem::path& dir);
 
     std::filesystem::path folder_;
     mutable std::mutex mutex_;

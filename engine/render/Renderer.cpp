@@ -14,6 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Texture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/GraphicCache.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -182,6 +184,117 @@ void DrawText(cairo_t* cr, const Text& label, Rect r, float alpha) {
     }
 }
 
+
+// Whether every pixel of a copy is opaque (premultiplied ARGB32: alpha in the top byte).
+bool Opaque(cairo_surface_t* s) {
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    uint32_t all = 0xFF000000u;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < w; ++x) all &= row[x];
+        if ((all & 0xFF000000u) != 0xFF000000u) return false;
+    }
+    return true;
+}
+
+// Draws one graphic with cairo's current matrix as its local space; alpha is the canvas groups'.
+void PaintGraphic(cairo_t* cr, TextureSurfaceCache* cache, const Graphic& g, Rect r, float alpha) {
+    if (auto* img = dynamic_cast<const Image*>(&g))
+        DrawImage(cr, cache, *img, r, alpha);
+    else if (auto* raw = dynamic_cast<const RawImage*>(&g))
+        DrawRawImage(cr, cache, *raw, r, alpha);
+    else if (auto* text = dynamic_cast<const Text*>(&g))
+        DrawText(cr, *text, r, alpha);
+}
+
+template <class T>
+void Append(std::string& key, const T& v) {
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+void AppendTexture(std::string& key, const Texture* tex) {
+    if (!tex) {
+        Append(key, uint64_t(0));
+        return;
+    }
+    Append(key, tex->id());
+    Append(key, tex->version());
+    Append(key, tex->width);
+    Append(key, tex->height);
+    Append(key, tex->rgba.data());
+    Append(key, tex->rgba.size());
+    Append(key, tex->wrap);
+}
+
+// Everything that shapes a graphic's pixels in its own drawn copy: what it shows, its colour, its
+// rect (not its turn and scale, compared apart; not where it lands; not the groups' alpha).
+// False for something that draws nothing.
+bool GraphicKey(const Graphic& g, Rect r, std::string& key) {
+    key.clear();
+    Append(key, r);
+    Append(key, g.color);
+    if (auto* img = dynamic_cast<const Image*>(&g)) {
+        key += 'I';
+        const Sprite* sprite = img->activeSprite().get();
+        AppendTexture(key, sprite ? sprite->texture.get() : nullptr);
+        if (sprite) Append(key, sprite->rect);
+        Append(key, img->type);
+        Append(key, img->fillMethod);
+        Append(key, img->fillOrigin);
+        Append(key, img->fillClockwise);
+        Append(key, img->fillAmount);
+        Append(key, img->preserveAspect);
+        return true;
+    }
+    if (auto* raw = dynamic_cast<const RawImage*>(&g)) {
+        key += 'R';
+        AppendTexture(key, raw->texture.get());
+        Append(key, raw->uvRect);
+        return true;
+    }
+    if (auto* text = dynamic_cast<const Text*>(&g)) {
+        if (text->text().empty() || text->fontSize <= 0) return false;
+        key += 'T';
+        Append(key, text->fontStyle);
+        Append(key, text->fontSize);
+        Append(key, text->alignment);
+        Append(key, text->lineSpacing);
+        Append(key, text->font.size());
+        key += text->font;
+        key += text->text();
+        return true;
+    }
+    return false;
+}
+
+// The part of a graphic's own space that it can cover: its rect, and for a label the lines as they
+// are laid out (they may run past the rect), with room for antialiased edges and glyph overhangs.
+Rect LocalBounds(const Graphic& g, Rect r, const cairo_matrix_t& cm) {
+    // Upright pictures and fills need no room for antialiased edges: their copy then has no
+    // transparent frame, and an opaque one is laid down as a plain copy of its rows.
+    float pad = cm.xy == 0 && cm.yx == 0 ? 0 : 1;
+    if (auto* label = dynamic_cast<const Text*>(&g)) {
+        static cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        cairo_t* cr = cairo_create(scratch);
+        bool bold = label->fontStyle == Text::FontStyle::Bold || label->font.find("Bold") != std::string::npos;
+        cairo_set_font_face(cr, fonts::Face(label->font, bold));
+        cairo_set_font_size(cr, label->fontSize);
+        cairo_font_extents_t fe;
+        cairo_font_extents(cr, &fe);
+        auto lines = WrapLines(cr, label->text(), std::max(1.0f, r.width));
+        double widest = 0;
+        for (const auto& line : lines) widest = std::max(widest, Advance(cr, line));
+        cairo_destroy(cr);
+        const double total = fe.height * label->lineSpacing * double(lines.size()) + fe.height;
+        const float extraW = float(std::max(0.0, widest - r.width));
+        const float extraH = float(std::max(0.0, total - r.height));
+        r = {r.x - extraW, r.y - extraH, r.width + 2 * extraW, r.height + 2 * extraH};
+        pad = label->fontSize * 0.5f + 2;
+    }
+    return {r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad};
+}
 }  // namespace
 
 void DrawContext::FillRect(Rect sr, Color c) {
@@ -303,13 +416,14 @@ void Renderer::Draw() {
             cairo_restore(cr);
         }
     }
-    pass_ = {cr_, height_, false, {}};
+    pass_ = {cr_, width_, height_, false, {}, nullptr};
     const auto& roots = engine_.RootTransforms();
     for (size_t i = 0; i < roots.size(); ++i) DrawTree(*roots[i], nullptr, 1.0f);
     cairo_surface_flush(surface_);
     for (Camera* camera : Camera::Enabled())
         if (camera->isActiveAndEnabled()) DrawCamera(*camera);
     textures_.EndFrame();
+    graphics_.EndFrame();
     ++frames_;
 }
 
@@ -330,7 +444,7 @@ void Renderer::DrawCamera(Camera& camera) {
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     const Pass screen = pass_;
-    pass_ = {cr, target->height, true, Compose(fit, *toLocal)};
+    pass_ = {cr, target->width, target->height, true, Compose(fit, *toLocal), &camera};
     if (GameObject* subject = camera.subject.get())
         DrawTree(subject->transform(), nullptr, 1.0f);
     else
@@ -386,22 +500,117 @@ void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha
     }
     for (auto& c : go.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->enabled()) continue;
-        cairo_save(cr);
-        if (SetLocalMatrix(cr, m, height)) {
-            if (auto* img = dynamic_cast<Image*>(g))
-                DrawImage(cr, &textures_, *img, r, alpha);
-            else if (auto* raw = dynamic_cast<RawImage*>(g))
-                DrawRawImage(cr, &textures_, *raw, r, alpha);
-            else if (auto* text = dynamic_cast<Text*>(g))
-                DrawText(cr, *text, r, alpha);
-        }
-        cairo_new_path(cr);
-        cairo_restore(cr);
+        if (g && g->enabled()) DrawGraphic(*g, m, r, alpha);
     }
     const auto& kids = t.children();
     for (size_t i = 0; i < kids.size(); ++i) DrawTree(*kids[i], &world, alpha);
     if (clip) cairo_restore(cr);
+}
+
+void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float alpha) {
+    cairo_t* cr = pass_.cr;
+    if (std::fabs(m.Determinant()) < 1e-9f) return;
+    // Local space (y up) onto the device (y down), landing on a whole pixel: a graphic that moves
+    // without turning keeps the same pixels, and its copy stays valid.
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, -m.b, m.c, -m.d, std::round(m.tx), std::round(pass_.height - m.ty));
+    const int ox = int(cm.x0), oy = int(cm.y0);
+    std::string& key = keyScratch_;
+    if (!GraphicKey(g, r, key)) return;
+    // Wholly off the pass: nothing to draw (a label's lines may run past its rect, so it gets room).
+    {
+        float mx = 1, my = 1;
+        if (auto* label = dynamic_cast<const Text*>(&g)) {
+            mx = label->fontSize * 2;
+            my = std::max(r.height, label->fontSize * label->lineSpacing * 4);
+        }
+        const Rect b{r.x - mx, r.y - my, r.width + 2 * mx, r.height + 2 * my};
+        double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+        for (Vec2 p : {Vec2{b.x, b.y}, Vec2{b.xMax(), b.y}, Vec2{b.x, b.yMax()}, Vec2{b.xMax(), b.yMax()}}) {
+            const double dx = cm.xx * p.x + cm.xy * p.y + cm.x0, dy = cm.yx * p.x + cm.yy * p.y + cm.y0;
+            x0 = std::min(x0, dx), y0 = std::min(y0, dy), x1 = std::max(x1, dx), y1 = std::max(y1, dy);
+        }
+        if (x0 >= pass_.width || y0 >= pass_.height || x1 <= 0 || y1 <= 0) return;
+    }
+    // An upright plain rectangle is as quick to fill as to copy: it keeps no copy.
+    if (auto* img = dynamic_cast<const Image*>(&g);
+        img && !img->activeSprite() && img->type == Image::Type::Simple && cm.xy == 0 && cm.yx == 0) {
+        cairo_save(cr);
+        cairo_set_matrix(cr, &cm);
+        PaintGraphic(cr, &textures_, g, r, alpha);
+        cairo_new_path(cr);
+        cairo_restore(cr);
+        return;
+    }
+    GraphicCache::Entry& e = graphics_.Find(g, pass_.tag);
+    const long long frame = graphics_.frame();
+    bool straight = e.tooLarge;
+    // A turn or scale that moves no corner of the rect by more than a quarter pixel keeps the copy.
+    const double extent = std::max(std::fabs(r.x), std::fabs(r.xMax())) + std::max(std::fabs(r.y), std::fabs(r.yMax()));
+    const double drift = std::max({std::fabs(cm.xx - e.matrix[0]), std::fabs(cm.yx - e.matrix[1]),
+                                   std::fabs(cm.xy - e.matrix[2]), std::fabs(cm.yy - e.matrix[3])});
+    if (e.key != key || drift * extent > 0.25) {
+        e.matrix = {cm.xx, cm.yx, cm.xy, cm.yy};
+        // Changing in frames one after another: drawn straight until it holds still.
+        straight = e.lastChange == frame - 1;
+        e.key = key;
+        e.lastChange = frame;
+        e.tooLarge = false;
+        graphics_.SetSurface(e, nullptr, 0, 0);
+    }
+    if (!straight && !e.surface) {
+        // The copy's extent: the local bounds through the turn and scale, in whole pixels.
+        const Rect b = LocalBounds(g, r, cm);
+        double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+        for (Vec2 p : {Vec2{b.x, b.y}, Vec2{b.xMax(), b.y}, Vec2{b.x, b.yMax()}, Vec2{b.xMax(), b.yMax()}}) {
+            const double dx = cm.xx * p.x + cm.xy * p.y, dy = cm.yx * p.x + cm.yy * p.y;
+            x0 = std::min(x0, dx), y0 = std::min(y0, dy), x1 = std::max(x1, dx), y1 = std::max(y1, dy);
+        }
+        const double w = std::ceil(x1) - std::floor(x0), h = std::ceil(y1) - std::floor(y0);
+        const double screenArea = double(width_) * height_;
+        if (!(w > 0 && h > 0) || w > 8192 || h > 8192 || w * h > 4 * screenArea) {
+            e.tooLarge = true;
+            straight = true;
+        } else {
+            const int ix = int(std::floor(x0)), iy = int(std::floor(y0));
+            // Wholly off the pass: nothing to draw yet (the copy is made once it shows).
+            if (ox + ix >= pass_.width || oy + iy >= pass_.height || ox + ix + int(w) <= 0 || oy + iy + int(h) <= 0)
+                return;
+            cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+            cairo_t* ccr = cairo_create(copy);
+            cairo_matrix_t local = cm;
+            local.xx = e.matrix[0], local.yx = e.matrix[1], local.xy = e.matrix[2], local.yy = e.matrix[3];
+            local.x0 = -ix;
+            local.y0 = -iy;
+            cairo_set_matrix(ccr, &local);
+            PaintGraphic(ccr, &textures_, g, r, 1.0f);
+            cairo_destroy(ccr);
+            cairo_surface_flush(copy);
+            graphics_.SetSurface(e, copy, ix, iy);
+            e.opaque = Opaque(copy);
+        }
+    }
+    cairo_save(cr);
+    if (straight) {
+        cairo_set_matrix(cr, &cm);
+        PaintGraphic(cr, &textures_, g, r, alpha);
+    } else {
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, e.surface, ox + e.x0, oy + e.y0);
+        if (alpha >= 1 && e.opaque) {
+            // A plain copy of the rows, bounded by the copy itself (SOURCE would clear the rest).
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_rectangle(cr, ox + e.x0, oy + e.y0, cairo_image_surface_get_width(e.surface),
+                            cairo_image_surface_get_height(e.surface));
+            cairo_fill(cr);
+        } else if (alpha >= 1) {
+            cairo_paint(cr);
+        }
+        else
+            cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_new_path(cr);
+    cairo_restore(cr);
 }
 
 namespace {

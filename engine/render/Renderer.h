@@ -19,6 +19,10 @@
 //
 // Drawing can be switched off (SetEnabled(false)); the framebuffer then keeps the last frame.
 //
+// Each graphic lands on a whole pixel. It is drawn once, turned and scaled, into a copy of its own
+// that later frames lay down as they are while its look holds (GraphicCache); what changes every
+// frame is drawn straight.
+//
 // Textures are converted for cairo once per change, not once per draw (TextureSurfaceCache, keyed
 // by texture id and version): code that writes a texture's `rgba` directly must call
 // MarkChanged() on it, or the next frames may still show the old pixels.
@@ -36,6 +40,7 @@
 #include "engine/core/Math.h"
 #include "engine/formats/Image.h"
 #include "engine/render/DrawContext.h"
+#include "engine/render/GraphicCache.h"
 #include "engine/render/TextureSurfaceCache.h"
 #include "engine/ui/UiGeometry.h"
 
@@ -45,6 +50,7 @@ namespace engine {
 
 class Camera;
 class Engine;
+class Graphic;
 class RectTransform;
 
 class Renderer : public EngineSystem<Renderer> {
@@ -64,6 +70,7 @@ public:
     void Draw();
     long long framesDrawn() const { return frames_; }
     const TextureSurfaceCache& textureCache() const { return textures_; }
+    const GraphicCache& graphicCache() const { return graphics_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -92,10 +99,12 @@ private:
     // Where DrawTree draws: the screen, or a camera's target with the screen-to-target map.
     struct Pass {
         cairo_t* cr = nullptr;
-        int height = 0;
+        int width = 0, height = 0;
         bool hasView = false;
         Affine2D view;
+        const void* tag = nullptr;  // the camera drawing it; null for the screen
     };
+    void DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float alpha);
     Pass pass_;
 
     Engine& engine_;
@@ -109,6 +118,8 @@ private:
     };
     std::vector<Background> backgrounds_;
     TextureSurfaceCache textures_;
+    GraphicCache graphics_;
+    std::string keyScratch_;
     int nextBackground_ = 1;
     long long frames_ = 0;
 };

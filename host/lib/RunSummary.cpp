@@ -13,6 +13,25 @@ std::string Seconds(double t) {
 }
 }  // namespace
 
+std::string RunSummary::FrameLine(const SceneFrames& f) const {
+    const auto& t = f.steps;
+    char buf[320];
+    const double fps = f.clockSeconds > 0 ? double(t.frames) / f.clockSeconds : 0;
+    // On the virtual clock the frame rate is fixed; what the steps alone would allow says more.
+    char rate[96];
+    if (realTime)
+        std::snprintf(rate, sizeof rate, "%.1f fps", fps);
+    else
+        std::snprintf(rate, sizeof rate, "%.1f fps of virtual time (steps alone %.0f fps)", fps,
+                      t.totalSeconds > 0 ? double(t.frames) / t.totalSeconds : 0.0);
+    std::snprintf(buf, sizeof buf,
+                  "%d %s: %lld frames, %s, step median %.2f ms, p99 %.2f ms, max %.2f ms, "
+                  "over 16.67 ms: %lld, over 33 ms: %lld",
+                  f.buildIndex, f.name.empty() ? "(no scene)" : f.name.c_str(), t.frames, rate, t.medianMs, t.p99Ms,
+                  t.maxMs, t.over60Hz, t.over30Hz);
+    return buf;
+}
+
 std::string RunSummary::Text() const {
     std::ostringstream s;
     s << "summary\n";
@@ -26,6 +45,9 @@ std::string RunSummary::Text() const {
     s << "scenes opened: " << scenes.size() << "\n";
     for (const auto& sc : scenes)
         s << "  " << Seconds(sc.time) << "  " << sc.buildIndex << " " << sc.name << "\n";
+
+    s << "frames by scene (each step on the wall clock):\n";
+    for (const auto& f : frameTimes) s << "  " << FrameLine(f) << "\n";
 
     s << "host calls: " << hostCalls.size() << "\n";
     for (const auto& c : hostCalls)

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameTimes.h"
+
 namespace qorvote::host {
 
 struct RunSummary {
@@ -26,6 +28,15 @@ struct RunSummary {
         std::vector<std::string> args;
     };
 
+    // The frames that ended in one scene (a frame that opens a scene counts to the new one): each
+    // Engine::Step on the wall clock, and the time the run's clock moved on in them.
+    struct SceneFrames {
+        int buildIndex = -1;
+        std::string name;
+        double clockSeconds = 0;
+        engine::FrameTimes::Stats steps;
+    };
+
     std::string build;
     double seconds = 0;           // time the module ran
     long long frames = 0;
@@ -37,6 +48,7 @@ struct RunSummary {
     bool serverKnown = false;     // the embedded server: its counts below are real
 
     std::vector<SceneOpened> scenes;
+    std::vector<SceneFrames> frameTimes;                 // in the order the scenes first ran
     std::vector<HostCall> hostCalls;
     std::vector<Intent> intents;
     std::vector<std::filesystem::path> gallery;          // files saved to the gallery
@@ -54,6 +66,8 @@ struct RunSummary {
     std::string lastLogLine;
 
     std::string Text() const;
+    // One scene's frame line: "3 MatchVote: 600 frames, 59.9 fps, step median ...".
+    std::string FrameLine(const SceneFrames& f) const;
 };
 
 }  // namespace qorvote::host

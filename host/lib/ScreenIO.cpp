@@ -1,7 +1,13 @@
 #include "host/lib/ScreenIO.h"
 
+#include <chrono>
 #include <cstdio>
 #include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Workers.h"
+#include "engine/device/Storage.h"
+#include "engine/formats/Image.h"
 
 namespace qorvote::host {
 
@@ -38,6 +44,17 @@ void ScreenIO::Play(const engine::InputScript& script, double startTime) {
 engine::Status ScreenIO::SavePng(const std::filesystem::path& file) const {
     if (ui_.renderer.framesDrawn() == 0) return engine::Fail("nothing has been drawn yet");
     if (!ui_.renderer.SavePng(file.string())) return engine::Fail("cannot write the file");
+    return engine::Ok();
+}
+
+engine::Status ScreenIO::SavePngLater(const std::filesystem::path& file) const {
+    if (ui_.renderer.framesDrawn() == 0) return engine::Fail("nothing has been drawn yet");
+    // The copy of the frame is quick; encoding it takes several frames' time, so a worker does it.
+    engine::Workers::Start(std::chrono::seconds(30), [file, frame = ui_.renderer.Framebuffer()] {
+        auto png = engine::image::EncodePng(frame);
+        if (png.empty() || !engine::Storage::WriteFileAtomically(file, png).ok())
+            engine::LogWarning("screenshot " + file.string() + " failed: cannot write the file");
+    });
     return engine::Ok();
 }
 

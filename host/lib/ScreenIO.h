@@ -25,6 +25,9 @@ public:
 
     void Play(const engine::InputScript& script, double startTime);
     engine::Status SavePng(const std::filesystem::path& file) const;
+    // The frame copied now, encoded and written by a worker (Workers::WaitAll() waits for it); a
+    // failure to write is logged as a warning.
+    engine::Status SavePngLater(const std::filesystem::path& file) const;
     // The script's events that have started by `now`, one line each with its time
     // ("1.00s tap 540 1700").
     std::vector<std::string> Played(double now) const;

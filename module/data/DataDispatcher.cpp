@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 #include "engine/device/Device.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/Ascii.h"
+#include "engine/formats/Image.h"
 #include "engine/formats/Json.h"
 #include "module/common/Addresses.h"
 #include "module/common/Settings.h"
@@ -193,9 +196,11 @@ void DataDispatcher::OnPotsMessageReceived(const std::string& message) {
 
 void DataDispatcher::StartImageDownloads(const TargetsDataModel& feed, bool seasonFeed) {
     for (const auto& game : feed.targets) {
+        std::vector<const std::string*> pictures;
         for (const auto& candidate : game.responses)
-            if (!candidate.metaData.playerName.empty())
-                StartRoutine(GetTexture2DFromURL(candidate.metaData.playerImage));
+            if (!candidate.metaData.playerName.empty()) pictures.push_back(&candidate.metaData.playerImage);
+        for (size_t i = 0; i < pictures.size(); ++i)
+            if (i < kPicturesAhead || i + kPicturesAhead >= pictures.size()) RequestImage(*pictures[i]);
         const auto& away = game.metaData.awayTeam;
         const auto& home = game.metaData.homeTeam;
         if (!seasonFeed) {
@@ -214,6 +219,13 @@ void DataDispatcher::StartImageDownloads(const TargetsDataModel& feed, bool seas
     } else {
         StartRoutine(GetTexture2DFromURL(Addresses::Url(Addresses::SeasonMultipleWinners)));
     }
+}
+
+void DataDispatcher::RequestImage(const std::string& url) {
+    if (UltimateHeadshotLookup.count(url) ||
+        std::find(CurrentlyDownloading.begin(), CurrentlyDownloading.end(), url) != CurrentlyDownloading.end())
+        return;
+    StartRoutine(GetTexture2DFromURL(url));
 }
 
 std::string DataDispatcher::MatchLogoUrl(std::string_view code) { return LogoUrl(code, "dark"); }
@@ -322,8 +334,16 @@ engine::Routine DataDispatcher::GetTexture2DFromURL(std::string url) {
     // Only a real picture goes to the device: a failed download shows the placeholder for this
     // run but is tried again at the next one.
     if (!answer.ok() || texture->isPlaceholder) co_return;
-    LogStorageFailure(storage.Delete(entry));
-    LogStorageFailure(storage.SaveImage(entry, *texture));
+    // Encoding the PNG and syncing it to the disk take longer than a frame: a worker does both,
+    // from its own copy of the pixels. A copy half written is never read (it lands by rename).
+    engine::Workers::Start(std::chrono::seconds(10), [storage, entry, picture = engine::ImageFromTexture(*texture)] {
+        LogStorageFailure(storage.Delete(entry));
+        auto png = engine::image::EncodePng(picture);
+        if (png.empty())
+            engine::LogWarning("cannot encode entry " + entry + " as PNG");
+        else
+            LogStorageFailure(storage.SaveBytes(entry, png));
+    });
 }
 
 engine::Routine DataDispatcher::GetBgAndInstructionsTexture2DFromURL(std::string bgURL,

@@ -72,6 +72,13 @@ public:
 
     // Brings one image into the cache (an empty address means the loading picture).
     engine::Routine GetTexture2DFromURL(std::string url);
+    // A picture a card is about to show: fetched unless it is cached or on its way already.
+    void RequestImage(const std::string& url);
+
+    // A feed's candidate pictures fetched when it arrives: this many from each end of each
+    // game's list (the wheel starts at the first and turns either way); the rest are fetched
+    // as the cards come to show them.
+    static constexpr size_t kPicturesAhead = 12;
     // The season vote's two pictures; BgDownloaded only when both arrived.
     engine::Routine GetBgAndInstructionsTexture2DFromURL(std::string bgURL, std::string instructionURL);
 

@@ -18,6 +18,13 @@ void PlayerCarouselCardView::OnEnable() {
     if (auto* marker = PlayerHighlightCard::Instance())
         marker->Voted.Add(*this, [this](const std::string& responseID) { OnVoted(responseID); });
     InvokeRepeating("UpdateView", 1, 1, [this] { UpdateView(); });
+    if (auto* dispatcher = DataDispatcher::Instance())
+        dispatcher->ImageReady.Add(*this, [this](const std::string& url) {
+            if (!headshot || !CurrentDataModel || CurrentDataModel->HeadShotURL != url) return;
+            if (auto it = DataDispatcher::UltimateHeadshotLookup.find(url);
+                it != DataDispatcher::UltimateHeadshotLookup.end() && it->second)
+                headshot->texture = it->second;
+        });
 }
 
 void PlayerCarouselCardView::OnSetDataModel(const PlayerCarouselCardModelPtr& model) {
@@ -37,6 +44,8 @@ void PlayerCarouselCardView::OnSetDataModel(const PlayerCarouselCardModelPtr& mo
     const auto& cache = DataDispatcher::UltimateHeadshotLookup;
     if (auto it = cache.find(*model->HeadShotURL); it != cache.end() && it->second && headshot)
         headshot->texture = it->second;
+    else if (auto* dispatcher = DataDispatcher::Instance())
+        dispatcher->RequestImage(*model->HeadShotURL);  // a feed's far candidates come when shown
     if (playerPosition) playerPosition->SetText(model->Position);
     OnSetVote(model->VoteScore);
 }

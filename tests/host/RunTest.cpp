@@ -46,6 +46,12 @@ TEST_F(Run, DispatcherWithoutFeatureStaysOnSceneZero) {
     EXPECT_NE(summary.find("1  /qor/shared/Unity/LanguageFacePaint.xml"), std::string::npos);
     EXPECT_NE(summary.find("votes received: 0"), std::string::npos);
     EXPECT_NE(summary.find("(fresh)"), std::string::npos);
+    // Every frame counts to the scene it ended in, with the step times a person would feel.
+    EXPECT_TRUE(std::regex_search(summary, std::regex("frames by scene \\(each step on the wall clock\\):\n"
+                                                      "  0 \\S+: 120 frames, 60\\.0 fps of virtual time \\(steps "
+                                                      "alone \\d+ fps\\), step median [0-9.]+ ms, p99 [0-9.]+ ms, "
+                                                      "max [0-9.]+ ms, over 16\\.67 ms: \\d+, over 33 ms: \\d+\n")))
+        << summary;
 
     // The texts of the locale's language reached the store of the fresh data folder.
     EXPECT_EQ(Prefs(out / "data", {"get", "SplashText"}).out, EnglishText("SplashText") + "\n");

@@ -146,7 +146,9 @@ public:
                 if (engine::Device::Http().InFlight() > 0) engine::Device::Http().Drain();
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
             }
+            const double before = engine_.time();
             runner.Frame();
+            CountFrame(runner.lastStepSeconds(), engine_.time() - before);
             if (window_) window_->Show(screen_.renderer());
             logTime_ = engine_.time();
             CollectCalls();
@@ -158,9 +160,29 @@ public:
         }
         if (status) status->Clear();
         if (o_.screenshotAtEnd) TakeShot(engine_.time());
+        for (auto& f : frames_) {
+            sum_.frameTimes.push_back({f.buildIndex, f.name, f.clockSeconds, f.steps.Summary()});
+        }
     }
 
 private:
+    struct SceneSteps {
+        int buildIndex;
+        std::string name;
+        double clockSeconds = 0;
+        engine::FrameTimes steps;
+    };
+
+    void CountFrame(double stepSeconds, double clockSeconds) {
+        const int index = engine_.activeSceneIndex();
+        const std::string name = index < 0 ? "" : engine_.activeSceneName();
+        auto it = std::find_if(frames_.begin(), frames_.end(),
+                               [&](const SceneSteps& f) { return f.buildIndex == index && f.name == name; });
+        if (it == frames_.end()) it = frames_.insert(frames_.end(), SceneSteps{index, name, 0, {}});
+        it->steps.Add(stepSeconds);
+        it->clockSeconds += clockSeconds;
+    }
+
     void TakeShot(double t) {
         if (o_.layoutCheck) return CheckScreen(t);
         fs::path dir = o_.outDir / "screenshots";
@@ -169,7 +191,7 @@ private:
         char name[64];
         std::snprintf(name, sizeof name, "shot-%02zu-at-%.2fs.png", sum_.screenshots.size() + 1, t);
         fs::path file = dir / name;
-        if (auto saved = screen_.SavePng(file); saved.ok())
+        if (auto saved = screen_.SavePngLater(file); saved.ok())
             sum_.screenshots.push_back(file);
         else
             engine::LogWarning("screenshot " + file.string() + " failed: " + saved.error());
@@ -220,6 +242,7 @@ private:
     bool windowClosed_ = false;
     std::vector<double> shotTimes_;
     size_t nextShot_ = 0;
+    std::vector<SceneSteps> frames_;
     size_t callsSeen_ = 0;
     size_t intentsSeen_ = 0;
     std::set<std::string> seenFindings_;
@@ -239,6 +262,11 @@ void RecordEnd(const engine::Engine& engine, const HostClasses& host, const Scre
     for (const auto& s : engine::Device::Share().SharedItems()) sum.shared.emplace_back(s.file, s.message);
     sum.browserOpened = engine::Device::Browser().Opened();
     if (scripted) sum.scriptEvents = screen.Played(engine.time());
+    // Screenshots are written by workers (waited for before this): only those on the disk count.
+    std::erase_if(sum.screenshots, [](const fs::path& p) {
+        std::error_code ec;
+        return !fs::exists(p, ec);
+    });
     if (auto* embedded = server.embedded()) {
         sum.requests = embedded->RequestCounts();
         for (const auto& v : embedded->Votes()) sum.votes.push_back(VoteLine(v));

@@ -1,11 +1,13 @@
 #include "module/facepaint/Facepaint/NativeShare.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/base/Files.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 #include "engine/device/Device.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/Image.h"
@@ -25,6 +27,9 @@ namespace qorvote::Facepaint {
 namespace fs = std::filesystem;
 
 namespace {
+// A worker writing a picture gives up after this (a disk that hangs longer loses the picture).
+constexpr std::chrono::seconds kWriteLimit{10};
+
 void FreeAssets() {
     engine::Resources::UnloadUnusedAssets();
     engine::GC::Collect();
@@ -109,8 +114,11 @@ engine::Routine NativeShare::TakeSnapshot() {
 
 void NativeShare::SaveToCameraRoll() {
     if (!texture) return;  // the snapshot was dropped by a failed share: nothing to save
-    auto saved = engine::Device::Share().SaveToGallery(*texture, kAlbum);
-    if (!saved.ok()) engine::LogWarning("Gallery save failed: " + saved.error());
+    // Encoding the PNG takes longer than a frame: a worker writes it from a copy of the pixels.
+    engine::Workers::Start(kWriteLimit, [picture = engine::ImageFromTexture(*texture)] {
+        auto saved = engine::Device::Share().SaveToGallery(picture, kAlbum);
+        if (!saved.ok()) engine::LogWarning("Gallery save failed: " + saved.error());
+    });
     StartRoutine(ShowFinished());
 }
 
@@ -138,8 +146,10 @@ void NativeShare::Share() {
 
 void NativeShare::ShareWithText(const std::string& text) {
     engine::Device::Clipboard().SetText(text);
-    auto shared = engine::Device::Share().SharePicture(*texture, "");
-    if (!shared.ok()) engine::LogWarning("Share failed: " + shared.error());
+    engine::Workers::Start(kWriteLimit, [picture = engine::ImageFromTexture(*texture)] {
+        auto shared = engine::Device::Share().SharePicture(picture, "");
+        if (!shared.ok()) engine::LogWarning("Share failed: " + shared.error());
+    });
 }
 
 void NativeShare::Close() {

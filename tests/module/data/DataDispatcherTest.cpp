@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DataFixture.h"
+#include "engine/core/Workers.h"
 #include "engine/device/Device.h"
 #include "engine/formats/Json.h"
 #include "module/common/PrefKeys.h"
@@ -195,6 +196,7 @@ TEST_F(DataDispatcherTest, ImageAskedTwiceDuringItsDownloadIsFetchedOnce) {
     auto texture = DataDispatcher::UltimateHeadshotLookup.at(url);
     EXPECT_EQ(texture->width, 4);
     EXPECT_EQ(texture->wrap, engine::WrapMode::Clamp);
+    engine::Workers::WaitAll();  // the device copy is written off the main thread
     EXPECT_TRUE(Storage().Exists(DataDispatcher::HeadshotEntry(url)));
 
     // Asked again while cached: nothing happens.
@@ -209,6 +211,7 @@ TEST_F(DataDispatcherTest, DeviceCopyIsUsedWhenTheMemoryCacheIsEmpty) {
     auto scene = BuildScene();
     scene.dispatcher->StartRoutine(scene.dispatcher->GetTexture2DFromURL(url));
     ASSERT_TRUE(FramesUntil([&] { return DataDispatcher::UltimateHeadshotLookup.count(url) > 0; }));
+    engine::Workers::WaitAll();
 
     // A later run: the memory cache starts empty, the device still has the picture.
     DataDispatcher::UltimateHeadshotLookup.clear();
@@ -272,6 +275,31 @@ TEST_F(DataDispatcherTest, MatchFeedAsksHeadshotsOfNamedCandidatesAndBothLogosEv
     EXPECT_TRUE(DataDispatcher::UltimateHeadshotLookup.count(Url("/qor/shared/logos/esp__dark.png")));
     // No configuration yet: the multiple-winners icon falls back to the loading picture.
     EXPECT_EQ(server->RequestCount("/ivh/shared/ivh_stg/images/frost_predictor/team_loading.png"), 1);
+}
+
+TEST_F(DataDispatcherTest, ALongListFetchesThePicturesAtItsEndsAndTheRestWhenACardAsks) {
+    // 40 named candidates: the first and last kPicturesAhead come with the feed.
+    const size_t n = 40, ahead = DataDispatcher::kPicturesAhead;
+    std::string responses;
+    for (size_t i = 0; i < n; ++i)
+        responses += std::string(i ? "," : "") + R"({"metaData":{"playerName":"P)" + std::to_string(i) +
+                     R"(","playerImage":")" + Url("/qor/test/p" + std::to_string(i) + ".png") + R"("}})";
+    auto scene = BuildScene();
+    scene.dispatcher->OnMessageReceived(R"({"targets":[{"targetName":"a","responses":[)" + responses + "]}]}");
+    ASSERT_TRUE(FramesUntil([&] { return DataDispatcher::CurrentlyDownloading.empty(); }));
+    for (size_t i = 0; i < n; ++i) {
+        const bool early = i < ahead || i + ahead >= n;
+        EXPECT_EQ(server->RequestCount("/qor/test/p" + std::to_string(i) + ".png"), early ? 1 : 0) << i;
+    }
+
+    // A card that comes to show a far candidate asks for it once, however often it asks.
+    const std::string far = Url("/qor/test/p20.png");
+    scene.dispatcher->RequestImage(far);
+    scene.dispatcher->RequestImage(far);
+    ASSERT_TRUE(FramesUntil([&] { return DataDispatcher::UltimateHeadshotLookup.count(far) > 0; }));
+    scene.dispatcher->RequestImage(far);
+    FramesFor(0.1);
+    EXPECT_EQ(server->RequestCount("/qor/test/p20.png"), 1);
 }
 
 TEST_F(DataDispatcherTest, SeasonFeedAsksWhiteLogosOnlyForGamesWithACode) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Workers.h"
 #include "engine/device/camera/CameraSource.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/FileName.h"
@@ -141,12 +142,14 @@ TEST_F(NativeShareTest, SaveAndShare) {
     EXPECT_EQ(share->MediaSaveText->text(), "Saved!");
     runner.RunFor(1.6);
     EXPECT_FALSE(share->MediaSaveText->gameObject().activeSelf());
+    engine::Workers::WaitAll();  // the picture is encoded and written off the main thread
     fs::path album = engine::Device::Share().GalleryFolder() / *engine::SafeFileName("Veza Zaviz");
     ASSERT_TRUE(fs::is_directory(album));
     EXPECT_EQ(std::distance(fs::directory_iterator(album), fs::directory_iterator()), 1);
 
     share->Share();
     EXPECT_EQ(engine::Device::Clipboard().Text(), "#red #paint");
+    engine::Workers::WaitAll();
     auto items = engine::Device::Share().SharedItems();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].message, "");

@@ -1,0 +1,145 @@
+// Graphics are drawn once into copies of their own and laid down while their look holds: what
+// the screen shows is the same as drawing them afresh, only the work is not done again.
+#include "UiFixture.h"
+
+#include "engine/render/GraphicCache.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+using namespace uitest;
+using engine::Color;
+using engine::Rect;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Rgb& c) { return o << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+engine::TexturePtr Plain(int w, int h, Rgb c) {
+    auto t = std::shared_ptr<engine::Texture>(new engine::Texture);
+    t->width = w;
+    t->height = h;
+    for (int i = 0; i < w * h; ++i) t->rgba.insert(t->rgba.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), 255});
+    return t;
+}
+
+}  // namespace
+
+class GraphicCacheTest : public UiTest {
+protected:
+    GraphicCacheTest() { ui.renderer.SetEnabled(true); }
+
+    Rgb Px(float x, float y) {
+        auto img = ui.renderer.ReadPixels({x, y, 1, 1});
+        return {img.rgba[0], img.rgba[1], img.rgba[2]};
+    }
+    long long Made() const { return ui.renderer.graphicCache().copiesMade(); }
+    const engine::GraphicCache& cache() const { return ui.renderer.graphicCache(); }
+};
+
+TEST_F(GraphicCacheTest, AStillOrMovingPictureIsDrawnOnceAndShowsWhereItIs) {
+    auto& img = ImageBox("picture", {100, 100, 200, 200}, nullptr, Color(1, 0, 0));
+    img.sprite = engine::Sprite::Create(Plain(4, 4, {255, 255, 255}));
+    auto& label = Box("label", {100, 400, 400, 100}).AddComponent<engine::Text>();
+    label.SetText("Matchday 3");
+    label.fontSize = 40;
+    Frames(1);
+    const long long made = Made();
+    EXPECT_EQ(made, 2);
+    Frames(5);
+    EXPECT_EQ(Made(), made) << "nothing changed, nothing drawn again";
+    EXPECT_EQ(Px(200, 200), (Rgb{255, 0, 0}));
+
+    // Moved, even by a fraction: the same copy at the nearest whole pixel.
+    auto& t = img.gameObject().transform();
+    for (float x : {300.0f, 450.4f, 451.0f}) {
+        t.anchoredPosition = {x, 100};
+        Frames(1);
+        EXPECT_EQ(Made(), made) << x;
+        const float left = std::round(x);
+        EXPECT_EQ(Px(left + 1, 150), (Rgb{255, 0, 0})) << x;
+        EXPECT_EQ(Px(left - 1, 150), (Rgb{0, 0, 0})) << x;
+        EXPECT_EQ(Px(left + 201, 150), (Rgb{0, 0, 0})) << x;
+    }
+
+    // A new look (colour, text) is a new copy once.
+    img.color = Color(0, 1, 0);
+    label.SetText("Matchday 4");
+    Frames(3);
+    EXPECT_EQ(Made(), made + 2);
+    EXPECT_EQ(Px(t.anchoredPosition.x + 100, 150), (Rgb{0, 255, 0}));
+}
+
+TEST_F(GraphicCacheTest, TurningPicturesAreDrawnStraightUntilTheyHoldStill) {
+    auto& img = ImageBox("card", {400, 800, 300, 100});
+    img.sprite = engine::Sprite::Create(Plain(4, 4, {255, 255, 255}));
+    auto& t = img.gameObject().transform();
+    t.pivot = {0.5f, 0.5f};
+    t.anchoredPosition = {550, 850};
+    Frames(1);
+    const long long made = Made();
+    for (int i = 1; i <= 10; ++i) {
+        t.localEulerAngles.z = 9.0f * i;  // a quarter turn in ten frames
+        Frames(1);
+    }
+    EXPECT_LE(Made(), made + 1) << "no copy for each step of a turn";
+    // At a quarter turn the card stands upright: 100 wide, 300 tall round its centre.
+    EXPECT_EQ(Px(550, 980), (Rgb{255, 255, 255}));
+    EXPECT_EQ(Px(650, 850), (Rgb{0, 0, 0}));
+    Frames(2);
+    EXPECT_EQ(Made(), made + 1) << "holding still: one copy of the turned card";
+    EXPECT_EQ(Px(550, 980), (Rgb{255, 255, 255}));
+    EXPECT_EQ(Px(650, 850), (Rgb{0, 0, 0}));
+}
+
+TEST_F(GraphicCacheTest, AFadeReusesTheCopyAndBlendsAsADirectDrawWould) {
+    ImageBox("under", {0, 0, 1080, 1920}, nullptr, Color(0, 0, 1));
+    auto& panel = Box("panel", {100, 100, 400, 400});
+    auto& group = panel.AddComponent<engine::CanvasGroup>();
+    auto& img = ImageBox("over", {0, 0, 400, 400}, &panel, Color(1, 0, 0));
+    img.sprite = engine::Sprite::Create(Plain(2, 2, {255, 255, 255}));
+    Frames(1);
+    const long long made = Made();
+    for (float a : {0.75f, 0.5f, 0.25f}) {
+        group.SetAlpha(a);
+        Frames(1);
+        const Rgb p = Px(300, 300);
+        EXPECT_NEAR(p.r, 255 * a, 1.5) << a;
+        EXPECT_NEAR(p.b, 255 * (1 - a), 1.5) << a;
+    }
+    EXPECT_EQ(Made(), made);
+}
+
+TEST_F(GraphicCacheTest, CopiesGoWithTheirGraphicsAndWhenNotDrawn) {
+    auto& a = ImageBox("a", {0, 0, 100, 100}, nullptr, Color(1, 0, 0));
+    auto& b = ImageBox("b", {200, 0, 100, 100}, nullptr, Color(0, 1, 0));
+    a.sprite = b.sprite = engine::Sprite::Create(Plain(2, 2, {255, 255, 255}));
+    // An upright plain rectangle keeps no copy: filling it is as quick.
+    ImageBox("plain", {400, 0, 100, 100}, nullptr, Color(0, 0, 1));
+    Frames(1);
+    EXPECT_EQ(Px(450, 50), (Rgb{0, 0, 255}));
+    EXPECT_EQ(cache().surfaceCount(), 2u);
+    engine::Destroy(a.gameObject());
+    Frames(2);
+    EXPECT_EQ(cache().surfaceCount(), 1u);
+    b.gameObject().SetActive(false);
+    Frames(int(engine::GraphicCache::kIdleFrames) + 1);
+    EXPECT_EQ(cache().surfaceCount(), 0u);
+    EXPECT_EQ(cache().bytes(), 0u);
+    b.gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Px(250, 50), (Rgb{0, 255, 0}));
+    // Wholly off the screen: no copy until it shows.
+    b.gameObject().transform().anchoredPosition = {2000, 0};
+    b.color = Color(1, 1, 0);
+    const long long made = Made();
+    Frames(2);
+    EXPECT_EQ(Made(), made);
+    b.gameObject().transform().anchoredPosition = {200, 0};
+    Frames(1);
+    EXPECT_EQ(Made(), made + 1);
+    EXPECT_EQ(Px(250, 50), (Rgb{255, 255, 0}));
+}
