@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/GoalRatios.h"
+#include "engine/base/Files.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -176,7 +177,7 @@ void BM_SnapshotOurPath(benchmark::State& state) {
         for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;
         auto texture = engine::TextureFromImage(std::move(shot), "screenshot");
         auto jpeg = s.ui.renderer.EncodeJpeg(area, 100);
-        if (!engine::Storage::WriteFileAtomically(file, jpeg).ok()) state.SkipWithError("not written");
+        if (!engine::WriteFileAtomically(file, jpeg).ok()) state.SkipWithError("not written");
         bytes = jpeg.size();
         benchmark::DoNotOptimize(texture.get());
     }

@@ -278,14 +278,12 @@ Rect LocalBounds(const Graphic& g, Rect r, const cairo_matrix_t& cm) {
     if (auto* label = dynamic_cast<const Text*>(&g)) {
         static cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
         cairo_t* cr = cairo_create(scratch);
-        bool bold = label->fontStyle == Text::FontStyle::Bold || label->font.find("Bold") != std::string::npos;
-        cairo_set_font_face(cr, fonts::Face(label->font, bold));
-        cairo_set_font_size(cr, label->fontSize);
+        SetLabelFont(cr, *label);
         cairo_font_extents_t fe;
         cairo_font_extents(cr, &fe);
         auto lines = WrapLines(cr, label->text(), std::max(1.0f, r.width));
         double widest = 0;
-        for (const auto& line : lines) widest = std::max(widest, Advance(cr, line));
+        for (const auto& line : lines) widest = std::max(widest, TextAdvance(cr, line));
         cairo_destroy(cr);
         const double total = fe.height * label->lineSpacing * double(lines.size()) + fe.height;
         const float extraW = float(std::max(0.0, widest - r.width));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/base/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Workers.h"
 #include "engine/device/Storage.h"
@@ -52,7 +53,7 @@ engine::Status ScreenIO::SavePngLater(const std::filesystem::path& file) const {
     // The copy of the frame is quick; encoding it takes several frames' time, so a worker does it.
     engine::Workers::Start(std::chrono::seconds(30), [file, frame = ui_.renderer.Framebuffer()] {
         auto png = engine::image::EncodePng(frame);
-        if (png.empty() || !engine::Storage::WriteFileAtomically(file, png).ok())
+        if (png.empty() || !engine::WriteFileAtomically(file, png).ok())
             engine::LogWarning("screenshot " + file.string() + " failed: cannot write the file");
     });
     return engine::Ok();
