@@ -40,7 +40,9 @@ qorvote::TargetsDataModel Game(int players) {
         r.metaData.playerName = "Player Number " + std::to_string(i);
         r.metaData.playerNumber = std::to_string(i % 99 + 1);
         r.metaData.playerPosition = "Midfielder";
-        r.metaData.playerImage = "https://pictures.example/players/headshot-" + std::to_string(i) + ".png";
+        // A loopback port nothing listens on: the picture fails at once and the card keeps its
+        // placeholder, with no traffic leaving the machine.
+        r.metaData.playerImage = "https://127.0.0.1:9/players/headshot-" + std::to_string(i) + ".png";
         r.metaData.playerEnabled = true;
         game.responses.push_back(r);
     }
