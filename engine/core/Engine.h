@@ -112,6 +112,10 @@ public:
     double time() const { return time_; }
     double deltaTime() const { return inFixed_ ? kFixedStep : delta_; }
     long long frameCount() const { return frame_; }
+    // Frames follow the wall clock (set by FrameRunner on a real clock). Off (virtual time), work
+    // handed to a thread of its own may be waited for within the frame, so runs stay reproducible.
+    void SetRealTime(bool on) { realTime_ = on; }
+    bool realTime() const { return realTime_; }
 
     // Screen in pixels.
     void SetScreenSize(int width, int height) { screenW_ = width, screenH_ = height; }
@@ -208,6 +212,7 @@ private:
     int nextSystemId_ = 1;
     uint64_t nextRoutineId_ = 1;
     double time_ = 0, delta_ = 0, fixedAccumulator_ = 0;
+    bool realTime_ = false;
     long long frame_ = 0;
     bool inFixed_ = false;
     bool tickDirty_ = false;
