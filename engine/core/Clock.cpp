@@ -15,6 +15,11 @@ void RealClock::WaitUntil(double t) {
     if (t > now) std::this_thread::sleep_for(std::chrono::duration<double>(t - now));
 }
 
+FrameRunner::FrameRunner(Engine& engine, Clock& clock, double frameTime)
+    : engine_(engine), clock_(clock), frameTime_(frameTime), last_(clock.Now()) {
+    engine.SetRealTime(!clock.IsVirtual());
+}
+
 void FrameRunner::Frame() {
     // Frames are due on a fixed beat, so a wait that wakes late is made up by the next one; a
     // runner more than a frame behind starts the beat again from now rather than rushing.

@@ -47,8 +47,8 @@ private:
 
 class FrameRunner {
 public:
-    FrameRunner(Engine& engine, Clock& clock, double frameTime = 1.0 / 60.0)
-        : engine_(engine), clock_(clock), frameTime_(frameTime), last_(clock.Now()) {}
+    // Tells the engine whether its frames follow the wall clock (Engine::realTime).
+    FrameRunner(Engine& engine, Clock& clock, double frameTime = 1.0 / 60.0);
 
     // One frame: on a virtual clock exactly frameTime long; on a real one, as long as it took
     // (frames start on a beat of frameTime, so on average no shorter than frameTime).

@@ -116,6 +116,10 @@ public:
     double time() const { return time_; }
     double deltaTime() const { return inFixed_ ? kFixedStep : delta_; }
     long long frameCount() const { return frame_; }
+    // Frames follow the wall clock (set by FrameRunner on a real clock). Off (virtual time), work
+    // handed to a thread of its own may be waited for within the frame, so runs stay reproducible.
+    void SetRealTime(bool on) { realTime_ = on; }
+    bool realTime() const { return realTime_; }
 
     // Screen in pixels. Setting the size makes the whole screen safe until SetSafeArea says
     // otherwise.
@@ -206,6 +210,7 @@ private:
     int sceneLoads_ = 0;
     int nextSystemId_ = 1;
     double time_ = 0, delta_ = 0, fixedAccumulator_ = 0;
+    bool realTime_ = false;
     long long frame_ = 0;
     bool inFixed_ = false;
     bool tickDirty_ = false;

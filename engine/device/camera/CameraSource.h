@@ -14,7 +14,8 @@
 // - trackFaces: a frame's face comes from the face tracker, not from the frame (set by cameras of
 //   real pictures); off, a frame without a rectangle has no face in view.
 // - A frame's picture may be one texture whose pixels change from frame to frame (its version()
-//   tells a new frame); FrameAt may decode, so call it on the main thread.
+//   tells a new frame); FrameAt may decode. One thread at a time reads a camera: the face tracker
+//   reads a camera of real pictures on its own thread (CameraFeed.h), other cameras in the frame.
 // - Front() is the device's front camera, set by the host or a test (nullptr: no camera).
 // - Pictures are registered textures: load on the main thread.
 //

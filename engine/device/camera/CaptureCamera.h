@@ -13,7 +13,8 @@
 //   hands over that frame (the time is not used), mirrored left to right as a phone's front
 //   camera shows the user. The thread ends with the camera.
 // - Every frame is one texture whose pixels are replaced (version() grows), RGBA, rows from the
-//   top. FrameAt is for the main thread.
+//   top. FrameAt is called by one thread at a time (the face tracker calls it on its own thread),
+//   and so is the texture read.
 //
 //   auto camera = engine::CaptureCamera::Open("webcam:0");
 //   if (!camera.ok()) engine::Log(camera.error());

@@ -46,34 +46,24 @@ void FaceTracker::Detach() {
     backgroundId_ = 0;
 }
 
-void FaceTracker::FindFace(const CameraFrame& frame, bool trackFaces) {
+void FaceTracker::FaceOfFrame(const CameraFrame& frame) {
     const Texture& picture = *frame.picture;
-    if (!trackFaces) {
-        face_ = {};
-        if (frame.face) {
-            // Fractions from the lower left, y up, onto picture pixels from the top.
-            const Rect& f = *frame.face;
-            const float w = float(picture.width), h = float(picture.height);
-            face_ = face::TrackedFace::InBox({f.x * w, (1 - f.yMax()) * h, f.width * w, f.height * h});
-        }
-        return;
+    face_ = {};
+    if (frame.face) {
+        // Fractions from the lower left, y up, onto picture pixels from the top.
+        const Rect& f = *frame.face;
+        const float w = float(picture.width), h = float(picture.height);
+        face_ = face::TrackedFace::InBox({f.x * w, (1 - f.yMax()) * h, f.width * w, f.height * h});
     }
-    // Each camera frame is looked at once, however many engine frames show it.
-    if (picture.id() == lastPicture_ && picture.version() == lastVersion_) return;
-    lastPicture_ = picture.id();
-    lastVersion_ = picture.version();
-    if (!tracking_) tracking_ = std::make_unique<face::FaceTracking>(face::FaceDetector::Shared());
-    face::GreyImage::Convert(picture, grey_);
-    face_ = tracking_->Update(grey_);
 }
 
-void FaceTracker::PlaceLayer(const CameraFrame& frame) {
+void FaceTracker::PlaceLayer(const Texture& shownPicture) {
     auto* renderer = faceLayer->GetComponent<MeshRenderer>();
     if (!face_.found) {
         if (renderer) renderer->mesh.Clear();
         return;
     }
-    const Vec2 picture{float(frame.picture->width), float(frame.picture->height)};
+    const Vec2 picture{float(shownPicture.width), float(shownPicture.height)};
     const Rect shown = CoverRect(picture, {float(Screen::width()), float(Screen::height())});
     const float scale = picture.x > 0 ? shown.width / picture.x : 1;
     RectTransform& t = faceLayer->transform();
@@ -102,19 +92,39 @@ void FaceTracker::LateUpdate() {
     Attach();  // a renderer made after the scene started
     auto camera = CameraSource::Front();
     if (!camera || !faceLayer) return;
-    const CameraFrame* frame = camera->FrameAt(Time::time());
-    if (!frame || !frame->picture) return;
-    FindFace(*frame, camera->trackFaces);
-    PlaceLayer(*frame);
+    if (!camera->trackFaces) {
+        feed_.reset();
+        const CameraFrame* frame = camera->FrameAt(Time::time());
+        if (!frame || !frame->picture) return;
+        FaceOfFrame(*frame);
+        PlaceLayer(*frame->picture);
+        return;
+    }
+    if (!feed_) {
+        feed_ = std::make_unique<face::CameraFeed>(face::FaceDetector::Shared());
+        if (!shown_) shown_ = Texture::Create(0, 0, "tracked camera");
+    }
+    feed_->Request(camera, Time::time());
+    // In virtual time the frame waits for its own camera frame; in real time it shows the newest
+    // one tracked and never waits for the tracker.
+    face::TrackedFace face;
+    if (feed_->Take(*shown_, face, !Engine::Current().realTime())) face_ = face;
+    if (shown_->width > 0) PlaceLayer(*shown_);
 }
 
 void FaceTracker::Draw(DrawContext& dc) {
     auto camera = CameraSource::Front();
     if (!camera) return;
-    const CameraFrame* frame = camera->FrameAt(Time::time());
-    if (!frame || !frame->picture) return;
+    const Texture* picture = nullptr;
+    if (camera->trackFaces) {
+        // The feed's picture: the one the face was found in (the camera's own is the feed's).
+        picture = shown_ && shown_->width > 0 ? shown_.get() : nullptr;
+    } else if (const CameraFrame* frame = camera->FrameAt(Time::time())) {
+        picture = frame->picture.get();
+    }
+    if (!picture) return;
     Vec2 screen{float(dc.width()), float(dc.height())};
-    dc.DrawTexture(*frame->picture, CoverRect({float(frame->picture->width), float(frame->picture->height)}, screen));
+    dc.DrawTexture(*picture, CoverRect({float(picture->width), float(picture->height)}, screen));
     if (!faceLayer || !faceLayer->activeInHierarchy()) return;
     auto* renderer = faceLayer->GetComponent<MeshRenderer>();
     if (!renderer || !renderer->enabled || !renderer->material.mainTexture || renderer->material.mainTexture->width == 0)

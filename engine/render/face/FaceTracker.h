@@ -6,9 +6,12 @@
 // - While enabled it draws the front camera's current picture behind the whole interface (a
 //   background drawer of the current engine::Renderer), scaled to cover the screen and centred.
 // - Every frame (LateUpdate) it finds the face of the picture in view: a camera of real pictures
-//   (CameraSource::trackFaces) goes through face tracking (FaceTracking.h, once per new camera
-//   frame); a description-file camera gives its face rectangle, in which the layout's face is
-//   placed upright.
+//   (CameraSource::trackFaces) is read and goes through face tracking (FaceTracking.h, once per
+//   new camera frame) on a thread of its own (CameraFeed.h), and the frame shows the newest camera
+//   picture tracked, with its own face: in real time it never waits for the tracker; in virtual
+//   time (Engine::realTime off) it waits for the camera frame at its own time, so runs are
+//   reproducible. A description-file camera gives its face rectangle, in which the layout's face
+//   is placed upright, in the frame.
 // - With a face, faceLayer's MeshRenderer gets the face mesh (FaceLayout.h: its points on the
 //   screen, their texture places, its triangles) and faceLayer's rect transform follows the face:
 //   centred on it (anchors at the screen's lower left, pivot in the middle), the face box's size,
@@ -26,6 +29,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Texture.h"
+#include "engine/render/face/CameraFeed.h"
 #include "engine/render/face/FaceTracking.h"
 
 namespace engine {
@@ -55,15 +60,16 @@ private:
     void Attach();
     void Detach();
     void Draw(DrawContext& dc);
-    void FindFace(const CameraFrame& frame, bool trackFaces);
-    void PlaceLayer(const CameraFrame& frame);
+    void FaceOfFrame(const CameraFrame& frame);
+    void PlaceLayer(const Texture& shownPicture);
 
     Renderer* attachedTo_ = nullptr;
     int backgroundId_ = 0;
-    std::unique_ptr<face::FaceTracking> tracking_;
-    face::GreyImage grey_;
-    uint64_t lastPicture_ = 0, lastVersion_ = 0;
     face::TrackedFace face_;
+    // Cameras of real pictures: their frames are read and tracked on the feed's thread, and shown
+    // from shown_, which holds the picture of face_.
+    TexturePtr shown_;
+    std::unique_ptr<face::CameraFeed> feed_;  // last: its thread ends first
 };
 
 }  // namespace engine

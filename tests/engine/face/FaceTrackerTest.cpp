@@ -2,7 +2,11 @@
 
 #include <opencv2/videoio.hpp>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -158,6 +162,72 @@ TEST_F(FaceTrackerTest, TheMaskIsLaidOnTheFaceByItsPoints) {
         }
         EXPECT_GT(checked, 40);
     }
+}
+
+// A camera of real pictures that hands out its still only once the test opens the gate: the
+// tracker's thread is held in the middle of reading a camera frame.
+class GatedCamera : public engine::CameraSource {
+public:
+    explicit GatedCamera(engine::TexturePtr picture) : still_{std::move(picture), std::nullopt} { trackFaces = true; }
+    const engine::CameraFrame* FrameAt(double) override {
+        std::unique_lock lock(mutex_);
+        // Bounded, so a frame that wrongly waits for the tracker fails the test instead of hanging.
+        if (!opened_.wait_for(lock, std::chrono::seconds(5), [&] { return open_; })) timedOut_ = true;
+        return &still_;
+    }
+    void Open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        opened_.notify_all();
+    }
+    bool timedOut() {
+        std::lock_guard lock(mutex_);
+        return timedOut_;
+    }
+
+private:
+    engine::CameraFrame still_;
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false, timedOut_ = false;
+};
+
+// In real time a frame never waits for the camera or the tracker: it goes on without a picture
+// while the tracker's thread is busy, then shows the picture with the mask on its face.
+TEST_F(FaceTrackerTest, InRealTimeTheFrameNeverWaitsForTheTracker) {
+    const cv::Mat still = Placed({640, 480}, {320, 250}, 1.3);
+    auto camera = std::make_shared<GatedCamera>(engine::TextureFromImage(ImageOf(still), "gated"));
+    engine::CameraSource::SetFront(camera);
+    mesh->material.mainTexture = UvTexture();
+    engine.SetRealTime(true);
+    const auto backdropAt = [&](float x, float y) {
+        auto px = renderer.ReadPixels({x, y, 1, 1});
+        return px.rgba.size() == 4 && std::abs(px.rgba[0] - int(kBackdrop[0])) <= 3 &&
+               std::abs(px.rgba[1] - int(kBackdrop[1])) <= 3;
+    };
+    for (int i = 0; i < 3; ++i) runner.Frame();
+    EXPECT_FALSE(camera->timedOut());
+    EXPECT_FALSE(tracker->face().found);
+    EXPECT_TRUE(mesh->mesh.empty());
+    EXPECT_FALSE(backdropAt(10, 10)) << "no camera picture is shown before the tracker hands one over";
+
+    camera->Open();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!tracker->face().found && std::chrono::steady_clock::now() < end) {
+        runner.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(tracker->face().found);
+    runner.Frame();  // drawn with the face placed
+    EXPECT_TRUE(backdropAt(10, 10));
+    EXPECT_EQ(mesh->mesh.vertices.size(), size_t(engine::face::kPointCount));
+    const Vec2 nose = mesh->mesh.vertices[engine::face::kNoseTip];
+    auto px = renderer.ReadPixels({std::round(nose.x) - 0.5f, std::round(nose.y) - 0.5f, 1, 1});
+    ASSERT_EQ(px.rgba.size(), 4u);
+    const Vec2 uv = engine::face::TextureUv(engine::face::LayoutPoints()[engine::face::kNoseTip]);
+    EXPECT_NEAR(px.rgba[0], uv.x * 255, 14);
+    EXPECT_NEAR(px.rgba[1], uv.y * 255, 14);
+    EXPECT_FALSE(camera->timedOut());
 }
 
 TEST_F(FaceTrackerTest, ADescribedFaceIsPlacedInItsRectangleUpright) {

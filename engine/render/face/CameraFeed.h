@@ -1,0 +1,78 @@
+#pragma once
+// The camera scene's capture and face tracking, on a thread of their own, so that neither the
+// decoding of a camera frame nor the face search holds up the frame that shows it.
+//
+// Contract:
+// - Request(camera, t) asks for the camera's frame at t seconds. The thread reads it
+//   (CameraSource::FrameAt, which may decode), and for each new camera frame (a new picture or a
+//   new version of it) copies its pixels and tracks its face (FaceTracking.h); picture and face are
+//   handed over together, so the mask is always drawn on the very picture it was fitted to.
+// - Requests made while the thread is busy are merged: it next reads the latest one.
+// - Take() hands over the newest finished result not yet taken: its pixels are swapped into
+//   `picture` (MarkChanged), its face into `face`; false when nothing new is there. With `wait` it
+//   first waits for the last request to be done (virtual time: every frame sees the face of its
+//   own camera frame, as if the work had been done in the frame); without, it never waits.
+// - Outside the thread's work the camera is only touched by the owner's thread: a change of
+//   camera waits for the work in hand, and the camera is held and let go by the owner. Between a
+//   waited Take() and the next Request() the thread is idle and the camera may be read directly.
+// - Made, used and destroyed on one thread (the main thread); the destructor stops and joins the
+//   thread.
+//
+//   engine::face::CameraFeed feed(engine::face::FaceDetector::Shared());
+//   feed.Request(engine::CameraSource::Front(), engine::Time::time());
+//   if (feed.Take(*shown, face, /*wait=*/false)) Place(face);
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/render/face/FaceTracking.h"
+#include "engine/render/face/GreyImage.h"
+
+namespace engine {
+class CameraSource;
+class Texture;
+}  // namespace engine
+
+namespace engine::face {
+
+class CameraFeed {
+public:
+    explicit CameraFeed(const FaceDetector& detector);
+    ~CameraFeed();
+    CameraFeed(const CameraFeed&) = delete;
+    CameraFeed& operator=(const CameraFeed&) = delete;
+
+    void Request(std::shared_ptr<CameraSource> camera, double time);
+    bool Take(Texture& picture, TrackedFace& face, bool wait);
+
+private:
+    struct Picture {
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        TrackedFace face;
+    };
+
+    void Run();
+    bool Work(CameraSource& camera, double time);  // the thread's own: fills work_
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::shared_ptr<CameraSource> camera_;
+    double time_ = 0;
+    uint64_t requested_ = 0, finished_ = 0;
+    bool busy_ = false, stop_ = false, forget_ = false, ready_ = false;
+    Picture readyPicture_;
+
+    // Only the thread touches these.
+    FaceTracking tracking_;
+    GreyImage grey_;
+    Picture work_;
+    uint64_t lastPicture_ = 0, lastVersion_ = 0;
+
+    std::thread thread_;  // last: started once everything above is made
+};
+
+}  // namespace engine::face
