@@ -77,6 +77,11 @@ engine::Hash128 HashOfFile(const fs::path& file) {
 class LargePackageTest : public AssetsTest {};
 
 TEST_F(LargePackageTest, DownloadingTwoHundredMebibytesCostsLessThanSixtyFour) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers keep freed memory resident (ASan's quarantine holds up to 256 MiB), so the peak
+    // says nothing about the download here; the plain build measures it.
+    GTEST_SKIP() << "resident memory is not the program's own under a sanitizer";
+#endif
     constexpr uint64_t kMiB = 1024 * 1024;
     fs::path stage = root / "stage" / "Large";
     fs::create_directories(stage);
