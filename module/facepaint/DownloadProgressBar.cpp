@@ -8,9 +8,12 @@ namespace qorvote {
 
 void DownloadProgressBar::Update() {
     const ContentDownload* live = manager ? manager() : nullptr;
-    auto progress = live ? live->PackageProgress() : std::nullopt;
-    const bool shown = progress && progress->total > 0;
-    if (fill && shown) fill->fillAmount = progress->Share();
+    // No download, or one whose length is not known, shows no bar.
+    engine::HttpProgress progress;
+    if (live)
+        if (auto now = live->PackageProgress()) progress = *now;
+    const bool shown = progress.total > 0;
+    if (fill && shown) fill->fillAmount = progress.Share();
     if (group && (group->alpha() > 0) != shown) group->SetShown(shown);
 }
 
