@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "engine/core/Workers.h"
 #include "engine/device/Http.h"
 #include "engine/formats/Image.h"
 
@@ -151,6 +152,7 @@ protected:
             std::make_unique<httplib::SSLServer>(strange.cert.c_str(), strange.key.c_str()));
     }
     static void TearDownTestSuite() {
+        engine::Workers::WaitAll();  // the picture decodes the client started
         delete plain;
         delete tls;
         delete tlsWrongName;
