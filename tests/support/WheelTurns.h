@@ -5,6 +5,8 @@
 //
 //   auto seen = testsupport::TurnAndRead(Moves(kClockwise, 30 * 9, true), turnBy, rotation, front);
 //   for (auto& [rest, shown] : seen) EXPECT_EQ(shown, game[Wrap(rest, 9)]);
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -60,6 +62,29 @@ inline std::vector<std::pair<int, std::string>> TurnAndRead(const std::vector<fl
         }
     }
     return seen;
+}
+
+// Every squad size from 1 to `most`, both ways, in one go and with reversals: `deal(players)` puts
+// that many players ("Player 0", ...) on the wheel, `turn(moves)` turns it and returns what it
+// read. Every rest shows the player it names: in order, none twice in a row, none skipped.
+inline void ExpectEverySquadInOrder(
+    int most, const std::function<void(int)>& deal,
+    const std::function<std::vector<std::pair<int, std::string>>(const std::vector<float>&)>& turn) {
+    for (int players = 1; players <= most; ++players) {
+        for (Turn way : {Turn::CounterClockwise, Turn::Clockwise}) {
+            for (bool reversals : {false, true}) {
+                SCOPED_TRACE(std::to_string(players) + " players, " +
+                             (way == Turn::Clockwise ? "clockwise" : "counter-clockwise") +
+                             (reversals ? ", with reversals" : ""));
+                deal(players);
+                const auto seen = turn(Moves(way, 30.0f * float(players + 1), reversals));
+                ASSERT_GE(seen.size(), size_t(players + 1));
+                for (const auto& [rest, shown] : seen)
+                    ASSERT_EQ(shown, "Player " + std::to_string(((rest % players) + players) % players))
+                        << "at rest " << rest;
+            }
+        }
+    }
 }
 
 }  // namespace testsupport

@@ -239,22 +239,14 @@ namespace {
 // up to 30, a full round and a step more each way, in one go and with reversals.
 TEST_F(SeasonVotingTest, EveryPlayerComesUnderTheMarkerInOrderTurningEitherWay) {
     OpenSeason();
-    using testsupport::Turn;
-    for (int players = 1; players <= 30; ++players) {
-        for (Turn way : {Turn::CounterClockwise, Turn::Clockwise}) {
-            for (bool reversals : {false, true}) {
-                SCOPED_TRACE(std::to_string(players) + " players, " + (way == Turn::Clockwise ? "clockwise" : "counter-clockwise") +
-                             (reversals ? ", with reversals" : ""));
-                season->ShowScreen.Raise();
-                ApplySeason(SeasonFeed(Players(players)));
-                Seconds(0.6);
-                const auto seen = TurnWheel(testsupport::Moves(way, 30.0f * (players + 1), reversals));
-                ASSERT_GE(seen.size(), size_t(players + 1));
-                for (const auto& [rest, shown] : seen)
-                    ASSERT_EQ(shown, "Player " + std::to_string(((rest % players) + players) % players)) << "at rest " << rest;
-            }
-        }
-    }
+    testsupport::ExpectEverySquadInOrder(
+        30,
+        [&](int players) {
+            season->ShowScreen.Raise();
+            ApplySeason(SeasonFeed(Players(players)));
+            Seconds(0.6);
+        },
+        [&](const std::vector<float>& moves) { return TurnWheel(moves); });
 }
 
 }  // namespace
