@@ -88,6 +88,33 @@ struct BodySource {
     std::string Rest() { return Read(0, size_t(Size())); }
 };
 
+// A request refused for its size (413, 414, 431), or one the library could not read (its bare
+// 400), leaves the stream at an unknown place: inside an announced body, the rest of a line. Its
+// answer is sent by a provider that then reports failure, so that the library ends the connection
+// at once instead of waiting for, or reading as requests, the bytes that follow. False for every
+// other answer, which is left as it is.
+bool EndAfterAnswer(httplib::Response& res) {
+    const bool refused = res.status == 413 || res.status == 414 || res.status == 431 ||
+                         (res.status == 400 && res.body.empty());
+    if (!refused) return false;
+    auto text = std::make_shared<std::string>(
+        !res.body.empty()      ? std::move(res.body)
+        : res.status == 414    ? std::string("the request line is longer than the limit\n")
+        : res.status == 413    ? std::string("the body is larger than the limit\n")
+                               : std::string("the request cannot be read\n"));
+    res.body.clear();
+    std::string type = res.get_header_value("Content-Type");
+    res.headers.erase("Content-Type");
+    res.headers.erase("Connection");
+    res.set_header("Connection", "close");
+    res.set_content_provider(text->size(), type.empty() ? "text/plain" : type,
+                             [text](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset == 0) sink.write(text->data(), text->size());
+                                 return false;  // all of it is written; the connection ends here
+                             });
+    return true;
+}
+
 bool IsLoopback(const std::string& address) {
     in_addr v4{};
     if (inet_pton(AF_INET, address.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
@@ -170,14 +197,41 @@ engine::Status DevServer::Start() {
             status = 413;
         if (!status) return httplib::Server::HandlerResponse::Unhandled;
         res.status = status;
-        res.set_header("Connection", "close");
         res.set_content(status == 413 ? "the body is larger than the limit\n" : "too many header fields\n",
                         "text/plain");
         return httplib::Server::HandlerResponse::Handled;
     });
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
-    http_->Get(".*", handler);
-    http_->Post(".*", handler);
+    http_->set_error_handler(httplib::Server::HandlerWithResponse(
+        [](const httplib::Request&, httplib::Response& res) {
+            return EndAfterAnswer(res) ? httplib::Server::HandlerResponse::Handled
+                                       : httplib::Server::HandlerResponse::Unhandled;
+        }));
+    http_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res, req.body); });
+    // The library bounds only a body whose length is announced: a chunked one is read here, piece
+    // by piece, and refused (413, the connection closed) as soon as it passes the limit.
+    http_->Post(".*", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+        std::string body;
+        bool over = false;
+        auto take = [&](const char* data, size_t n) {
+            if (body.size() + n > options_.limits.maxBodyBytes) {
+                over = true;
+                return false;
+            }
+            body.append(data, n);
+            return true;
+        };
+        if (req.is_multipart_form_data())  // no handler reads form parts: only their size counts
+            read([](const httplib::MultipartFormData&) { return true; }, take);
+        else
+            read(take);
+        if (over) {
+            res.status = 413;
+            res.set_content("the body is larger than the limit\n", "text/plain");
+            return;
+        }
+        if (req.is_multipart_form_data()) body.clear();
+        Handle(req, res, body);
+    });
     http_->set_keep_alive_timeout(2);
     http_->set_read_timeout(5);
     http_->set_write_timeout(5);
@@ -225,7 +279,7 @@ void DevServer::Stop() {
     store_.Close();
 }
 
-void DevServer::Keep(const httplib::Request& req) {
+void DevServer::Keep(const httplib::Request& req, const std::string& body) {
     std::lock_guard lock(countsMutex_);
     auto it = counts_.find(req.path);
     if (it == counts_.end()) {
@@ -236,7 +290,7 @@ void DevServer::Keep(const httplib::Request& req) {
     auto& seen = lastRequests_[req.path];
     // The body is kept as far as the header limit goes too: a test needs the short ones.
     const size_t limit = options_.limits.maxKeptHeaderBytes;
-    seen = {req.method, req.target.substr(0, limit), req.body.substr(0, limit), {}};
+    seen = {req.method, req.target.substr(0, limit), body.substr(0, limit), {}};
     size_t bytes = 0;
     for (const auto& [name, value] : req.headers) {
         bytes += name.size() + value.size();
@@ -398,7 +452,7 @@ bool DevServer::HandleControl(const httplib::Request& req, httplib::Response& re
     return true;
 }
 
-void DevServer::Handle(const httplib::Request& req, httplib::Response& res) {
+void DevServer::Handle(const httplib::Request& req, httplib::Response& res, const std::string& body) {
     // The guard does not time out a request that is being answered, however long a fault waits.
     guard_->Begin(req.remote_addr, req.remote_port);
     struct Answered {
@@ -407,7 +461,7 @@ void DevServer::Handle(const httplib::Request& req, httplib::Response& res) {
         ~Answered() { guard.End(req.remote_addr, req.remote_port); }
     } answered{*guard_, req};
     if (HandleControl(req, res)) return;
-    Keep(req);
+    Keep(req, body);
     std::optional<Fault> fault = faults_.Take(req.path);
     if (fault) {
         // Sleep in short steps so that Stop() is not held up by a long delay.
@@ -428,7 +482,7 @@ void DevServer::Handle(const httplib::Request& req, httplib::Response& res) {
     }
 
     const std::string locale = req.get_header_value("Accept-Language");
-    Ask ask{req.method, req.path, {req.params.begin(), req.params.end()}, req.body, locale.substr(0, locale.find('-'))};
+    Ask ask{req.method, req.path, {req.params.begin(), req.params.end()}, body, locale.substr(0, locale.find('-'))};
     std::string base = BaseUrl();
     Answer answer;
     fs::path file;  // a static file sent from the disk

@@ -11,8 +11,10 @@
 //   for them. Every query below is thread-safe and may be called while requests run.
 // - Faults apply per path (see FaultTable); request counts are kept per path, without the query,
 //   for every request, faulty ones included, up to ServerLimits::maxKeptPaths paths.
-// - Requests are bounded by Options::limits: body size (413), header count (431), the time a
-//   client may take to send a request (the connection is closed). The control endpoints under
+// - Requests are bounded by Options::limits: body size (413, announced or chunked), header count
+//   (431), the time a client may take to send a request (the connection is closed). After a 413,
+//   414, 431 or a request that cannot be read (400), the connection closes as soon as the answer
+//   is sent: nothing more of it is read or waited for. The control endpoints under
 //   /devserver/ answer only loopback peers whose Host is 127.0.0.1 or localhost, with no foreign
 //   Origin, carrying ControlToken() in kControlTokenHeader (403 otherwise), and check every
 //   parameter (400).
@@ -149,9 +151,9 @@ public:
     const std::string& ControlToken() const { return controlToken_; }
 
 private:
-    void Handle(const httplib::Request& req, httplib::Response& res);
+    void Handle(const httplib::Request& req, httplib::Response& res, const std::string& body);
     bool HandleControl(const httplib::Request& req, httplib::Response& res);
-    void Keep(const httplib::Request& req);  // the request's count and headers, within the limits
+    void Keep(const httplib::Request& req, const std::string& body);  // the request's count and headers, within the limits
 
     Options options_;
     SampleData data_;

@@ -88,7 +88,7 @@ TEST(DevServerLimits, OversizedBodiesAndHeadersAreRefusedBeforeTheyAreKept) {
         {"a chunked body over the limit",
          "POST /argame2/score?ts=1&sign=x HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n200000\r\n" +
              std::string(0x200000, 'a') + "\r\n0\r\n\r\n",
-         "HTTP/1.1 400 Bad Request"},
+         "HTTP/1.1 413 Payload Too Large"},
         {"150 header fields", manyHeaders + "\r\n", "HTTP/1.1 431 Request Header Fields Too Large"},
         {"a request line over 8 KiB", "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n",
          "HTTP/1.1 414 URI Too Long"},
@@ -98,7 +98,24 @@ TEST(DevServerLimits, OversizedBodiesAndHeadersAreRefusedBeforeTheyAreKept) {
         ASSERT_TRUE(client.connected());
         client.Send(c.request);
         EXPECT_EQ(client.StatusLine(3s), c.status) << c.what;
+        // The refusal ends the connection at once, without waiting for (or reading) the rest of
+        // what was announced: the close comes well within the server's keep-alive time (2 s).
+        const std::string rest = client.Read(1500ms);
+        EXPECT_TRUE(client.closed()) << c.what;
+        EXPECT_EQ(rest.find("HTTP/1.1 "), std::string::npos) << c.what << ": " << rest;
     }
+    // A request hidden where the refused body would be is never read as one of its own.
+    for (const char* head : {"POST /argame2/score HTTP/1.1\r\nHost: x\r\nContent-Length: 2000000\r\n\r\n",
+                             "GET /qor/ HTTP/1.1\r\nHost: x\r\nContent-Length: 2000000\r\n\r\n"}) {
+        RawClient client(t.server->Port());
+        ASSERT_TRUE(client.connected());
+        client.Send(std::string(head) + "GET /qor/ HTTP/1.1\r\nHost: x\r\n\r\n");
+        const std::string got = client.Read(3s);
+        EXPECT_TRUE(got.starts_with("HTTP/1.1 413 ")) << got;
+        EXPECT_EQ(got.find("HTTP/1.1 ", 1), std::string::npos) << got;
+        EXPECT_TRUE(client.closed());
+    }
+    EXPECT_EQ(t.server->RequestCount("/qor/"), 0);
     EXPECT_TRUE(t.server->Votes().empty());
 }
 
