@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -44,13 +45,18 @@ std::string Exchange(int port, std::string_view bytes, std::chrono::milliseconds
         const bool sending = sent < bytes.size();
         pollfd p{fd, short(POLLIN | (sending ? POLLOUT : 0)), 0};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (::poll(&p, 1, int(sending ? left.count() : std::min(left, quiet).count())) <= 0) break;
+        // libFuzzer's timer signal interrupts these calls now and then: that is no answer.
+        const int ready = ::poll(&p, 1, int(sending ? left.count() : std::min(left, quiet).count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
         if (p.revents & POLLIN) {
             const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;  // the server closed (or reset) the connection
             got.append(buf, size_t(n));
         } else if (p.revents & POLLOUT) {
             const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
             if (n < 0) break;  // the server has gone from this connection
             sent += size_t(n);
         } else if (p.revents & (POLLHUP | POLLERR)) {
@@ -97,8 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string answer = Exchange(port, std::string(fuzz::Text(data, size)).append(kGood), 200ms);
     if (!answer.empty()) fuzz::Check(StartsWithStatusLine(answer), "an answer without a status line");
 
-    const std::string good = Exchange(port, kGood, 2000ms);
-    fuzz::Check(good.starts_with("HTTP/1.1 200 "), "a good request is no longer answered");
+    fuzz::Check(Exchange(port, kGood, 2000ms).starts_with("HTTP/1.1 200 "), "a good request is no longer answered");
     if (s.server->Votes().size() + s.server->Consents().size() > 1000) s.server->ClearReceived();  // a long run stays small
     return 0;
 }

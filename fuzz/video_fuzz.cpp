@@ -5,6 +5,7 @@
 // MP4, one cut short.
 #include <cstdint>
 
+#include "engine/core/Asset.h"
 #include "engine/device/camera/CaptureCamera.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -24,6 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // No extension the camera takes for a still picture: the capture layer finds the format.
     const auto file = fuzz::Scratch() / "camera.video";
     fuzz::WriteFile(file, fuzz::Text(data, size));
+    // The registry holds every texture until the engine unloads what is unused, as between scenes.
+    struct Unload {
+        ~Unload() { engine::Assets::UnloadUnused(); }
+    } unload;
     auto opened = engine::CaptureCamera::Open(file.string());
     if (!opened.ok()) {
         fuzz::Check(!opened.error().empty(), "a video refused without a reason");
