@@ -116,6 +116,17 @@ TEST(DevServerLimits, OversizedBodiesAndHeadersAreRefusedBeforeTheyAreKept) {
         EXPECT_TRUE(client.closed());
     }
     EXPECT_EQ(t.server->RequestCount("/qor/"), 0);
+    // A chunked body within the limit still reaches the game server, on a connection kept open.
+    {
+        RawClient client(t.server->Port());
+        ASSERT_TRUE(client.connected());
+        client.Send("POST /argame2/score?ts=1&sign=x HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+                    "4\r\n{\"a\"\r\n1\r\n}\r\n0\r\n\r\n");
+        const std::string got = client.Read(1500ms);
+        EXPECT_TRUE(got.starts_with("HTTP/1.1 400 ")) << got;
+        EXPECT_NE(got.find("\"error\""), std::string::npos) << got;  // the game server's own answer
+        EXPECT_FALSE(client.closed());
+    }
     EXPECT_TRUE(t.server->Votes().empty());
 }
 
