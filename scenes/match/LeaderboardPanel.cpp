@@ -52,10 +52,6 @@ constexpr Box UserName{{0.17f, 0}, {0.78f, 1}};
 constexpr Box Score{{0.8f, 0}, {0.97f, 1}};
 }  // namespace box
 
-engine::SpritePtr Flat(Color c) {
-    return PaintedSprite(4, 4, [c](int, int) { return c; });
-}
-
 // The tab bar with one half lit.
 engine::SpritePtr TabBar(bool leftLit) {
     return PaintedSprite(64, 4, [leftLit](int x, int) { return (x < 32) == leftLit ? kYellow : kDark; });

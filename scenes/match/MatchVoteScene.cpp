@@ -89,10 +89,6 @@ constexpr Box Back{{0.51f, 0.08f}, {0.95f, 0.32f}};
 }  // namespace notice
 }  // namespace box
 
-engine::SpritePtr Flat(Color color, const char* name) {
-    return PaintedSprite(1, 1, [color](int, int) { return color; }, name);
-}
-
 // A full-screen panel of the scene with its screen behaviour.
 template <class Screen>
 Screen& ScreenPanel(GameObject& canvas, const char* name, bool shown) {
