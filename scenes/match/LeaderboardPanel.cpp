@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/Texture.h"
-#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/ScrollRect.h"
@@ -94,7 +93,7 @@ GameObject& PlayerRow(GameObject& content, int index, const engine::TexturePtr& 
     AddPicture(row, {.color = kRow});
     auto& view = row.AddComponent<PlayerScoreTableRow>();
     view.standing = &Label(row, "Standing", box::Standing, "");
-    view.playerHeadShot = &Area(row, "HeadShot", box::HeadShot).AddComponent<engine::RawImage>();
+    view.playerHeadShot = &RawPicture(row, "HeadShot", box::HeadShot, {.catchesTouches = true});
     view.playerName = &Label(row, "Name", box::PlayerName, "", {.align = Align::MiddleLeft});
     view.score = &Label(row, "Score", box::Score, "", {.color = kYellow, .align = Align::MiddleRight});
     view.tempTexture = standIn;

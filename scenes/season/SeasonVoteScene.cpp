@@ -1,7 +1,6 @@
 #include "scenes/season/SeasonVoteScene.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/RawImage.h"
 #include "module/common/Addresses.h"
 #include "module/common/Settings.h"
 #include "module/config/Config.h"
@@ -61,9 +60,7 @@ void BuildSeasonVoteScene() {
     auto& canvas = Canvas();
     auto& controller = canvas.AddComponent<CanvasControllerPots>();
     Picture(canvas, "BackgroundColour", Box::Full(), {.color = kNight});
-    auto& bg = Area(canvas, "Background").AddComponent<engine::RawImage>();
-    bg.raycastTarget = false;
-    bg.color = Color(1, 1, 1, 0.35f);  // the picture behind the wheel, dimmed
+    auto& bg = RawPicture(canvas, "Background", Box::Full(), {.color = Color(1, 1, 1, 0.35f)});  // behind the wheel, dimmed
 
     // The voting panel stays in front; the instructions lie over it.
     auto& votingGroup = Panel(canvas, "VotingScreenPots", Box::Full());
@@ -73,9 +70,8 @@ void BuildSeasonVoteScene() {
 
     auto& instructionGroup = Panel(canvas, "InstructionScreen", box::Content, {.hidden = true, .background = kNight});
     auto& instruction = instructionGroup.gameObject().AddComponent<InstructionScreen>();
-    auto& instructionsPicture = Area(instructionGroup.gameObject(), "Instructions").AddComponent<engine::RawImage>();
+    auto& instructionsPicture = RawPicture(instructionGroup.gameObject(), "Instructions", Box::Full());
     KeepAspect(instructionsPicture.gameObject());
-    instructionsPicture.raycastTarget = false;
     auto exit = Button(instructionGroup.gameObject(), "ExitButton", box::how::Exit,
                        {.color = kClub, .text = Say(season_text::GotIt), .label = {.size = 46}});
 
