@@ -2,7 +2,6 @@
 
 #include "engine/render/face/FaceTracker.h"
 #include "engine/render/face/MeshRenderer.h"
-#include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
 #include "module/common/SceneIndices.h"
 #include "module/dispatch/CameraPermission.h"
@@ -132,8 +131,7 @@ void BuildFacepaintCameraScene() {
     // The preview and its actions sit beside the share screen, not inside it: the share screen
     // lets touches through while the preview must catch them.
     auto& actions = Panel(canvas, "ShareOrClose", Box::Full(), {.hidden = true, .background = Color(0, 0, 0, 0.85f)});
-    auto& preview = Area(actions.gameObject(), "ScreenshotImage", box::Preview).AddComponent<engine::RawImage>();
-    preview.raycastTarget = false;
+    RawPicture(actions.gameObject(), "ScreenshotImage", box::Preview);
     auto share = Button(actions.gameObject(), "ShareButton", box::Actions.Across(0, 3, box::ActionGap),
                         {.color = Color(0.2f, 0.6f, 0.9f, 1), .text = Say(text::Share), .label = {.size = 36}});
     auto save = Button(actions.gameObject(), "SaveButton", box::Actions.Across(1, 3, box::ActionGap),

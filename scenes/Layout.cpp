@@ -78,6 +78,13 @@ engine::Image& AddPicture(engine::GameObject& go, PictureStyle style) {
     return image;
 }
 
+engine::RawImage& AddRawPicture(engine::GameObject& go, RawPictureStyle style) {
+    auto& raw = go.AddComponent<engine::RawImage>();
+    raw.color = style.color;
+    raw.raycastTarget = style.catchesTouches;
+    return raw;
+}
+
 engine::Button& AddButton(engine::GameObject& go, engine::Color color) {
     auto& image = AddPicture(go, {.color = color, .catchesTouches = true});
     auto& button = go.AddComponent<engine::Button>();
@@ -97,6 +104,10 @@ engine::Text& Label(engine::GameObject& parent, std::string name, Box box, std::
 
 engine::Image& Picture(engine::GameObject& parent, std::string name, Box box, PictureStyle style) {
     return AddPicture(Area(parent, std::move(name), box), style);
+}
+
+engine::RawImage& RawPicture(engine::GameObject& parent, std::string name, Box box, RawPictureStyle style) {
+    return AddRawPicture(Area(parent, std::move(name), box), style);
 }
 
 ButtonParts Button(engine::GameObject& parent, std::string name, Box box, ButtonStyle style) {

@@ -15,6 +15,8 @@
 //     Label    text centred in its box, white, size 40, takes no touch;
 //     Picture  an image (white: the sprite as drawn; without a sprite a plain rectangle of its
 //              colour); it takes no touch unless asked to (catchesTouches);
+//     RawPicture  a raw image (a texture set later, such as a downloaded picture or a snapshot),
+//              tinted by its colour; like a picture it takes no touch unless asked to;
 //     Button   a button whose target graphic is its own image, with a centred child label
 //              "Text" when given a text (the label takes no touch);
 //     Panel    a canvas group, with a background image that catches touches when given one.
@@ -57,6 +59,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 
 namespace qorvote::scenes {
@@ -106,6 +109,11 @@ struct PictureStyle {
     bool catchesTouches = false;
 };
 
+struct RawPictureStyle {
+    engine::Color color = engine::Color::White();
+    bool catchesTouches = false;
+};
+
 struct ButtonStyle {
     engine::Color color = engine::Color::White();  // the button's image
     std::optional<std::string> text{};              // a child label "Text" when set
@@ -140,6 +148,7 @@ engine::GameObject& Area(engine::GameObject& parent, std::string name, Box box =
 engine::Text& Label(engine::GameObject& parent, std::string name, Box box, std::string text,
                     TextStyle style = {});
 engine::Image& Picture(engine::GameObject& parent, std::string name, Box box, PictureStyle style = {});
+engine::RawImage& RawPicture(engine::GameObject& parent, std::string name, Box box, RawPictureStyle style = {});
 ButtonParts Button(engine::GameObject& parent, std::string name, Box box, ButtonStyle style = {});
 engine::CanvasGroup& Panel(engine::GameObject& parent, std::string name, Box box, PanelStyle style = {});
 
@@ -147,6 +156,7 @@ engine::CanvasGroup& Panel(engine::GameObject& parent, std::string name, Box box
 // that carry more than one widget, such as a scroll view with its background).
 engine::Text& AddLabel(engine::GameObject& go, std::string text, TextStyle style = {});
 engine::Image& AddPicture(engine::GameObject& go, PictureStyle style = {});
+engine::RawImage& AddRawPicture(engine::GameObject& go, RawPictureStyle style = {});
 engine::Button& AddButton(engine::GameObject& go, engine::Color color = engine::Color::White());
 engine::CanvasGroup& AddCanvasGroup(engine::GameObject& go, bool hidden);
 

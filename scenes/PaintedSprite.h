@@ -18,6 +18,11 @@ engine::SpritePtr PaintedSprite(int width, int height, ColourAt colourAt, std::s
     return engine::Sprite::Create(tex, std::move(name));
 }
 
+// One colour all over (a fill any size draws the same, so one pixel).
+inline engine::SpritePtr Flat(engine::Color color, std::string name = {}) {
+    return PaintedSprite(1, 1, [color](int, int) { return color; }, std::move(name));
+}
+
 // The point (x, y) of an n x n picture in polar terms about its centre: distance in pixels and
 // angle in radians from 0 to 2 pi.
 struct Polar {

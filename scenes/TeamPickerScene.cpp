@@ -1,6 +1,5 @@
 #include "scenes/TeamPickerScene.h"
 
-#include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
 #include "module/common/SceneIndices.h"
 #include "module/facepaint/DivisionSelector.h"
@@ -93,7 +92,7 @@ void RegisterTeamLogoTemplate(engine::Engine& engine) {
     engine.RegisterTemplate("Prefab/TeamLogoButton", [](GameObject* parent) -> GameObject& {
         auto& root = GameObject::Create("TeamLogoButton", parent);
         root.transform().sizeDelta = {250, 250};
-        auto& logo = root.AddComponent<engine::RawImage>();
+        auto& logo = AddRawPicture(root, {.catchesTouches = true});
         auto& button = root.AddComponent<engine::Button>();
         button.transition = engine::Button::Transition::None;
         auto& mark = Picture(root, "Selected", {{0.7f, 0.7f}, {0.95f, 0.95f}}, {.color = Color(0.1f, 0.8f, 0.3f, 1)});

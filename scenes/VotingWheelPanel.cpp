@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics2d/BoxCollider2D.h"
-#include "engine/ui/RawImage.h"
 #include "module/voting/Carousel.h"
 #include "module/voting/Initiation.h"
 #include "module/voting/LoadPlayerCarouselCardDataTrigger.h"
@@ -129,9 +128,8 @@ PlayerCarouselCardView& Card(int index, GameObject& wheelObject, float radius, f
     view.hex = &Picture(card, "Hex", At({wheel::HexX, 0}, {wheel::Hex, wheel::Hex}));
     auto& shot = Area(view.hex->gameObject(), "Headshot");
     shot.transform().SetOffsets({6, 6}, {-6, -6});
-    view.headshot = &shot.AddComponent<engine::RawImage>();
+    view.headshot = &AddRawPicture(shot);
     view.headshot->texture = placeholder;
-    view.headshot->raycastTarget = false;
     // The score sits under the frame, where neither the name nor the detail is; "%" goes with it.
     view.voteScore = &Label(view.hex->gameObject(), "VoteScore", At({-10, -wheel::Hex / 2 - 24}, {90, 40}), "",
                             {.size = 30, .color = kGold, .align = Align::MiddleRight, .style = Style::Bold});

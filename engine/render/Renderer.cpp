@@ -16,7 +16,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/GraphicCache.h"
-#include "engine/render/TextLayout.h"
+#include "engine/render/TextDraw.h"
+#include "engine/render/TextureFill.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -28,8 +29,6 @@ namespace engine {
 
 namespace {
 
-void SetSource(cairo_t* cr, Color c, float alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, Clamp01(c.a * alpha)); }
-
 // Local space (y up, origin at the pivot) onto the device (top-left origin, y down).
 bool SetLocalMatrix(cairo_t* cr, const Affine2D& m, int screenHeight) {
     if (std::fabs(m.Determinant()) < 1e-9f) return false;
@@ -37,41 +36,6 @@ bool SetLocalMatrix(cairo_t* cr, const Affine2D& m, int screenHeight) {
     cairo_matrix_init(&cm, m.a, -m.b, m.c, -m.d, m.tx, screenHeight - m.ty);
     cairo_set_matrix(cr, &cm);
     return true;
-}
-
-// Fills the current path with the texture mapped onto the local rect `r` through `uv`
-// (fractions from the texture's lower-left corner).
-// Without a cache the texture is converted for this draw alone.
-void FillWithTexture(cairo_t* cr, TextureSurfaceCache* cache, const Texture& tex, Rect r, Rect uv, Color tint,
-                     bool repeat) {
-    if (tex.width <= 0 || tex.height <= 0 || tex.rgba.size() < size_t(tex.width) * tex.height * 4) return;
-    if (r.width == 0 || r.height == 0 || uv.width == 0 || uv.height == 0) return;
-    const float W = float(tex.width), H = float(tex.height);
-    int rx = 0, ry = 0, rw = tex.width, rh = tex.height;
-    const bool inside = uv.xMin() >= 0 && uv.yMin() >= 0 && uv.xMax() <= 1 && uv.yMax() <= 1;
-    if (inside && uv.width > 0 && uv.height > 0) {
-        // Only the part that shows is converted.
-        rx = std::clamp(int(std::floor(uv.xMin() * W)), 0, tex.width - 1);
-        int rx1 = std::clamp(int(std::ceil(uv.xMax() * W)), rx + 1, tex.width);
-        ry = std::clamp(int(std::floor((1 - uv.yMax()) * H)), 0, tex.height - 1);
-        int ry1 = std::clamp(int(std::ceil((1 - uv.yMin()) * H)), ry + 1, tex.height);
-        rw = rx1 - rx;
-        rh = ry1 - ry;
-        repeat = false;
-    }
-    cairo_surface_t* s = cache ? cache->Get(tex, rx, ry, rw, rh, tint)
-                               : TextureSurfaceCache::Convert(tex, rx, ry, rw, rh, tint);
-    cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
-    cairo_matrix_t pm;
-    const double xx = uv.width * W / r.width, yy = -uv.height * H / r.height;
-    cairo_matrix_init(&pm, xx, 0, 0, yy, uv.x * W - r.x * xx - rx, (1 - uv.y) * H - r.y * yy - ry);
-    cairo_pattern_set_matrix(p, &pm);
-    cairo_pattern_set_extend(p, repeat && tex.wrap == WrapMode::Repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_surface_destroy(s);
 }
 
 // a after b.
@@ -158,29 +122,6 @@ void DrawRawImage(cairo_t* cr, TextureSurfaceCache* cache, const RawImage& raw, 
     else {
         SetSource(cr, raw.color, alpha);
         cairo_fill(cr);
-    }
-}
-
-void DrawText(cairo_t* cr, const Text& label, Rect r, float alpha) {
-    if (label.text().empty() || label.fontSize <= 0) return;
-    // Text is laid out top-down from the rect's upper-left corner.
-    cairo_translate(cr, r.x, r.yMax());
-    cairo_scale(cr, 1, -1);
-    SetLabelFont(cr, label);
-    cairo_font_extents_t fe;
-    cairo_font_extents(cr, &fe);
-    const double lineHeight = fe.height * label.lineSpacing;
-    auto lines = WrapLines(cr, label.text(), std::max(1.0f, r.width));
-    const double total = lineHeight * lines.size() - (fe.height * label.lineSpacing - (fe.ascent + fe.descent));
-    const int a = static_cast<int>(label.alignment);
-    const int row = a / 3, col = a % 3;
-    double top = row == 0 ? 0 : row == 1 ? (r.height - total) / 2 : r.height - total;
-    SetSource(cr, label.color, alpha);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        double w = TextAdvance(cr, lines[i]);
-        double x = col == 0 ? 0 : col == 1 ? (r.width - w) / 2 : r.width - w;
-        cairo_move_to(cr, x, top + i * lineHeight + fe.ascent);
-        cairo_show_text(cr, lines[i].c_str());
     }
 }
 
@@ -276,91 +217,12 @@ Rect LocalBounds(const Graphic& g, Rect r, const cairo_matrix_t& cm) {
     // transparent frame, and an opaque one is laid down as a plain copy of its rows.
     float pad = cm.xy == 0 && cm.yx == 0 ? 0 : 1;
     if (auto* label = dynamic_cast<const Text*>(&g)) {
-        static cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-        cairo_t* cr = cairo_create(scratch);
-        SetLabelFont(cr, *label);
-        cairo_font_extents_t fe;
-        cairo_font_extents(cr, &fe);
-        auto lines = WrapLines(cr, label->text(), std::max(1.0f, r.width));
-        double widest = 0;
-        for (const auto& line : lines) widest = std::max(widest, TextAdvance(cr, line));
-        cairo_destroy(cr);
-        const double total = fe.height * label->lineSpacing * double(lines.size()) + fe.height;
-        const float extraW = float(std::max(0.0, widest - r.width));
-        const float extraH = float(std::max(0.0, total - r.height));
-        r = {r.x - extraW, r.y - extraH, r.width + 2 * extraW, r.height + 2 * extraH};
+        r = TextBounds(*label, r);
         pad = label->fontSize * 0.5f + 2;
     }
     return {r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad};
 }
 }  // namespace
-
-void DrawContext::FillRect(Rect sr, Color c) {
-    cairo_save(cr_);
-    cairo_identity_matrix(cr_);
-    cairo_rectangle(cr_, sr.x, height_ - sr.yMax(), sr.width, sr.height);
-    SetSource(cr_, c, 1);
-    cairo_fill(cr_);
-    cairo_restore(cr_);
-}
-
-void DrawContext::DrawTexture(const Texture& tex, Rect sr, Color tint, Rect uv) {
-    cairo_save(cr_);
-    cairo_matrix_t flip;
-    cairo_matrix_init(&flip, 1, 0, 0, -1, 0, height_);
-    cairo_set_matrix(cr_, &flip);
-    cairo_rectangle(cr_, sr.x, sr.y, sr.width, sr.height);
-    FillWithTexture(cr_, cache_, tex, sr, uv, tint, true);
-    cairo_restore(cr_);
-}
-
-void DrawContext::DrawTriangles(const Texture& tex, std::span<const Vec2> vertices, std::span<const Vec2> uv,
-                                std::span<const std::array<int, 3>> triangles, Color tint) {
-    if (tex.width <= 0 || tex.height <= 0 || tex.rgba.size() < size_t(tex.width) * tex.height * 4) return;
-    const size_t n = std::min(vertices.size(), uv.size());
-    if (n < 3 || triangles.empty()) return;
-    cairo_surface_t* s = cache_ ? cache_->Get(tex, 0, 0, tex.width, tex.height, tint)
-                                : TextureSurfaceCache::Convert(tex, 0, 0, tex.width, tex.height, tint);
-    cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
-    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
-    cairo_save(cr_);
-    cairo_identity_matrix(cr_);
-    // Pixel-centre filling: neighbouring triangles share their edge pixels exactly once.
-    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
-    const double W = tex.width, H = tex.height;
-    for (const auto& t : triangles) {
-        if (t[0] < 0 || t[1] < 0 || t[2] < 0 || size_t(t[0]) >= n || size_t(t[1]) >= n || size_t(t[2]) >= n) continue;
-        double dx[3], dy[3], tx[3], ty[3];
-        for (int k = 0; k < 3; ++k) {
-            dx[k] = vertices[t[k]].x;
-            dy[k] = height_ - vertices[t[k]].y;
-            tx[k] = uv[t[k]].x * W;
-            ty[k] = uv[t[k]].y * H;
-        }
-        // The device-to-texture map of this triangle: device = D * (texture), solved through the
-        // edge vectors; a degenerate triangle draws nothing.
-        const double ax = dx[1] - dx[0], ay = dy[1] - dy[0], bx = dx[2] - dx[0], by = dy[2] - dy[0];
-        const double det = ax * by - ay * bx;
-        if (std::fabs(det) < 1e-6) continue;
-        const double ux = tx[1] - tx[0], uy = ty[1] - ty[0], vx = tx[2] - tx[0], vy = ty[2] - ty[0];
-        // M maps device offsets to texture offsets: M * (a b) = (u v).
-        const double m00 = (ux * by - vx * ay) / det, m01 = (vx * ax - ux * bx) / det;
-        const double m10 = (uy * by - vy * ay) / det, m11 = (vy * ax - uy * bx) / det;
-        cairo_matrix_t pm;
-        cairo_matrix_init(&pm, m00, m10, m01, m11, tx[0] - m00 * dx[0] - m01 * dy[0], ty[0] - m10 * dx[0] - m11 * dy[0]);
-        cairo_pattern_set_matrix(p, &pm);
-        cairo_move_to(cr_, dx[0], dy[0]);
-        cairo_line_to(cr_, dx[1], dy[1]);
-        cairo_line_to(cr_, dx[2], dy[2]);
-        cairo_close_path(cr_);
-        cairo_set_source(cr_, p);
-        cairo_fill(cr_);
-    }
-    cairo_restore(cr_);
-    cairo_pattern_destroy(p);
-    cairo_surface_destroy(s);
-}
 
 Renderer::Renderer(Engine& engine, bool enabled)
     : EngineSystem(engine, FrameStage::Draw,

@@ -1,5 +1,7 @@
 #include "module/data/DataFetcher.h"
 
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "module/common/Addresses.h"
@@ -43,6 +45,18 @@ size_t Characters(const std::string& text) {
 
 // Seconds before try `attempt` + 1: kRetrySeconds, then doubling.
 double RetryDelay(int attempt) { return DataFetcher::kRetrySeconds * double(1 << (attempt - 1)); }
+
+// The opening every request shares: `request()` sent up to `attempts` times, RetryDelay apart,
+// each failure logged ("WWW Error: …"). `answer` is the last answer, ok or not.
+engine::Routine Fetch(std::function<engine::HttpRequest()> request, int attempts, engine::HttpResponse& answer) {
+    for (int attempt = 1;; ++attempt) {
+        answer = co_await request();
+        if (answer.ok()) co_return;
+        engine::Log("WWW Error: " + answer.error());
+        if (attempt == attempts) co_return;
+        co_await engine::Seconds{RetryDelay(attempt)};
+    }
+}
 
 }  // namespace
 
@@ -123,18 +137,14 @@ void DataFetcher::OnGetConfig() { StartRoutine(WaitForConfigRequest(configURL));
 
 engine::Routine DataFetcher::WaitForConfigRequest(std::string url) {
     engine::Log("Getting Config: " + AddressForLog(url));
-    for (int attempt = 1;; ++attempt) {
-        engine::HttpResponse answer = co_await ConfigFetch::Request(url);
-        if (answer.ok()) {
-            engine::Log("WWW Ok!: " + answer.text());
-            ConfigReceived.Raise(answer.text());
-            co_return;
-        }
-        engine::Log("WWW Error: " + answer.error());
-        if (attempt == kAttempts) break;
-        co_await engine::Seconds{RetryDelay(attempt)};
+    engine::HttpResponse answer;
+    co_await Fetch([&url] { return ConfigFetch::Request(url); }, kAttempts, answer);
+    if (!answer.ok()) {
+        RequestFailed.Raise(FetchFailure::Config);
+        co_return;
     }
-    RequestFailed.Raise(FetchFailure::Config);
+    engine::Log("WWW Ok!: " + answer.text());
+    ConfigReceived.Raise(answer.text());
 }
 
 // --- Feeds -----------------------------------------------------------------------------------------
@@ -153,17 +163,10 @@ void DataFetcher::OnStartMoTM() {
 engine::Routine DataFetcher::WaitForFeedRequest(std::string url, std::string locale) {
     engine::Log("Starting Motm: " + AddressForLog(url));
     engine::HttpResponse answer;
-    for (int attempt = 1;; ++attempt) {
-        engine::HttpHeaders headers;
-        headers.emplace_back("Accept-Language", locale);
-        answer = co_await engine::http::GetText(url, std::move(headers));
-        if (answer.ok()) break;
-        engine::Log("WWW Error: " + answer.error());
-        if (attempt == kAttempts) {
-            RequestFailed.Raise(FetchFailure::Feed);
-            co_return;
-        }
-        co_await engine::Seconds{RetryDelay(attempt)};
+    co_await Fetch([&] { return engine::http::GetText(url, {{"Accept-Language", locale}}); }, kAttempts, answer);
+    if (!answer.ok()) {
+        RequestFailed.Raise(FetchFailure::Feed);
+        co_return;
     }
     engine::Log("WWW Ok!: Getting Targets Data");
     if (auto saved = engine::Device::Storage().SaveText(kTargetsEntry, answer.text()); !saved.ok())
@@ -175,24 +178,19 @@ void DataFetcher::OnStartPots() { Restart(potsRequest_, WaitForPotsRequest(playe
 
 engine::Routine DataFetcher::WaitForPotsRequest(std::string url) {
     // In the user's language, as the match feed: the positions are words.
-    engine::HttpHeaders headers;
-    headers.emplace_back("Accept-Language", prefs::Get(prefs::FeatureLocaleOrSpanish));
-    auto answer = co_await engine::http::GetText(url, std::move(headers));
-    if (!answer.ok()) {
-        engine::Log("WWW Error: " + answer.error());
-        co_return;
-    }
+    const std::string locale = prefs::Get(prefs::FeatureLocaleOrSpanish);
+    engine::HttpResponse answer;
+    co_await Fetch([&] { return engine::http::GetText(url, {{"Accept-Language", locale}}); }, 1, answer);
+    if (!answer.ok()) co_return;
     PotsMessageReceived.Raise(answer.text());
 }
 
 void DataFetcher::OnStartGots() { Restart(gotsRequest_, WaitForGotsRequest(goalOfTheSeasonFeedURL)); }
 
 engine::Routine DataFetcher::WaitForGotsRequest(std::string url) {
-    auto answer = co_await engine::http::GetText(url);
-    if (!answer.ok()) {
-        engine::Log("WWW Error: " + answer.error());
-        co_return;
-    }
+    engine::HttpResponse answer;
+    co_await Fetch([&url] { return engine::http::GetText(url); }, 1, answer);
+    if (!answer.ok()) co_return;
     GotsMessageReceived.Raise(answer.text());
 }
 
@@ -213,17 +211,10 @@ engine::Routine DataFetcher::WaitForLeaderboardRequest(std::string url, bool soc
     engine::HttpResponse answer;
     // The shooter board (soccer) has a screen of its own and no word for a failure here.
     const int attempts = soccer ? 1 : kAttempts;
-    for (int attempt = 1;; ++attempt) {
-        engine::HttpHeaders headers;
-        headers.emplace_back("accept", "application/json");
-        answer = co_await engine::http::GetText(url, std::move(headers));
-        if (answer.ok()) break;
-        engine::Log("WWW Error: " + answer.error());
-        if (attempt == attempts) {
-            if (!soccer) RequestFailed.Raise(FetchFailure::Leaderboard);
-            co_return;
-        }
-        co_await engine::Seconds{RetryDelay(attempt)};
+    co_await Fetch([&url] { return engine::http::GetText(url, {{"accept", "application/json"}}); }, attempts, answer);
+    if (!answer.ok()) {
+        if (!soccer) RequestFailed.Raise(FetchFailure::Leaderboard);
+        co_return;
     }
     if (soccer) {
         SoccerLeaderboardMessageReceived.Raise(answer.text());
@@ -243,11 +234,9 @@ void DataFetcher::GetUserScore() {
 }
 
 engine::Routine DataFetcher::WaitForUserScoreRequest(std::string url) {
-    auto answer = co_await engine::http::GetText(url);
-    if (!answer.ok()) {
-        engine::Log("WWW Error: " + answer.error());
-        co_return;
-    }
+    engine::HttpResponse answer;
+    co_await Fetch([&url] { return engine::http::GetText(url); }, 1, answer);
+    if (!answer.ok()) co_return;
     isUserScoreReceived = Characters(answer.text()) > 2;
     if (isUserScoreReceived) UserScoreReceived.Raise(answer.text());
 }
@@ -261,11 +250,9 @@ void DataFetcher::GetUserHistory() {
 }
 
 engine::Routine DataFetcher::WaitForUserHistoryRequest(std::string url, std::string email) {
-    auto answer = co_await engine::http::GetText(url);
-    if (!answer.ok()) {
-        engine::Log("WWW Error: " + answer.error());
-        co_return;
-    }
+    engine::HttpResponse answer;
+    co_await Fetch([&url] { return engine::http::GetText(url); }, 1, answer);
+    if (!answer.ok()) co_return;
     isUserHistoryReceived = true;
     engine::Log("WWW UserHistory!: Getting History data");
     if (Characters(answer.text()) <= 2) {
@@ -289,11 +276,9 @@ void DataFetcher::OnGetUserPrizes(const std::string& targetName) {
 }
 
 engine::Routine DataFetcher::WaitForUserPrizeRequest(std::string url, std::string targetName) {
-    auto answer = co_await engine::http::GetText(url);
-    if (!answer.ok()) {
-        engine::Log("WWW Error: " + answer.error());
-        co_return;
-    }
+    engine::HttpResponse answer;
+    co_await Fetch([&url] { return engine::http::GetText(url); }, 1, answer);
+    if (!answer.ok()) co_return;
     const size_t length = Characters(answer.text());
     engine::Log("WWW UserPrize!: " + answer.text() + ", " + std::to_string(length));
     if (length > 2) UserPrizeReceived.Raise(answer.text());

@@ -68,27 +68,25 @@ void LeaderboardScreen::CheckUserSharePrefrence() { ShowBlur(prefs::Get(prefs::S
 
 void LeaderboardScreen::OnClickMoTM() {
     ShowBlur(false);
-    if (selectionTabBg) selectionTabBg->sprite = motmSelected;
-    ShowTable(motmStandingTable.get(), true);
-    if (motmStandingText) motmStandingText->color = black;
-    if (userscoreText) userscoreText->color = yellow;
-    ShowTable(userscoresTable.get(), false);
-    if (settingsButton) {
-        settingsButton->SetInteractable(false);
-        if (auto* image = settingsButton->GetComponent<engine::Image>()) engine::tween::Fade(*image, 0, kQuick);
-    }
+    ShowTab(false);
 }
 
 void LeaderboardScreen::OnClickUserScore() {
     CheckUserSharePrefrence();
-    if (selectionTabBg) selectionTabBg->sprite = userscoresSelected;
-    ShowTable(motmStandingTable.get(), false);
-    if (motmStandingText) motmStandingText->color = yellow;
-    if (userscoreText) userscoreText->color = black;
-    ShowTable(userscoresTable.get(), true);
+    ShowTab(true);
+}
+
+// One tab lit and its table shown; the settings button belongs to the user scores alone.
+void LeaderboardScreen::ShowTab(bool userScores) {
+    if (selectionTabBg) selectionTabBg->sprite = userScores ? userscoresSelected : motmSelected;
+    ShowTable(motmStandingTable.get(), !userScores);
+    if (motmStandingText) motmStandingText->color = userScores ? yellow : black;
+    if (userscoreText) userscoreText->color = userScores ? black : yellow;
+    ShowTable(userscoresTable.get(), userScores);
     if (settingsButton) {
-        settingsButton->SetInteractable(true);
-        if (auto* image = settingsButton->GetComponent<engine::Image>()) engine::tween::Fade(*image, 1, kQuick);
+        settingsButton->SetInteractable(userScores);
+        if (auto* image = settingsButton->GetComponent<engine::Image>())
+            engine::tween::Fade(*image, userScores ? 1.0f : 0.0f, kQuick);
     }
 }
 

@@ -71,6 +71,7 @@ public:
     void OnPlayerDataReceived(const std::vector<LeaderboardPlayerDetails>& players);
 
 private:
+    void ShowTab(bool userScores);
     void FillUserRow(int index, engine::GameObject& row);
     void ShowBlur(bool shown);
     static void ShowTable(engine::GameObject* table, bool shown);

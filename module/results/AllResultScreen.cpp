@@ -11,7 +11,7 @@
 #include "module/results/MatchCardRules.h"
 #include "module/results/MatchCardView.h"
 #include "module/results/MultipleWinnerView.h"
-#include "module/voting/AllResultCarousel.h"
+#include "module/wheel/AllResultCarousel.h"
 
 namespace qorvote {
 

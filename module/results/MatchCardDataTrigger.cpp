@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/Collider2D.h"
 #include "module/results/MatchCardView.h"
-#include "module/voting/AllResultCarousel.h"
+#include "module/wheel/AllResultCarousel.h"
 
 namespace qorvote {
 

@@ -13,7 +13,7 @@
 //   Carousel::Instance()->Reset();
 //   Carousel::Instance()->AutoRotate();
 #include "engine/core/Instance.h"
-#include "module/voting/WheelCarousel.h"
+#include "module/wheel/WheelCarousel.h"
 
 namespace qorvote {
 

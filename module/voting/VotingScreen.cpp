@@ -220,26 +220,16 @@ void VotingScreen::PostDataToServer(const std::string& votedResponse, const std:
     if (auto* marker = PlayerHighlightCard::Instance()) marker->SetAlreadyVoted(true);
     if (vote.userName.empty() || vote.userEmail.empty()) vote.userName = vote.userEmail = vote.sessionId;
 
-    const std::string body = VoteRequest::Body(vote);
     const RequestStamp stamp = VoteRequest::Sign(vote, Settings::Current().voteSigningKey);
     prefs::Set(prefs::StringKey{prefs::VoteKeyName(target), ""}, votedResponse);
     engine::Log("Setting " + target + " to " + votedResponse);
     const auto* config = Config::Instance();
     std::string url = WithStamp(config ? config->Model().motm.endpoints.userScoreData : std::string(), stamp);
     engine::Log(AddressForLog(url));
-    // The game's key is set by the answer whatever became of this screen.
-    VoteRequest::Send(*this, target, std::move(url), body, [key = target](bool ok) { RecordVote(key, ok); },
-                      [&onFinished](bool ok) { onFinished.Raise(ok); });
+    SendVote(target, std::move(url), vote, [](bool ok) { engine::Log(ok ? "True" : "False"); }, onFinished);
 }
 
-void VotingScreen::RecordVote(const std::string& gameKey, bool accepted) {
-    engine::Log(accepted ? "True" : "False");
-    if (!accepted) return;
-    prefs::Set(prefs::GameVoted(gameKey), 0);
-    engine::Log("Request Complete");
-}
-
-// The game's key was recorded before this runs (RecordVote); a failure reopens the vote at the
+// The game's key was recorded before this runs (SendVote); a failure reopens the vote at the
 // next application, saying so.
 void VotingScreen::OnVotingRequestComplete(bool success) {
     if (!success && sentGame_ == shownGame_) voteFailed_ = true;

@@ -59,9 +59,6 @@ public:
     void SetTargetName(const std::string& target);
     void ShowSnackBarMessage(const std::string& message);
     void PostDataToServer(const std::string& votedResponse, const std::string& target, engine::Event<bool>& onFinished);
-    // What a vote's answer leaves behind, with or without the screen: the log lines and, when it
-    // was accepted, the game's key at 0.
-    static void RecordVote(const std::string& gameKey, bool accepted);
 
 protected:
     void OnFirstEnable() override;

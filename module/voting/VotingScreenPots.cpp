@@ -120,17 +120,10 @@ void VotingScreenPots::PostDataToServer(const std::string& votedResponse, const 
     const auto& settings = Settings::Current();
     const RequestStamp stamp = VoteRequest::Sign(vote, settings.seasonVoteSigningKey);
     std::string url = WithStamp(settings.seasonVoteScoreEndpoint, stamp);
-    // "pots" and the game's key are stored by the answer whatever became of this screen.
-    VoteRequest::Send(*this, kSeasonGame, std::move(url), VoteRequest::Body(vote),
-                      [choice = votedResponse](bool ok) { RecordVote(choice, ok); },
-                      [&onFinished](bool ok) { onFinished.Raise(ok); });
-}
-
-void VotingScreenPots::RecordVote(const std::string& responseID, bool accepted) {
-    if (!accepted) return;
-    prefs::Set(prefs::Pots, responseID);
-    prefs::Set(prefs::GameVoted(kSeasonGame), 0);
-    engine::Log("Request Complete");
+    // An accepted vote stores "pots" beside the game's key.
+    SendVote(kSeasonGame, std::move(url), vote, [choice = votedResponse](bool ok) {
+        if (ok) prefs::Set(prefs::Pots, choice);
+    }, onFinished);
 }
 
 // A vote that was not accepted is offered again, with a line that says so.

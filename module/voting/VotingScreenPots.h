@@ -41,8 +41,6 @@ public:
     void ShowSnackBarMessage() { FadeSnackBar(1); }
     void OnClickSponsor(const std::string& url);
     void PostDataToServer(const std::string& votedResponse, const std::string& target, engine::Event<bool>& onFinished);
-    // What an accepted vote leaves behind, with or without the screen: "pots" and the game's key.
-    static void RecordVote(const std::string& responseID, bool accepted);
 
 protected:
     void OnShowScreen() override;

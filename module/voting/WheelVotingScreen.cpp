@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/ui/UiTweens.h"
 #include "module/common/PrefKeys.h"
 #include "module/data/DataDispatcher.h"
@@ -155,6 +156,18 @@ std::optional<int> WheelVotingScreen::SumVotes(const TargetsDataModel& record) c
         for (const auto& r : game->responses) sum += r.votes;
     // Counts past the integer range saturate rather than wrap.
     return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void WheelVotingScreen::SendVote(const std::string& gameKey, std::string url, const Vote& vote,
+                                 std::function<void(bool)> keep, engine::Event<bool>& onFinished) {
+    VoteRequest::Send(*this, gameKey, std::move(url), VoteRequest::Body(vote),
+                      [key = gameKey, keep = std::move(keep)](bool ok) {
+                          keep(ok);
+                          if (!ok) return;
+                          prefs::Set(prefs::GameVoted(key), 0);
+                          engine::Log("Request Complete");
+                      },
+                      [&onFinished](bool ok) { onFinished.Raise(ok); });
 }
 
 Vote WheelVotingScreen::VoteOf(const std::string& responseID, const std::string& target) const {

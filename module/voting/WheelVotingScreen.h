@@ -99,6 +99,11 @@ protected:
     std::optional<int> SumVotes(const TargetsDataModel& record) const;
     // The vote of the user as the dispatcher knows them, with the sharing consent.
     Vote VoteOf(const std::string& responseID, const std::string& target) const;
+    // Sends `vote` for `gameKey` to `url` (VoteRequest). By the answer, whatever became of the
+    // screen, `keep(accepted)` runs, then an accepted vote closes its game (the game's key at 0,
+    // "Request Complete"); `onFinished` follows while the screen lives.
+    void SendVote(const std::string& gameKey, std::string url, const Vote& vote, std::function<void(bool)> keep,
+                  engine::Event<bool>& onFinished);
     void FadeSnackBar(float alpha);
     // No vote button until an application finds a game with a player to vote for.
     static void CloseVoteUntilApplied();

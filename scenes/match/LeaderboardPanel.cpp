@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/Texture.h"
-#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/ScrollRect.h"
@@ -52,10 +51,6 @@ constexpr Box UserName{{0.17f, 0}, {0.78f, 1}};
 constexpr Box Score{{0.8f, 0}, {0.97f, 1}};
 }  // namespace box
 
-engine::SpritePtr Flat(Color c) {
-    return PaintedSprite(4, 4, [c](int, int) { return c; });
-}
-
 // The tab bar with one half lit.
 engine::SpritePtr TabBar(bool leftLit) {
     return PaintedSprite(64, 4, [leftLit](int x, int) { return (x < 32) == leftLit ? kYellow : kDark; });
@@ -98,7 +93,7 @@ GameObject& PlayerRow(GameObject& content, int index, const engine::TexturePtr& 
     AddPicture(row, {.color = kRow});
     auto& view = row.AddComponent<PlayerScoreTableRow>();
     view.standing = &Label(row, "Standing", box::Standing, "");
-    view.playerHeadShot = &Area(row, "HeadShot", box::HeadShot).AddComponent<engine::RawImage>();
+    view.playerHeadShot = &RawPicture(row, "HeadShot", box::HeadShot, {.catchesTouches = true});
     view.playerName = &Label(row, "Name", box::PlayerName, "", {.align = Align::MiddleLeft});
     view.score = &Label(row, "Score", box::Score, "", {.color = kYellow, .align = Align::MiddleRight});
     view.tempTexture = standIn;

@@ -22,6 +22,7 @@
 #include "module/shell/OnboardingScreen.h"
 #include "module/voting/VotingScreen.h"
 #include "scenes/Analytics.h"
+#include "scenes/HeadlineBar.h"
 #include "scenes/Layout.h"
 #include "scenes/PaintedSprite.h"
 #include "scenes/VotePalette.h"
@@ -57,7 +58,6 @@ constexpr Box Back = TopRow.Inside({{0.02f, 0.1f}, {0.14f, 0.9f}});
 constexpr Box Title = TopRow.Inside({{0.16f, 0.05f}, {0.7f, 0.95f}});
 constexpr Box Score = TopRow.Inside({{0.7f, 0.1f}, {0.86f, 0.9f}});
 constexpr Box MenuButton = TopRow.Inside({{0.86f, 0.1f}, {0.98f, 0.9f}});
-constexpr Box MenuIcon{{0.25f, 0.3f}, {0.75f, 0.7f}};  // three lines, inside the menu button
 constexpr Box SponsorBar{{0, 0.4f}, {1, 0.66f}};
 // The two logos keep their pictures' proportions (2:1 and 10:3) on every screen.
 constexpr Box SponsorBarLogo = Box::Pinned({0.03f, 0.53f}, {160, 80});
@@ -88,10 +88,6 @@ constexpr Box TryAgain{{0.05f, 0.08f}, {0.49f, 0.32f}};
 constexpr Box Back{{0.51f, 0.08f}, {0.95f, 0.32f}};
 }  // namespace notice
 }  // namespace box
-
-engine::SpritePtr Flat(Color color, const char* name) {
-    return PaintedSprite(1, 1, [color](int, int) { return color; }, name);
-}
 
 // A full-screen panel of the scene with its screen behaviour.
 template <class Screen>
@@ -142,16 +138,10 @@ void BuildMatchVoteScene() {
     auto& headline = barGroup.gameObject().AddComponent<HeadlineArea>();
     auto& bar = barGroup.gameObject();
     Picture(bar, "AboveBar", box::bar::AboveBar, {.color = kBar});
-    auto back =
-        Button(bar, "BackButton", box::bar::Back, {.color = kClear, .text = "<", .label = {.size = 64}});
-    auto& title = Label(bar, "Title", box::bar::Title, Say(match_text::Title),
-                        {.size = 52, .style = engine::Text::FontStyle::Bold});
+    auto row = HeadlineBarRow(bar, headline, {box::bar::Back, box::bar::Title, box::bar::MenuButton},
+                              Say(match_text::Title));
     auto& score = Label(bar, "Score", box::bar::Score, "0",
                         {.size = 48, .color = kClub, .style = engine::Text::FontStyle::Bold});
-    auto menuButton =
-        Button(bar, "MenuButton", box::bar::MenuButton, {.color = kClear, .text = std::nullopt});
-    for (int i = 0; i < 3; ++i)
-        Picture(menuButton.object, "Line" + std::to_string(i + 1), box::bar::MenuIcon.Down(i, 3, 0.35f));
     auto& sponsorBg = RemotePicture(bar, "SponsorBar", box::bar::SponsorBar);
     auto& sponsorTitleBar = RemotePicture(bar, "SponsorBarLogo", box::bar::SponsorBarLogo);
     auto& sponsor = RemotePicture(bar, "Sponsor", box::bar::Sponsor);
@@ -168,11 +158,8 @@ void BuildMatchVoteScene() {
         parts.push_back(Button(
             bar, std::string(screenButtons[i]) + "Button", box::bar::ScreenButtons.Across(i, 4, 0.02f),
             {.text = Say(*screenWords[i]), .label = {.size = 36, .style = engine::Text::FontStyle::Bold}}));
-    auto& menu = Panel(bar, "MenuView", box::bar::Menu, {.hidden = true, .background = kMenu});
-    auto seasonItem = Button(menu.gameObject(), "SeasonVoteItem", Box::Full().Down(0, 2, 0.04f),
-                             {.color = kPlain, .text = Say(match_text::SeasonVote), .label = {.size = 42}});
-    auto thirdItem = Button(menu.gameObject(), "ThirdFeatureItem", Box::Full().Down(1, 2, 0.04f),
-                            {.color = kPlain, .text = Say(match_text::ThirdFeature), .label = {.size = 42}});
+    HeadlineBarMenu(bar, headline, box::bar::Menu,
+                    {{{"SeasonVoteItem", Say(match_text::SeasonVote)}, {"ThirdFeatureItem", Say(match_text::ThirdFeature)}}});
 
     // The opening: the splash over the instructions picture, then the cover over everything.
     auto& onboardingGroup = Panel(canvas, "OnboardingScreen", Box::Full(), {.background = kNight});
@@ -220,8 +207,7 @@ void BuildMatchVoteScene() {
 
     headline.score = &score;
     headline.sponsor = &sponsor;
-    headline.title = &title;
-    headline.menuView = &menu;
+    headline.title = &row.title;
     headline.allResults = &parts[0].image;
     headline.predict = &parts[1].image;
     headline.leaderboad = &parts[2].image;
@@ -246,16 +232,12 @@ void BuildMatchVoteScene() {
     onboarding.instructions = &instructionsPicture;
 
     // Bindings.
-    back.button.onClick.Add(headline, [&headline] { headline.OnClickMainBack(); });
     leftTab.button.onClick.Add(headline, [&headline] { headline.OnClickLeftTab(); });
     rightTab.button.onClick.Add(headline, [&headline] { headline.OnClickRightTab(); });
-    menuButton.button.onClick.Add(headline, [&headline] { headline.OnClickMenu(); });
     parts[0].button.onClick.Add(headline, [&headline] { headline.OnClickAllResults(); });
     parts[1].button.onClick.Add(headline, [&headline] { headline.OnClickPredict(); });
     parts[2].button.onClick.Add(headline, [&headline] { headline.OnClickLeaderboard(); });
     parts[3].button.onClick.Add(headline, [&headline] { headline.OnClickRewards(); });
-    seasonItem.button.onClick.Add(headline, [&headline] { headline.OnClickMenuItem(0); });
-    thirdItem.button.onClick.Add(headline, [&headline] { headline.OnClickMenuItem(1); });
     exit.button.onClick.Add(instruction, [&instruction] { instruction.OnClickExitInstruction(); });
     next.button.onClick.Add(onboarding, [&onboarding] { onboarding.OnClickNext(); });
     tryAgain.button.onClick.Add(failureNotice, [&failureNotice] { failureNotice.OnClickTryAgain(); });

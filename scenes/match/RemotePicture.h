@@ -6,7 +6,6 @@
 //   controller.bg = &bg;
 #include <string>
 
-#include "engine/ui/RawImage.h"
 #include "module/config/ServerLoadImage.h"
 #include "scenes/Layout.h"
 
@@ -14,7 +13,7 @@ namespace qorvote::scenes {
 
 inline ServerLoadImage& RemotePicture(engine::GameObject& parent, std::string name, Box box) {
     auto& go = Area(parent, std::move(name), box);
-    go.AddComponent<engine::RawImage>().raycastTarget = false;
+    AddRawPicture(go);
     auto& picture = go.AddComponent<ServerLoadImage>();
     picture.offlineMode = false;  // no pictures are built in: it shows what the server sends
     return picture;

@@ -4,7 +4,7 @@
 #include "module/results/MatchCardDataTrigger.h"
 #include "module/results/MatchCardView.h"
 #include "module/results/MultipleWinnerView.h"
-#include "module/voting/AllResultCarousel.h"
+#include "module/wheel/AllResultCarousel.h"
 #include "scenes/Layout.h"
 #include "scenes/match/MatchVotePanels.h"
 #include "scenes/match/ResultsWidgets.h"

@@ -7,7 +7,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "module/config/ServerLoadImage.h"
 #include "module/results/MatchCardView.h"
@@ -64,12 +63,6 @@ constexpr Box PrizeImage{{0.08f, 0.2f}, {0.92f, 0.77f}};
 constexpr Box PrizeClose{{0.3f, 0.03f}, {0.7f, 0.16f}};
 }  // namespace popup
 
-engine::RawImage& RawPicture(GameObject& parent, const char* name, Box where) {
-    auto& raw = Area(parent, name, where).AddComponent<engine::RawImage>();
-    raw.raycastTarget = false;
-    return raw;
-}
-
 // A closed popup over the whole screen: a dim layer that takes the touches meant for what lies
 // below while open, with a white box in it.
 GameObject& PopupLayer(GameObject& parent, const char* name, Box box, GameObject** inner) {
@@ -112,7 +105,7 @@ MatchCardView& BuildMatchCard(GameObject& wheel, int index) {
     auto& atOrVs = Label(go, "AtOrVs", card::AtOrVs, "", {.size = 36, .color = kAccent});
     auto& awayTeam = RawPicture(go, "AwayTeam", card::AwayTeam);
     auto& winner = Area(go, "Winner", card::Winner);
-    auto& winnerPicture = winner.AddComponent<engine::RawImage>();
+    auto& winnerPicture = AddRawPicture(winner, {.catchesTouches = true});
     auto& winnerButton = winner.AddComponent<engine::Button>();
     auto& winnerText = Label(winner, "WinnerText", card::WinnerText, "",
                              {.size = 28, .color = Color::Black(), .style = Bold::Bold});
@@ -194,7 +187,7 @@ PrizePopupView& BuildPrizePopup(GameObject& parent) {
     auto& title = Label(*box, "PrizeTitle", popup::PrizeTitle, "", {.size = 46, .color = kAccent, .style = Bold::Bold});
     auto& game = Label(*box, "PrizeGame", popup::PrizeGame, "", {.size = 36, .color = kInk, .style = Bold::Bold});
     auto& picture = Area(*box, "PrizeImage", popup::PrizeImage);
-    auto& raw = picture.AddComponent<engine::RawImage>();
+    auto& raw = AddRawPicture(picture, {.catchesTouches = true});
     KeepAspect(picture);
     auto& loader = picture.AddComponent<ServerLoadImage>();
     loader.offlineMode = false;

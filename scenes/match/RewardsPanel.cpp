@@ -1,4 +1,3 @@
-#include "engine/ui/RawImage.h"
 #include "module/config/ServerLoadImage.h"
 #include "module/results/RewardsScreen.h"
 #include "scenes/Layout.h"
@@ -16,7 +15,7 @@ constexpr Box RegularPrize{{0.08f, 0.04f}, {0.92f, 0.49f}};
 // A prize picture that shows a remote image and opens its page when tapped.
 ServerLoadImage& PrizePicture(engine::GameObject& panel, const char* name, Box where) {
     auto& area = Area(panel, name, where);
-    area.AddComponent<engine::RawImage>().color = engine::Color::White();
+    AddRawPicture(area, {.catchesTouches = true});
     area.AddComponent<engine::Button>().transition = engine::Button::Transition::None;  // the picture takes the tap
     auto& picture = area.AddComponent<ServerLoadImage>();
     picture.offlineMode = false;

@@ -66,6 +66,7 @@ TEST_F(LayoutTest, HiddenPanelsTakeNoTouchAndLabelsAndPicturesLetTouchesThrough)
                                                                                     ? std::optional(engine::Color::Black())
                                                                                     : std::nullopt});
         Picture(panel.gameObject(), "Decoration", Place::Full());
+        RawPicture(panel.gameObject(), "Snapshot", Place::Full());
         auto own = Button(panel.gameObject(), "Own", {{0.25f, 0.25f}, {0.75f, 0.75f}}, {.text = "Own"});
         int behindClicks = 0, panelClicks = 0;
         behind.button.onClick.Add([&] { ++behindClicks; });

@@ -15,7 +15,7 @@
 #include "module/results/MultipleWinnerView.h"
 #include "module/config/ServerLoadImage.h"
 #include "module/results/RewardsScreen.h"
-#include "module/voting/AllResultCarousel.h"
+#include "module/wheel/AllResultCarousel.h"
 #include "module/voting/VotingScreen.h"
 #include "tests/module/shell/MatchVoteSceneFixture.h"
 #include "tests/support/WheelTurns.h"

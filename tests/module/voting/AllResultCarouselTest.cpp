@@ -2,7 +2,7 @@
 // lock, and its height from the configuration.
 #include "WheelFixture.h"
 #include "module/config/Config.h"
-#include "module/voting/AllResultCarousel.h"
+#include "module/wheel/AllResultCarousel.h"
 
 namespace {
 

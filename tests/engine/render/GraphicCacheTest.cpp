@@ -1,6 +1,6 @@
 // Graphics are drawn once into copies of their own and laid down while their look holds: what
 // the screen shows is the same as drawing them afresh, only the work is not done again.
-#include "UiFixture.h"
+#include "tests/engine/ui/UiFixture.h"
 
 #include "engine/render/GraphicCache.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,4 +1,4 @@
-#include "module/voting/WheelCarousel.h"
+#include "module/wheel/WheelCarousel.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "module/voting/AllResultCarousel.h"
+#include "module/wheel/AllResultCarousel.h"
 
 #include <cmath>
 

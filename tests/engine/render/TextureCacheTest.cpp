@@ -1,6 +1,6 @@
 // The renderer keeps converted copies of textures between frames: a change of the pixels, however
 // it is made, shows in the next frame, and a texture that goes never leaves its picture behind.
-#include "UiFixture.h"
+#include "tests/engine/ui/UiFixture.h"
 
 #include <functional>
 

@@ -11,7 +11,7 @@
 //   AllResultCarousel::Instance()->IsFixedRotation = games.size() < 2;
 //   AllResultCarousel::Instance()->RotateCarouselToAngle(90);
 #include "engine/core/Instance.h"
-#include "module/voting/WheelCarousel.h"
+#include "module/wheel/WheelCarousel.h"
 
 namespace qorvote {
 
