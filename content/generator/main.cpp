@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "CameraVideo.h"
 #include "Pictures.h"
 #include "devserver/packer/ContentPacker.h"
 #include "devserver/server/SampleData.h"
@@ -215,6 +216,10 @@ int main(int argc, char** argv) {
                                                : "unity_instructions_PoTS_" + lang + ".png");
         Check(SetPage(*home, "instructions", t.howTitle, t.howBody, 360, 640, p), p.string());
     }
+
+    // Not served: a camera for `qorvote run --camera` (a moving face).
+    const fs::path video = out.parent_path() / "camera" / "face-moving.avi";
+    Check(CameraVideo(src / "demos/facepaint/face.png", video), video.string());
 
     // Hand back the font caches, so leak checkers see a clean exit.
     cairo_debug_reset_static_data();

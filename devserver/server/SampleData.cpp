@@ -21,9 +21,15 @@ engine::Status ReadFile(const std::filesystem::path& path, T& out) {
 }  // namespace
 
 const SamplePlayer* SampleData::Player(const std::string& id) const {
-    for (const auto& p : clubs.players)
-        if (p.id == id) return &p;
-    return nullptr;
+    auto it = playerIndex_.find(id);
+    if (it == playerIndex_.end()) return nullptr;
+    return &(it->second.squad ? clubs.players : games.players)[it->second.index];
+}
+
+void SampleData::IndexPlayers() {
+    playerIndex_.clear();
+    for (size_t i = 0; i < games.players.size(); ++i) playerIndex_[games.players[i].id] = {false, i};
+    for (size_t i = 0; i < clubs.players.size(); ++i) playerIndex_[clubs.players[i].id] = {true, i};  // the squad wins a shared id
 }
 
 const SampleClub* SampleData::Club(const std::string& code) const {
@@ -38,6 +44,7 @@ engine::Result<SampleData> SampleData::Load(const std::filesystem::path& dataDir
     for (auto read : {ReadFile(dataDir / "clubs.json", out.clubs), ReadFile(games, out.games),
                       ReadFile(dataDir / "users.json", out.users)})
         if (!read.ok()) return engine::Fail(read.error());
+    out.IndexPlayers();
     return out;
 }
 

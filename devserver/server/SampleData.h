@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/formats/JsonRecord.h"
@@ -84,11 +85,13 @@ struct SampleGames {
     std::string sessionStart, sessionEnd;
     std::vector<SampleGame> games;
     SampleGame season;
+    std::vector<SamplePlayer> players;  // this schedule's players besides the clubs' squad
     static constexpr auto Fields() {
         using engine::json::Field;
         return std::tuple{Field("sessionStart", &SampleGames::sessionStart),
                           Field("sessionEnd", &SampleGames::sessionEnd),
-                          Field("games", &SampleGames::games), Field("season", &SampleGames::season)};
+                          Field("games", &SampleGames::games), Field("season", &SampleGames::season),
+                          Field("players", &SampleGames::players)};
     }
 };
 
@@ -118,6 +121,8 @@ struct SampleData {
     SampleGames games;
     SampleUsers users;
 
+    // The clubs' squad first, then the schedule's own players; found by id in constant time, as
+    // a schedule may name thousands.
     const SamplePlayer* Player(const std::string& id) const;
     const SampleClub* Club(const std::string& code) const;
 
@@ -125,6 +130,15 @@ struct SampleData {
     // `gamesFile`, when given, replaces the folder's games.json (a scenario's own schedule).
     static engine::Result<SampleData> Load(const std::filesystem::path& dataDir,
                                            const std::filesystem::path& gamesFile = {});
+
+private:
+    // Positions, not pointers, so that a copy of the data finds its own players.
+    struct PlayerAt {
+        bool squad;
+        size_t index;
+    };
+    std::unordered_map<std::string, PlayerAt> playerIndex_;
+    void IndexPlayers();
 };
 
 }  // namespace devserver

@@ -30,32 +30,56 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Certificates of an extra CA bundle, read once per file and shared by every transfer.
-struct ExtraCerts {
-    std::vector<X509*> certs;
-    ~ExtraCerts() {
-        for (X509* c : certs) X509_free(c);
-    }
+// The certificates a transfer trusts: the system bundle curl would load plus an extra bundle,
+// read once per extra file and shared by every transfer (and thread) that names it. Loading the
+// system bundle costs tens of milliseconds; per handshake it stalled every frame that opened a
+// connection.
+struct TrustStore {
+    X509_STORE* store = nullptr;
+    ~TrustStore() { X509_STORE_free(store); }
 };
 
-std::shared_ptr<ExtraCerts> LoadExtraCerts(const std::string& path) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<ExtraCerts>> cache;
-    std::lock_guard lock(mutex);
-    auto& slot = cache[path];
-    if (slot) return slot;
-    slot = std::make_shared<ExtraCerts>();
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        while (X509* cert = PEM_read_X509(f, nullptr, nullptr, nullptr)) slot->certs.push_back(cert);
-        std::fclose(f);
+std::shared_ptr<TrustStore> BuildTrustStore(const std::string& extraPath) {
+    auto trust = std::make_shared<TrustStore>();
+    trust->store = X509_STORE_new();
+    if (!trust->store) return trust;
+    // The system's places, as curl itself was built to find them.
+    char* caFile = nullptr;
+    char* caPath = nullptr;
+    if (CURL* probe = curl_easy_init()) {
+        curl_easy_getinfo(probe, CURLINFO_CAINFO, &caFile);
+        curl_easy_getinfo(probe, CURLINFO_CAPATH, &caPath);
+        if (caFile && *caFile) X509_STORE_load_file(trust->store, caFile);
+        if (caPath && *caPath) X509_STORE_load_path(trust->store, caPath);
+        if (!(caFile && *caFile) && !(caPath && *caPath)) X509_STORE_set_default_paths(trust->store);
+        curl_easy_cleanup(probe);
     }
+    if (!extraPath.empty())
+        if (FILE* f = std::fopen(extraPath.c_str(), "rb")) {
+            while (X509* cert = PEM_read_X509(f, nullptr, nullptr, nullptr)) {
+                X509_STORE_add_cert(trust->store, cert);  // a duplicate is harmless
+                X509_free(cert);
+            }
+            std::fclose(f);
+        }
+    // What curl sets on the store it builds: a trusted intermediate may end a chain.
+    X509_STORE_set_flags(trust->store, X509_V_FLAG_PARTIAL_CHAIN);
+    return trust;
+}
+
+std::shared_ptr<TrustStore> TrustFor(const std::string& extraPath) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<TrustStore>> cache;
+    std::lock_guard lock(mutex);
+    auto& slot = cache[extraPath];
+    if (!slot) slot = BuildTrustStore(extraPath);
     return slot;
 }
 
-CURLcode AddExtraCerts(CURL*, void* sslCtx, void* data) {
-    auto* extra = static_cast<ExtraCerts*>(data);
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslCtx));
-    for (X509* cert : extra->certs) X509_STORE_add_cert(store, cert);  // a duplicate is harmless
+CURLcode UseTrustStore(CURL*, void* sslCtx, void* data) {
+    auto* trust = static_cast<TrustStore*>(data);
+    if (!trust->store) return CURLE_SSL_CACERT_BADFILE;
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslCtx), trust->store);
     return CURLE_OK;
 }
 
@@ -134,7 +158,7 @@ struct Transfer {
     HttpProgress progress;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string host;
-    std::shared_ptr<ExtraCerts> extraCerts;
+    std::shared_ptr<TrustStore> trust;
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -224,13 +248,13 @@ struct Transfer {
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        if (!options.extraCaBundle.empty()) {
-            extraCerts = LoadExtraCerts(options.extraCaBundle);
-            // The shared CA cache would carry these certificates into other transfers.
-            curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-            curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddExtraCerts);
-            curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, extraCerts.get());
-        }
+        // Every TLS handshake (a plain address may redirect to https) verifies against the
+        // shared store instead of curl reading the bundle files again.
+        trust = TrustFor(options.extraCaBundle);
+        curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &UseTrustStore);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, trust.get());
         for (const auto& [name, value] : headers)
             if (SafeHeader(name, value))
                 headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
@@ -335,6 +359,7 @@ HttpProgress HttpRequest::Progress() const { return state_ ? state_->transfer.pr
 HttpClient::HttpClient(HttpOptions options) : impl_(std::make_unique<Impl>()), options_(std::move(options)) {
     GlobalInit();
     impl_->multi = curl_multi_init();
+    TrustFor(options_.extraCaBundle);  // read the bundles now, not in a frame's first handshake
     // Like a browser: a few connections per host, the rest wait in curl's queue.
     curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
 }
@@ -423,6 +448,11 @@ void HttpClient::FinishDecodes() {
         state.ready = true;
         return true;
     });
+}
+
+void HttpClient::SetOptions(HttpOptions options) {
+    options_ = std::move(options);
+    TrustFor(options_.extraCaBundle);
 }
 
 int HttpClient::InFlight() const { return int(impl_->active.size() + impl_->decoding.size()); }

@@ -129,7 +129,7 @@ private:
     void FinishDecodes();
 
 public:
-    void SetOptions(HttpOptions options) { options_ = std::move(options); }
+    void SetOptions(HttpOptions options);
 
     struct Impl;  // the multi handle and the transfers in flight
 

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <bit>
 #include <cstring>
@@ -277,6 +278,9 @@ void Renderer::Draw() {
         }
     }
     pass_ = {cr_, width_, height_, false, {}, nullptr};
+    // In real time, pictures that arrive together are redrawn over several frames instead of
+    // all in one; the virtual clock keeps every frame exact.
+    copyBudget_ = engine_.realTime() ? kCopyBudget : std::chrono::steady_clock::duration::max();
     const auto& roots = engine_.RootTransforms();
     for (size_t i = 0; i < roots.size(); ++i) DrawTree(*roots[i], nullptr, 1.0f);
     cairo_surface_flush(surface_);
@@ -409,7 +413,10 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
     const double extent = std::max(std::fabs(r.x), std::fabs(r.xMax())) + std::max(std::fabs(r.y), std::fabs(r.yMax()));
     const double drift = std::max({std::fabs(cm.xx - e.matrix[0]), std::fabs(cm.yx - e.matrix[1]),
                                    std::fabs(cm.xy - e.matrix[2]), std::fabs(cm.yy - e.matrix[3])});
-    if (e.key != key || drift * extent > 0.25) {
+    // Out of this frame's budget, a graphic whose look changed keeps its copy a frame longer
+    // (each frame redraws at least one, so every change shows within a few frames).
+    const bool deferred = e.surface && copyBudget_ <= std::chrono::steady_clock::duration::zero();
+    if (!deferred && (e.key != key || drift * extent > 0.25)) {
         e.matrix = {cm.xx, cm.yx, cm.xy, cm.yy};
         // Changing in frames one after another: drawn straight until it holds still.
         straight = e.lastChange == frame - 1;
@@ -443,7 +450,9 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
             local.x0 = -ix;
             local.y0 = -iy;
             cairo_set_matrix(ccr, &local);
+            const auto began = std::chrono::steady_clock::now();
             PaintGraphic(ccr, &textures_, g, r, 1.0f);
+            copyBudget_ -= std::chrono::steady_clock::now() - began;
             cairo_destroy(ccr);
             cairo_surface_flush(copy);
             graphics_.SetSurface(e, copy, ix, iy);

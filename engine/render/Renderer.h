@@ -31,6 +31,7 @@
 //   engine.Step(1.0 / 60);
 //   engine::image::Image shot = renderer.ReadPixels({0, 480, 1080, 960});
 //   renderer.SavePng("/tmp/screen.png");
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -120,6 +121,9 @@ private:
     TextureSurfaceCache textures_;
     GraphicCache graphics_;
     std::string keyScratch_;
+    // Time left this frame for redrawing copies whose look changed (see Draw).
+    static constexpr std::chrono::steady_clock::duration kCopyBudget = std::chrono::milliseconds(4);
+    std::chrono::steady_clock::duration copyBudget_{};
     int nextBackground_ = 1;
     long long frames_ = 0;
 };

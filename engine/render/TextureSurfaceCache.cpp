@@ -39,6 +39,11 @@ cairo_surface_t* TextureSurfaceCache::Convert(const Texture& tex, int sx, int sy
         const uint8_t* src = tex.rgba.data() + (size_t(sy + y) * tex.width + sx) * 4;
         uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
         for (int x = 0; x < sw; ++x, src += 4) {
+            if (plain && ta == 255 && src[3] == 255) {
+                // Opaque and untinted (most pictures): the premultiplication changes nothing.
+                dst[x] = 0xFF000000u | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
+                continue;
+            }
             uint32_t a = Mul255(src[3], ta);
             uint32_t r = src[0], g = src[1], b = src[2];
             if (!plain) r = Mul255(r, tr), g = Mul255(g, tg), b = Mul255(b, tb);

@@ -7,7 +7,10 @@
 namespace qorvote::FacepaintTexts {
 
 bool LoadAndStore(const std::string& url, std::string_view code, long timeoutMs, std::string* fetchError) {
-    engine::HttpResponse answer = engine::http::GetBlocking(url, timeoutMs);
+    return Store(engine::http::GetBlocking(url, timeoutMs), code, fetchError);
+}
+
+bool Store(const engine::HttpResponse& answer, std::string_view code, std::string* fetchError) {
     if (!answer.ok()) {
         if (fetchError) *fetchError = answer.error();
         return false;  // nothing came: there is nothing to parse

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/device/Http.h"
+
 namespace qorvote::FacepaintTexts {
 
 // Long enough for a slow mobile link, short enough that a dead host does not look like a hang.
@@ -23,5 +25,7 @@ inline constexpr long kFetchTimeoutMs = 10000;
 // leaves it empty), so the caller can say which of the two it was.
 bool LoadAndStore(const std::string& url, std::string_view code, long timeoutMs = kFetchTimeoutMs,
                   std::string* fetchError = nullptr);
+// The same for an answer fetched elsewhere (on a worker): stores from it on the calling thread.
+bool Store(const engine::HttpResponse& answer, std::string_view code, std::string* fetchError = nullptr);
 
 }  // namespace qorvote::FacepaintTexts

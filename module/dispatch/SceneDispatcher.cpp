@@ -1,8 +1,13 @@
 #include "module/dispatch/SceneDispatcher.h"
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "module/config/ConfigDocument.h"
@@ -15,6 +20,40 @@
 #include "module/common/SceneIndices.h"
 
 namespace qorvote {
+
+namespace {
+// The texts file fetched on a worker, its answer handed to the main thread.
+class TextsFetch {
+public:
+    static std::shared_ptr<TextsFetch> Start(const std::string& url) {
+        auto fetch = std::make_shared<TextsFetch>();
+        engine::Workers::Start(std::chrono::milliseconds(FacepaintTexts::kFetchTimeoutMs + 3000), [fetch, url] {
+            auto answer = engine::http::GetBlocking(url, FacepaintTexts::kFetchTimeoutMs);
+            std::lock_guard lock(fetch->mutex_);
+            fetch->answer_ = std::move(answer);
+            fetch->done_ = true;
+            fetch->ended_.notify_all();
+        });
+        return fetch;
+    }
+    bool Done() {
+        std::lock_guard lock(mutex_);
+        return done_;
+    }
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        ended_.wait(lock, [this] { return done_; });
+    }
+    // Once Done().
+    const engine::HttpResponse& Answer() const { return answer_; }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    engine::HttpResponse answer_;
+};
+}  // namespace
 
 SceneDispatcher::SceneDispatcher() : languageURL(ContentAddresses::DefaultLanguageUrl()) {}
 
@@ -36,12 +75,25 @@ void SceneDispatcher::Start() {
     StartRoutine(LoadLanguageTextsFromURL());
 }
 
-void SceneDispatcher::Update() { dispatchSceneTo(prefs::Get(prefs::SceneId)); }
+void SceneDispatcher::Update() {
+    if (textsPending_) return;  // the feature opens with the texts it will show
+    dispatchSceneTo(prefs::Get(prefs::SceneId));
+}
 
 engine::Routine SceneDispatcher::LoadLanguageTextsFromURL() {
     const std::string code = prefs::LanguagePart(prefs::Get(prefs::FeatureLocaleOrSpanish));
+    // The fetch runs on a worker so the frames go on meanwhile; on the virtual clock this frame
+    // waits for it, as the dispatch has always come in the first frame there.
+    auto fetch = TextsFetch::Start(languageURL);
+    textsPending_ = true;
+    if (engine::Engine::Current().realTime()) {
+        while (!fetch->Done()) co_await engine::NextFrame{};
+    } else {
+        fetch->Wait();
+    }
+    textsPending_ = false;
     std::string fetchError;
-    if (!FacepaintTexts::LoadAndStore(languageURL, code, FacepaintTexts::kFetchTimeoutMs, &fetchError)) {
+    if (!FacepaintTexts::Store(fetch->Answer(), code, &fetchError)) {
         SetLabel(prefs::Get(prefs::StringKey{prefs::ErrorTextForTexts.name, textsErrorText}));
         ShowWarningPanel();
         // A file that never came is not called unreadable: the log says what failed, and where.

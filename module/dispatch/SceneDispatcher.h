@@ -6,8 +6,9 @@
 // Frame by frame:
 //   on enable  "from_unity" 1: destroy the facepaint objects kept across loads, reset the key;
 //   on start   configURL from "unity_config", the label for the locale, the texts routine
-//              (blocking fetch of the texts file, then CheckSceneId, in the same frame);
-//   each frame dispatchSceneTo("scene_id"): 0 opens build index 1, 1 opens build index 3, -2
+//              (the texts file fetched on a worker, then CheckSceneId: in real time in the frame
+//              the answer is there, on the virtual clock in the same frame);
+//   each frame once the texts are in, dispatchSceneTo("scene_id"): 0 opens build index 1, 1 opens build index 3, -2
 //              empties the label, and any value but 0 and 1 (re)shows the warning panel.
 // The other operations are entry points for the scene's controls and the host.
 #include <string>
@@ -62,6 +63,7 @@ public:
 
 private:
     void ShowWarningPanel();
+    bool textsPending_ = false;
     void SetLabel(const std::string& text);
 };
 

@@ -1,12 +1,20 @@
 #include "module/results/ShareCardScreen.h"
 
+#include <chrono>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 #include "engine/device/Device.h"
+#include "engine/device/TextureImages.h"
 #include "engine/render/RenderTexture.h"
 
 namespace qorvote {
+
+namespace {
+// Encoding and writing a card-sized PNG takes well under this even on a slow disk.
+constexpr std::chrono::seconds kWriteLimit{10};
+}  // namespace
 
 void ShareCardScreen::OnEnable() {
     if (bound_) return;
@@ -30,9 +38,12 @@ void ShareCardScreen::OnShare() {
     engine::RenderTexture::SetActive(target);  // stays active afterwards
     auto picture = engine::Texture::Create(target->width, target->height, "ShareCard");
     engine::RenderTexture::ReadPixels(*picture, {0, 0, float(target->width), float(target->height)}, 0, 0);
-    engine::Share& plugin = nativeShare ? *nativeShare : engine::Device::Share();
-    auto shared = plugin.SharePicture(*picture, "");
-    if (!shared.ok()) engine::LogWarning("Share card: " + shared.error());
+    // The pixels are copied here; the PNG is encoded and written on a worker, off the frame.
+    engine::Share* plugin = nativeShare ? nativeShare : &engine::Device::Share();
+    engine::Workers::Start(kWriteLimit, [plugin, image = engine::ImageFromTexture(*picture)] {
+        auto shared = plugin->SharePicture(image, "");
+        if (!shared.ok()) engine::LogWarning("Share card: " + shared.error());
+    });
 }
 
 }  // namespace qorvote

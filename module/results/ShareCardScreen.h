@@ -1,6 +1,7 @@
 #pragma once
 // A small card with three game figures that its own camera draws into an off-screen texture; a
-// share hands a copy of that texture, as drawn in the last frame, to the share plug-in.
+// share hands a copy of that texture, as drawn in the last frame, to the share plug-in, which
+// encodes and writes it on a worker (the plug-in, the device's by default, must outlive it).
 //
 // - SetShareCard and Share are bound when the card is first enabled; OnShare can also be bound to
 //   a control directly.

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 #include "TestServer.h"
 #include "devserver/packer/ContentPacker.h"
+#include "devserver/server/SampleData.h"
 
 namespace {
 
@@ -167,6 +169,34 @@ TEST(SampleContent, TheFeedsSpeakTheAskersLanguage) {
             EXPECT_NE(std::find(positions.begin(), positions.end(), c2.goalkeeper), positions.end());
         }
     }
+}
+
+// A schedule may bring players of its own besides the clubs' squad (a large squad for a
+// measurement); they are found by id, and a squad player's id keeps the squad's record.
+TEST(SampleContent, AScheduleNamesPlayersOfItsOwn) {
+    testsupport::TempFolder folder("schedule-players");
+    const auto games = folder.path() / "games.json";
+    testsupport::WriteFile(games, R"({"games": [{"targetName": "Big", "responses": [{"player": "sq-1"}, {"player": "rvl-01"}]}],
+        "players": [{"id": "sq-1", "name": "Player 1", "number": "2", "position": "Defender"},
+                    {"id": "rvl-01", "name": "Not the squad's"}]})");
+    auto data = devserver::SampleData::Load(testsupport::SourceDir() / "content" / "data", games);
+    ASSERT_TRUE(data.ok()) << data.error();
+    struct Case {
+        const char* id;
+        const char* name;  // nullptr: unknown
+    } cases[] = {{"sq-1", "Player 1"}, {"rvl-01", "Iker Zubeldia"}, {"rvl-02", "Pau Ferrer"}, {"sq-2", nullptr}, {"", nullptr}};
+    const devserver::SampleData copy = data.value();  // a copy finds its own players
+    for (const devserver::SampleData* d : {&std::as_const(data.value()), &copy})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.id);
+            const auto* p = d->Player(c.id);
+            if (!c.name) {
+                EXPECT_EQ(p, nullptr);
+                continue;
+            }
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->name, c.name);
+        }
 }
 
 }  // namespace

@@ -143,3 +143,35 @@ TEST_F(GraphicCacheTest, CopiesGoWithTheirGraphicsAndWhenNotDrawn) {
     EXPECT_EQ(Made(), made + 1);
     EXPECT_EQ(Px(250, 50), (Rgb{255, 255, 0}));
 }
+
+// In real time a frame redraws changed copies only within a time budget and lays the old copies
+// of the rest; every change still reaches the screen within a few frames, and what is shown then
+// is what the virtual clock's frame shows at once.
+TEST_F(GraphicCacheTest, InRealTimeManyChangesAtOnceAllShowWithinAFewFrames) {
+    constexpr int kCards = 24;
+    std::vector<engine::Image*> cards;
+    for (int i = 0; i < kCards; ++i) {
+        auto& img = ImageBox("card" + std::to_string(i), {float(i % 4) * 270, float(i / 4) * 320, 260, 300}, nullptr,
+                             Color(1, 0, 0));
+        img.sprite = engine::Sprite::Create(Plain(256, 256, {255, 255, 255}));
+        img.gameObject().transform().localEulerAngles.z = 0.5f;  // turned: a copy that costs
+        cards.push_back(&img);
+    }
+    engine.SetRealTime(true);
+    Frames(1);
+    auto greens = [&] {
+        int n = 0;
+        for (int i = 0; i < kCards; ++i) n += Px(float(i % 4) * 270 + 130, float(i / 4) * 320 + 150) == Rgb{0, 255, 0};
+        return n;
+    };
+    for (auto* c : cards) c->color = Color(0, 1, 0);
+    int frames = 0;
+    while (greens() < kCards && frames <= kCards) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(greens(), kCards) << "each frame redraws at least one changed copy";
+    EXPECT_LE(frames, kCards);
+    Frames(2);
+    EXPECT_EQ(greens(), kCards);
+}

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/Workers.h"
 #include "engine/formats/Image.h"
 #include "engine/ui/UiGeometry.h"
 #include "engine/systems/UiSystems.h"
@@ -109,6 +110,7 @@ TEST_F(ThirdFeatureSceneTest, TheSharedPictureIsTheCardAsDrawn) {
         Frames(1);
         const size_t before = engine::Device::Share().SharedItems().size();
         Tap("ShareButton");
+        engine::Workers::WaitAll();  // the picture is written on a worker
         auto shared = engine::Device::Share().SharedItems();
         ASSERT_EQ(shared.size(), before + 1);
         auto picture = engine::image::Decode(testsupport::ReadFile(shared.back().file));
