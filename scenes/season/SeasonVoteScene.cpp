@@ -63,6 +63,7 @@ void BuildSeasonVoteScene() {
     Picture(canvas, "BackgroundColour", Box::Full(), {.color = kNight});
     auto& bg = Area(canvas, "Background").AddComponent<engine::RawImage>();
     bg.raycastTarget = false;
+    KeepAspect(bg.gameObject(), /*cover=*/true);
     bg.color = Color(1, 1, 1, 0.35f);  // the picture behind the wheel, dimmed
 
     // The voting panel stays in front; the instructions lie over it.
@@ -78,6 +79,7 @@ void BuildSeasonVoteScene() {
     instructionsPicture.raycastTarget = false;
     auto exit = Button(instructionGroup.gameObject(), "ExitButton", box::how::Exit,
                        {.color = kClub, .text = Say(season_text::GotIt), .label = {.size = 46}});
+    KeepSafe(exit.object);  // clear of the home indicator
 
     // The bar stays clear of a notch; the band above it takes the bar's colour.
     Picture(canvas, "NotchBand", box::Headline, {.color = kBar});
