@@ -3,12 +3,14 @@
 // goes to column i % columns and row i / columns, placed at `anchor` of the parent (its pivot
 // there too), `padding` in from it and one `cell` step per column (right) and row (down).
 // With `stretchAcross` (one column), each child spans the parent's width less the padding on
-// both sides. Children being destroyed are left out.
+// both sides. Children being destroyed are left out. With `grows`, that object's height becomes
+// the rows' height plus `growsBy` (a popup as tall as the rows it holds, no empty slots).
 #include <cmath>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
 namespace qorvote::scenes {
@@ -20,6 +22,8 @@ public:
     engine::Vec2 padding{0, 0};
     engine::Vec2 cell{200, 200};
     bool stretchAcross = false;
+    engine::Ref<engine::RectTransform> grows;
+    float growsBy = 0;
 
     void LateUpdate() override {
         int i = 0;
@@ -36,6 +40,7 @@ public:
             }
             ++i;
         }
+        if (grows) grows->sizeDelta.y = float((i + columns - 1) / columns) * cell.y + growsBy;
     }
 };
 

@@ -28,6 +28,8 @@ constexpr Words Delete{"Delete", "Borrar", "Esborra", "Ezabatu"};
 constexpr Words Loading{"LOADING...", "CARGANDO...", "CARREGANT...", "KARGATZEN..."};
 }  // namespace text
 
+const Color kNotch(0.05f, 0.05f, 0.08f, 1);
+
 // The screen, top to bottom.
 namespace box {
 constexpr Box Headline{{0, 0.88f}, {1, 1}};
@@ -110,8 +112,13 @@ void BuildFacepaintCameraScene() {
     for (auto* corner : {&topLeft, &bottomLeft, &bottomRight, &topRight})
         corner->sprite = engine::Sprite::Create(engine::Texture::Create(1, 1), "no corner");
 
+    // On a tall phone the bar and the sponsor under it move below the notch together; the band
+    // above them is dark, as the notch is.
+    Picture(canvas, "NotchBand", box::Headline, {.color = kNotch});
     auto& headline = Picture(canvas, "HeadLineLogo", box::Headline);
     auto& sponsor = Picture(canvas, "HeadLineLogoImageSponsor", box::Sponsor);
+    KeepSafe(headline.gameObject());
+    KeepSafe(sponsor.gameObject());
     auto& title = Label(canvas, "TopFeatureText", box::Title, "", {.size = 44});
 
     auto& bottom1 = Picture(canvas, "BottomPanel1", box::BottomBar.Across(0, 2));

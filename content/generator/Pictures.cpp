@@ -322,14 +322,17 @@ bool LoadingPicture(const std::string& caption, int w, int h, const fs::path& ou
 }
 
 bool PrizePicture(const SampleClub& club, const std::string& title, const std::string& line,
-                  bool grand, const fs::path& out) {
+                  bool grand, int w, int h, const fs::path& out) {
     Colours col(club);
-    Canvas k(600, 600);
+    Canvas k(w, h);
     k.VerticalGradient(grand ? Rgb{0.85, 0.68, 0.2} : col.primary, col.accent);
-    k.Circle(300, 250, 150, kWhite, 0.15);
-    k.Shield(230, 150, 140, 175, col.primary, col.secondary, col.accent, Initials(club));
-    k.Text(title, 300, 430, 52, kWhite, 560);
-    k.Paragraph(line, 300, 460, 520, 28, kWhite);
+    // The emblem on a round halo in the upper part, the title and its line below.
+    const double halo = h * 0.25, cx = w / 2.0, cy = h * 0.36;
+    k.Circle(cx, cy, halo, kWhite, 0.15);
+    const double sw = halo * 0.93, sh = sw * 1.25;
+    k.Shield(cx - sw / 2, cy - sh / 2, sw, sh, col.primary, col.secondary, col.accent, Initials(club));
+    k.Text(title, cx, h * 0.76, h * 0.085, kWhite, w * 0.9);
+    k.Paragraph(line, cx, h * 0.8, w * 0.86, h * 0.045, kWhite);
     return k.SavePng(out);
 }
 

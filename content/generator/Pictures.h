@@ -36,6 +36,6 @@ bool SponsorStrip(const SampleClub& club, int width, int height, const fs::path&
 bool MultipleWinners(const SampleClub& club, const fs::path& out);
 bool LoadingPicture(const std::string& caption, int width, int height, const fs::path& out);
 bool PrizePicture(const SampleClub& club, const std::string& title, const std::string& line,
-                  bool grand, const fs::path& out);
+                  bool grand, int width, int height, const fs::path& out);
 
 }  // namespace content

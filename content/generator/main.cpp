@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "CameraVideo.h"
@@ -27,10 +28,13 @@ struct Shape {
     const char* file;
     int width, height;
 };
-// The image-set files by screen shape, drawn at phone-point size in each shape's proportions.
-constexpr Shape kShapes[] = {{"iphonex", 375, 812}, {"iphone6p7p", 414, 736}, {"iphone67", 375, 667},
-                             {"iphone5", 320, 568}, {"iphone4", 320, 480},    {"ipad", 384, 512},
-                             {"ipadretina", 768, 1024}, {"android", 360, 640}};
+// The image-set files by screen shape. Each is drawn at the size of the whole screen on the
+// scaled canvas (1080 x 1920 reference, widened or heightened to the shape), so it is shown
+// without being scaled up or squeezed: 9:16 phones 1080 x 1920, the tall phone 1080 x 2339,
+// 2:3 1280 x 1920, 3:4 tablets 1440 x 1920.
+constexpr Shape kShapes[] = {{"iphonex", 1080, 2339},    {"iphone6p7p", 1080, 1920}, {"iphone67", 1080, 1920},
+                             {"iphone5", 1080, 1917},    {"iphone4", 1280, 1920},    {"ipad", 1440, 1920},
+                             {"ipadretina", 1440, 1920}, {"android", 1080, 1920}};
 
 struct PageTexts {
     std::string splashTitle, splashBody, howTitle, howBody;
@@ -73,23 +77,42 @@ void WriteText(const fs::path& path, const std::string& text) {
     Check(bool(out << text), path.string());
 }
 
+// Draws a picture once per size and copies it to the other files of that size.
+class SizedPictures {
+public:
+    template <typename Draw>
+    void Make(int width, int height, const fs::path& out, Draw draw) {
+        auto [it, fresh] = drawn_.try_emplace({width, height}, out);
+        if (fresh) {
+            Check(draw(width, height, out), out.string());
+            return;
+        }
+        std::error_code ec;
+        fs::create_directories(out.parent_path(), ec);
+        fs::copy_file(it->second, out, fs::copy_options::overwrite_existing, ec);
+        Check(!ec, out.string());
+    }
+
+private:
+    std::map<std::pair<int, int>, fs::path> drawn_;
+};
+
 void ImageSets(const SampleClub& club, const fs::path& images) {
     for (const auto& [lang, t] : kPages) {
-        for (const Shape& s : kShapes) {
-            std::string file = std::string(s.file) + ".png";
-            auto page = [&](const std::string& kind, const std::string& set, const std::string& title,
-                            const std::string& body) {
-                fs::path p = images / set / file;
-                Check(SetPage(club, kind, title, body, s.width, s.height, p), p.string());
-            };
-            page("splash", "splash_" + lang, t.splashTitle, t.splashBody);
-            page("instructions", "instructions_" + lang, t.howTitle, t.howBody);
-            page("background", "background_" + lang, "", "");
-            if (lang == "en") {
-                page("splash", "splash", t.splashTitle, t.splashBody);
-                page("instructions", "instructions", t.howTitle, t.howBody);
-                page("background", "background", "", "");
-            }
+        auto set = [&](const std::string& kind, const std::string& folder, const std::string& title,
+                       const std::string& body) {
+            SizedPictures pictures;
+            for (const Shape& s : kShapes)
+                pictures.Make(s.width, s.height, images / folder / (std::string(s.file) + ".png"),
+                              [&](int w, int h, const fs::path& p) { return SetPage(club, kind, title, body, w, h, p); });
+        };
+        set("splash", "splash_" + lang, t.splashTitle, t.splashBody);
+        set("instructions", "instructions_" + lang, t.howTitle, t.howBody);
+        set("background", "background_" + lang, "", "");
+        if (lang == "en") {
+            set("splash", "splash", t.splashTitle, t.splashBody);
+            set("instructions", "instructions", t.howTitle, t.howBody);
+            set("background", "background", "", "");
         }
     }
 }
@@ -105,13 +128,22 @@ void StageTeam(const SampleClub& club, const fs::path& stage) {
     }
     fs::create_directories(assets / "images/ui");
     Check(SkinPictures(club, assets / "images/ui"), club.name + " skin");
+    // The splash is fitted to the whole screen: each file at the canvas size of the shapes it is
+    // chosen for (tall phones, 9:16, up to 3:5, wider).
     fs::path splash = assets / "images/splash";
-    Check(SplashPicture(club, 375, 812, club.hashtags, splash / "splash_iphonex.jpg", true), "splash");
-    Check(SplashPicture(club, 360, 640, club.hashtags, splash / "splash_iOS_standard.jpg", true), "splash");
-    Check(SplashPicture(club, 360, 600, club.hashtags, splash / "splash_tab.jpg", true), "splash");
-    Check(SplashPicture(club, 480, 640, club.hashtags, splash / "splash_android_standard.jpg", true), "splash");
-    Check(SplashPicture(club, 360, 640, club.hashtags, splash / "mobile_splash.png", false), "splash");
-    Check(SplashPicture(club, 480, 640, club.hashtags, splash / "tablet_splash.png", false), "splash");
+    struct SplashFile {
+        const char* name;
+        int width, height;
+        bool jpeg;
+    };
+    constexpr SplashFile kSplashes[] = {{"splash_iphonex.jpg", 1080, 2339, true},
+                                        {"splash_iOS_standard.jpg", 1080, 1920, true},
+                                        {"splash_tab.jpg", 1152, 1920, true},
+                                        {"splash_android_standard.jpg", 1440, 1920, true},
+                                        {"mobile_splash.png", 1080, 1920, false},
+                                        {"tablet_splash.png", 1440, 1920, false}};
+    for (const SplashFile& f : kSplashes)
+        Check(SplashPicture(club, f.width, f.height, club.hashtags, splash / f.name, f.jpeg), f.name);
     WriteText(assets / "resources/file/hashtags.txt", club.hashtags);
 }
 
@@ -185,8 +217,10 @@ int main(int argc, char** argv) {
     Check(SponsorStrip(*home, 1080, 140, motm / "sponsorbar.png"), "sponsorbar");
     Check(Banner(*home, home->code, 240, 120, motm / "sponsorbar_logo.png"), "sponsorbar logo");
     Check(MultipleWinners(*home, motm / "multiple_winners.png"), "multiple winners");
-    Check(PrizePicture(*home, "Prize", "A signed club scarf", false, motm / "prizes/regular_prize.png"), "prize");
-    Check(PrizePicture(*home, "Grand prize", "Two tickets for the next home game", true,
+    // The prizes at the size of their boxes on the prizes screen (the popup's box has the same shape).
+    Check(PrizePicture(*home, "Prize", "A signed club scarf", false, 908, 674, motm / "prizes/regular_prize.png"),
+          "prize");
+    Check(PrizePicture(*home, "Grand prize", "Two tickets for the next home game", true, 908, 674,
                        motm / "prizes/grand_prize.png"), "prize");
 
     fs::path frost = out / "ivh/shared/ivh_stg/images/frost_predictor";
@@ -195,7 +229,8 @@ int main(int argc, char** argv) {
     Check(MultipleWinners(*home, frost / "multiple_winners.png"), "multiple winners");
 
     fs::path bmb = out / "zq/shared/bmb";
-    Check(SetPage(*home, "background", "", "", 360, 640, bmb / "unity_sponsor_PoTS.png"), "season bg");
+    // The season's background covers the screen; its instructions fill the box below the bar.
+    Check(SetPage(*home, "background", "", "", 1080, 1920, bmb / "unity_sponsor_PoTS.png"), "season bg");
     // The season instructions, one picture per language (Spanish under the plain name).
     const std::map<std::string, PageTexts> seasonPages = {
         {"en", {"", "", "Player of the Season",
@@ -214,7 +249,7 @@ int main(int argc, char** argv) {
     for (const auto& [lang, t] : seasonPages) {
         const fs::path p = bmb / (lang == "es" ? std::string("unity_instructions_PoTS.png")
                                                : "unity_instructions_PoTS_" + lang + ".png");
-        Check(SetPage(*home, "instructions", t.howTitle, t.howBody, 360, 640, p), p.string());
+        Check(SetPage(*home, "instructions", t.howTitle, t.howBody, 1080, 1690, p), p.string());
     }
 
     // Not served: a camera for `qorvote run --camera` (a moving face).

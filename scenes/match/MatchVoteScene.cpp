@@ -112,6 +112,7 @@ void BuildMatchVoteScene() {
     auto& controller = canvas.AddComponent<CanvasController>();
     Picture(canvas, "BackgroundColour", Box::Full(), {.color = kNight});
     auto& bg = RemotePicture(canvas, "Background", Box::Full());
+    KeepAspect(bg.gameObject(), /*cover=*/true);
     auto& bgSponsor = RemotePicture(canvas, "BackgroundSponsor", box::BackgroundSponsor);
 
     // The results screen is in front when the scene opens; the others wait hidden.

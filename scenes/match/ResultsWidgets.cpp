@@ -52,10 +52,12 @@ constexpr Box Percent{{0.8f, 0}, {1, 1}};
 }  // namespace row
 
 namespace popup {  // the two popups, top to bottom
-// Three rows of 165 and the close button, with no more room than they need.
-constexpr Box WinnersBox{{0.06f, 0.33f}, {0.94f, 0.68f}};
-constexpr Box Rows{{0.04f, 0.22f}, {0.96f, 0.97f}};
-constexpr Box WinnersClose{{0.3f, 0.04f}, {0.7f, 0.17f}};
+// As tall as its rows (165 each) and the close button under them: centred on the screen, its
+// height set by the rows' grid.
+constexpr float kRowStep = 165, kRowGap = 15, kRowsTop = 24, kCloseGap = 24, kCloseHeight = 96, kCloseBottom = 28;
+constexpr float kRowsBottom = kCloseBottom + kCloseHeight + kCloseGap;
+constexpr Box WinnersBox{{0.06f, 0.5f}, {0.94f, 0.5f}};
+constexpr Box WinnersClose = Box::Pinned({0.5f, 0}, {380, kCloseHeight}, {0, kCloseBottom});
 constexpr Box PrizeBox{{0.08f, 0.24f}, {0.92f, 0.76f}};
 constexpr Box PrizeTitle{{0.05f, 0.86f}, {0.95f, 0.98f}};
 constexpr Box PrizeGame{{0.05f, 0.78f}, {0.95f, 0.86f}};
@@ -167,10 +169,14 @@ MultipleWinnerView& BuildWinnersPopup(GameObject& parent) {
     RegisterWinnerRowTemplate(engine::Engine::Current());
     GameObject* box = nullptr;
     auto& layer = PopupLayer(parent, "WinnersPopup", popup::WinnersBox, &box);
-    auto& rows = Area(*box, "Rows", popup::Rows);
+    auto& rows = Area(*box, "Rows", Box::Full());
+    rows.transform().Stretch({0.04f, 0}, {0.96f, 1});
+    rows.transform().SetOffsets({0, popup::kRowsBottom}, {0, -popup::kRowsTop});
     auto& grid = rows.AddComponent<ChildGrid>();  // rows one under the other, in the order added
     grid.columns = 1;
-    grid.cell = {0, 165};
+    grid.cell = {0, popup::kRowStep};
+    grid.grows = &box->transform();
+    grid.growsBy = popup::kRowsTop + popup::kRowsBottom - popup::kRowGap;
     auto close = CloseButton(*box, "CloseWinners", popup::WinnersClose);
 
     auto& view = layer.AddComponent<MultipleWinnerView>();

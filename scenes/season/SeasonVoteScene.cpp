@@ -58,6 +58,7 @@ void BuildSeasonVoteScene() {
     auto& controller = canvas.AddComponent<CanvasControllerPots>();
     Picture(canvas, "BackgroundColour", Box::Full(), {.color = kNight});
     auto& bg = RawPicture(canvas, "Background", Box::Full(), {.color = Color(1, 1, 1, 0.35f)});  // behind the wheel, dimmed
+    KeepAspect(bg.gameObject(), /*cover=*/true);
 
     // The voting panel stays in front; the instructions lie over it.
     auto& votingGroup = Panel(canvas, "VotingScreenPots", Box::Full());
@@ -71,6 +72,7 @@ void BuildSeasonVoteScene() {
     KeepAspect(instructionsPicture.gameObject());
     auto exit = Button(instructionGroup.gameObject(), "ExitButton", box::how::Exit,
                        {.color = kClub, .text = Say(season_text::GotIt), .label = {.size = 46}});
+    KeepSafe(exit.object);  // clear of the home indicator
 
     // The bar stays clear of a notch; the band above it takes the bar's colour.
     Picture(canvas, "NotchBand", box::Headline, {.color = kBar});

@@ -209,6 +209,44 @@ TEST_F(ResultsSceneTest, TiesAndGamesWithoutVotesShowTheTiedWinnersMarker) {
     EXPECT_TRUE(popup->cg->blocksRaycasts());
 }
 
+TEST_F(ResultsSceneTest, TheTiedWinnersPopupHoldsExactlyItsRowsWithoutEmptySlots) {
+    OpenForTouch();
+    struct Case {
+        const char* game;
+        std::vector<int> votes;
+        int rows;
+    } cases[] = {{"Two", {4, 4, 1}, 2}, {"Three", {3, 3, 3}, 3}, {"Silent", {0, 0}, 2}};
+    for (const auto& c : cases) {
+        TargetsDataModel feed;
+        feed.targets = {Game(c.game, When::Over, c.votes)};
+        Apply(feed);
+        Frames(1);
+        Tap(Card(0).winner->gameObject());
+        Frames(1);
+        auto* popup = results->multipleWinnerView.get();
+        ASSERT_EQ(popup->popUp->childCount(), c.rows) << c.game;
+        const engine::RectTransform& box = *popup->popUp->parent();
+        const engine::Rect outer = box.WorldRect();
+        const engine::Rect close = box.Find("CloseWinners")->WorldRect();
+        const float rowHeight = popup->popUp->children().front()->WorldRect().height;
+        float lowest = outer.yMax();
+        for (auto* row : popup->popUp->children()) {
+            const engine::Rect r = row->WorldRect();
+            EXPECT_TRUE(r.xMin() >= outer.xMin() && r.xMax() <= outer.xMax() && r.yMin() >= close.yMax() &&
+                        r.yMax() <= outer.yMax())
+                << c.game << ": a row outside its box, or over the close control";
+            lowest = std::min(lowest, r.yMin());
+        }
+        // Under the last row only a margin and the close control: no room for another row.
+        EXPECT_LT(lowest - close.yMax(), rowHeight) << c.game;
+        EXPECT_LT(outer.yMax() - popup->popUp->children().front()->WorldRect().yMax(), rowHeight) << c.game;
+        EXPECT_GT(close.yMin(), outer.yMin()) << c.game;
+        Tap(box.Find("CloseWinners")->gameObject());
+        Frames(20);
+        EXPECT_EQ(popup->popUp->childCount(), 0) << c.game;
+    }
+}
+
 TEST_F(ResultsSceneTest, TheHistoryAnswerWinsOverTheStoredVoteAndIsNeverReplaced) {
     OpenLoaded();
     prefs().SetString("vote-Game 0", "r0");
