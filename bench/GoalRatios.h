@@ -4,9 +4,12 @@
 // usual table, and the warm-up), then measures each goal as pairs interleaved in time: ours and
 // the baseline one after the other (the order alternating), one warm-up pair thrown away, then
 // --goal_rounds=N pairs (16 unless told). Unless the command line says otherwise, each run lasts
-// 0.2 s after 0.05 s of warm-up (short runs keep the two sides of a pair close in time). The ratio is the median of the pairs' ratios, so a
-// machine whose speed drifts slows both sides of a pair alike; the spread is the pairs' middle
-// half (25th to 75th percentile). One line per goal, whatever the flags:
+// 0.2 s after 0.05 s of warm-up (short runs keep the two sides of a pair close in time). The whole
+// binary, threads it starts included, runs on one core: the first the process may use (so under
+// `taskset -c 0,1` core 0), and the two sides of a pair never change core between them. The ratio
+// is the median of the pairs' ratios, so a machine whose speed drifts slows both sides of a pair
+// alike; the spread is the pairs' middle half (25th to 75th percentile). One line per goal,
+// whatever the flags:
 //   goal | <what> | <ratio> | <limit> | met | <p25>-<p75>
 // A goal whose two sides did not both run in the first pass prints nothing. scripts/bench
 // collects these lines into one table.
@@ -19,6 +22,7 @@
 //   }
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -115,10 +119,26 @@ inline int TakeGoalRounds(int& argc, char** argv) {
     return rounds;
 }
 
+// Keeps this thread, and the threads it starts from now on, on the first core it may use.
+inline void PinToOneCore() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            sched_setaffinity(0, sizeof one, &one);
+            return;
+        }
+}
+
 // `extra` runs after the ratio goals: figure goals that time something other than a benchmark.
 inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals,
                         const std::function<void(int rounds)>& extra = {}) {
     const int rounds = TakeGoalRounds(argc, argv);
+    PinToOneCore();
     // Our defaults first: a flag given on the command line comes later and wins.
     static char minTime[] = "--benchmark_min_time=0.2", warmup[] = "--benchmark_min_warmup_time=0.05";
     std::vector<char*> args{argv[0], minTime, warmup};

@@ -103,8 +103,10 @@ void VotingFrame(benchmark::State& state, bool drawing) {
 void BM_VotingPanelFrame(benchmark::State& state) { VotingFrame(state, false); }
 void BM_VotingPanelFrameDrawn(benchmark::State& state) { VotingFrame(state, true); }
 
-BENCHMARK(BM_VotingPanelFrame)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VotingPanelFrameDrawn)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames from a fresh scene: every run times the same stretch of the wheel's
+// turn (a run by time would end at a point that depends on the machine's speed).
+BENCHMARK(BM_VotingPanelFrame)->Arg(5)->Arg(500)->Iterations(3600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VotingPanelFrameDrawn)->Arg(5)->Arg(500)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // One run of the drawn panel from the feed's arrival: the frames' times.
 engine::FrameTimes::Stats PanelFrameTimes(int players, int frames) {

@@ -81,11 +81,20 @@ void WheelVotingScreen::BuildModels(const std::shared_ptr<const TargetsDataModel
         ++listGeneration_;
     }
     badFields = static_cast<int>(game.responses.size() - validResponses_.size());
+    // The percentages are the same as last time unless the totals changed: only fresh models need
+    // theirs written then, which keeps the re-application from formatting every player's score.
+    const bool sameScores = scoresGeneration_ == listGeneration_ && scoresReady_ == totalVotesReady &&
+                            (!totalVotesReady || scoresTotal_ == totalVotes);
+    scoresGeneration_ = listGeneration_;
+    scoresReady_ = totalVotesReady;
+    scoresTotal_ = totalVotes;
     PlayerCardData.resize(validResponses_.size());
     for (size_t k = 0; k < validResponses_.size(); ++k) {
         const ValidResponse valid = validResponses_[k];
         PlayerCarouselCardModelPtr& model = PlayerCardData[k];
+        bool fresh = false;
         if (!model || model.use_count() > 1) {
+            fresh = true;
             const auto& r = game.responses[valid.index];
             model = std::make_shared<PlayerCarouselCardModel>();
             model->Name = r.metaData.playerName;
@@ -97,6 +106,7 @@ void WheelVotingScreen::BuildModels(const std::shared_ptr<const TargetsDataModel
         model->CardIndex = 0;
         model->IsUserVote = false;
         model->alreadyVoted = alreadyVoted;
+        if (sameScores && !fresh) continue;
         char digits[16];
         const int score = totalVotesReady ? VotePercentage(valid.votes, totalVotes) : 0;
         model->VoteScore.assign(digits, std::to_chars(digits, digits + sizeof digits, score).ptr);

@@ -121,6 +121,10 @@ private:
     std::vector<ValidResponse> validResponses_;
     int64_t listVotes_ = 0;
     uint64_t listGeneration_ = 0;  // counts the lists made
+    // The list and totals the models' percentages were last written for.
+    uint64_t scoresGeneration_ = 0;
+    bool scoresReady_ = false;
+    int scoresTotal_ = 0;
     // Index of the last model of each name in PlayerCardData, for the list it was made from.
     std::unordered_map<std::string, size_t> lastOfName_;
     uint64_t namesGeneration_ = 0;
