@@ -141,8 +141,9 @@ void FrameTimeGoals(int rounds) {
 int main(int argc, char** argv) {
     return benchbase::RunWithGoals(
         argc, argv,
-        {{"voting panel frame, 500 players / 5 players", "BM_VotingPanelFrame/500", "BM_VotingPanelFrame/5", 1.2},
-         {"voting panel frame drawn, 500 players / 5 players", "BM_VotingPanelFrameDrawn/500",
-          "BM_VotingPanelFrameDrawn/5", 1.2}},
+        {{"voting panel frame, 500 players / 5 players", "BM_VotingPanelFrame/500/iterations:3600",
+          "BM_VotingPanelFrame/5/iterations:3600", 1.2},
+         {"voting panel frame drawn, 500 players / 5 players", "BM_VotingPanelFrameDrawn/500/iterations:300",
+          "BM_VotingPanelFrameDrawn/5/iterations:300", 1.2}},
         FrameTimeGoals);
 }

@@ -100,6 +100,8 @@ protected:
     // The vote of the user as the dispatcher knows them, with the sharing consent.
     Vote VoteOf(const std::string& responseID, const std::string& target) const;
     void FadeSnackBar(float alpha);
+    // A model in PlayerCardData was changed in place: the next application sets every model again.
+    void ModelsChanged() { modelsTouched_ = true; }
     // No vote button until an application finds a game with a player to vote for.
     static void CloseVoteUntilApplied();
 
@@ -121,6 +123,11 @@ private:
     std::vector<ValidResponse> validResponses_;
     int64_t listVotes_ = 0;
     uint64_t listGeneration_ = 0;  // counts the lists made
+    // Gives the card the model at `index`, remembered as handed out (see BuildModels).
+    void HandOut(PlayerCarouselCardView& card, size_t index);
+    std::vector<uint32_t> handedOut_;
+    bool modelsTouched_ = true;
+    bool modelsVoted_ = false;
     // The list and totals the models' percentages were last written for.
     uint64_t scoresGeneration_ = 0;
     bool scoresReady_ = false;
