@@ -44,6 +44,9 @@ struct Goal {
     std::string ours;
     std::string base;
     double limit;
+    // Pairs for this goal: --goal_rounds times this. For runs too short to hide how a process's
+    // memory happened to be laid out, whose ratios scatter more from one child to the next.
+    int roundsTimes = 1;
 };
 
 // The usual console table, in colour only on a terminal (as the library's own reporter does).
@@ -180,7 +183,7 @@ inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals,
     for (const auto& g : goals) {
         if (!Selected(g.ours) || !Selected(g.base)) continue;
         std::vector<double> ratios;
-        for (int r = -1; r < rounds; ++r) {  // round -1 warms the pair up and is not counted
+        for (int r = -1; r < rounds * std::max(1, g.roundsTimes); ++r) {  // round -1 warms up, not counted
             double ours = 0, base = 0;
             if (r % 2 == 0) {
                 ours = TimeInFreshProcess(g.ours);
