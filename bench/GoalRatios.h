@@ -1,15 +1,20 @@
 #pragma once
 // Goal ratios for a benchmark binary: each goal names our benchmark, its bare baseline and the
-// highest ratio allowed. RunWithGoals() first runs the benchmarks as the command line asks (the
-// usual table, and the warm-up), then measures each goal as pairs interleaved in time: ours and
-// the baseline one after the other (the order alternating), one warm-up pair thrown away, then
-// --goal_rounds=N pairs (16 unless told). Unless the command line says otherwise, each run lasts
-// 0.2 s after 0.05 s of warm-up (short runs keep the two sides of a pair close in time). The ratio is the median of the pairs' ratios, so a
-// machine whose speed drifts slows both sides of a pair alike; the spread is the pairs' middle
-// half (25th to 75th percentile). One line per goal, whatever the flags:
+// highest ratio allowed. RunWithGoals() first measures each goal as pairs interleaved in time: ours
+// and the baseline one after the other (the order alternating), one warm-up pair thrown away, then
+// --goal_rounds=N pairs (16 unless told). Each run is a child process forked before anything ran,
+// so each starts from the same memory, as a fresh process would: what a run allocates is not laid
+// out by the runs before it, which moved some ratios by a third from one process to the next.
+// Unless the command line says otherwise, each run lasts 0.2 s after 0.05 s of warm-up (short
+// runs keep the two sides of a pair close in time). The whole binary, threads it starts included,
+// runs on one core: the first the process may use (so under `taskset -c 0,1` core 0). The ratio
+// is the median of the pairs' ratios, so a machine whose speed drifts slows both sides of a pair
+// alike; the spread is the pairs' middle half (25th to 75th percentile). One line per goal,
+// whatever the flags:
 //   goal | <what> | <ratio> | <limit> | met | <p25>-<p75>
-// A goal whose two sides did not both run in the first pass prints nothing. scripts/bench
-// collects these lines into one table.
+// A goal whose two sides --benchmark_filter does not both select prints nothing. Then the
+// benchmarks run as the command line asks (the usual table). scripts/bench collects the goal
+// lines into one table.
 //
 // Figures that are not ratios of two benchmarks (frame times against a budget) are added with
 // PrintFigureGoal(): the figure over its budget, against a limit of 1.
@@ -19,6 +24,8 @@
 //   }
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,7 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <set>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -37,25 +44,15 @@ struct Goal {
     std::string ours;
     std::string base;
     double limit;
+    // Pairs for this goal: --goal_rounds times this. For runs too short to hide how a process's
+    // memory happened to be laid out, whose ratios scatter more from one child to the next.
+    int roundsTimes = 1;
 };
 
-inline std::string RunName(const benchmark::BenchmarkReporter::Run& run) {
-    std::string name = run.run_name.function_name;
-    if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-    return name;
-}
-
-// The usual console table; remembers which benchmarks ran.
+// The usual console table, in colour only on a terminal (as the library's own reporter does).
 class ShowingReporter : public benchmark::ConsoleReporter {
 public:
-    // Colour only on a terminal, as the library's own reporter does.
     ShowingReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (!run.error_occurred) ran.insert(RunName(run));
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::set<std::string> ran;
 };
 
 // Prints nothing; keeps the nanoseconds per iteration of every repetition of the last run.
@@ -87,6 +84,45 @@ inline double TimeOnce(const std::string& name) {
     return collect.ns.empty() ? -1 : Quantile(collect.ns, 0.5);
 }
 
+// TimeOnce in a child process forked from this one: every run starts from the same memory as
+// the process had when the goals began (no heap shaped by the runs before it, no threads), as a
+// fresh process would. Negative when it did not run.
+inline double TimeInFreshProcess(const std::string& name) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const double ns = TimeOnce(name);
+        const bool sent = ::write(fds[1], &ns, sizeof ns) == ssize_t(sizeof ns);
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    double ns = -1;
+    if (pid > 0) {
+        if (::read(fds[0], &ns, sizeof ns) != ssize_t(sizeof ns)) ns = -1;
+        ::waitpid(pid, nullptr, 0);
+    }
+    ::close(fds[0]);
+    return ns;
+}
+
+// Whether the command line's --benchmark_filter lets this benchmark run (the library's rule: a
+// regular expression searched in the name, "-" in front for the opposite, empty or "all" for all).
+inline bool Selected(const std::string& name) {
+    std::string filter = benchmark::GetBenchmarkFilter();
+    if (filter.empty() || filter == "all") return true;
+    const bool negative = filter[0] == '-';
+    if (negative) filter.erase(0, 1);
+    try {
+        return std::regex_search(name, std::regex(filter)) != negative;
+    } catch (const std::regex_error&) {
+        return false;
+    }
+}
+
 inline void PrintGoalLine(const std::string& what, double ratio, double limit, double p25, double p75) {
     std::printf("goal | %s | %.3f | %.2f | %s | %.2f-%.2f\n", what.c_str(), ratio, limit,
                 ratio <= limit ? "met" : "MISSED", p25, p75);
@@ -115,10 +151,26 @@ inline int TakeGoalRounds(int& argc, char** argv) {
     return rounds;
 }
 
+// Keeps this thread, and the threads it starts from now on, on the first core it may use.
+inline void PinToOneCore() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            sched_setaffinity(0, sizeof one, &one);
+            return;
+        }
+}
+
 // `extra` runs after the ratio goals: figure goals that time something other than a benchmark.
 inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals,
                         const std::function<void(int rounds)>& extra = {}) {
     const int rounds = TakeGoalRounds(argc, argv);
+    PinToOneCore();
     // Our defaults first: a flag given on the command line comes later and wins.
     static char minTime[] = "--benchmark_min_time=0.2", warmup[] = "--benchmark_min_warmup_time=0.05";
     std::vector<char*> args{argv[0], minTime, warmup};
@@ -127,27 +179,28 @@ inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals,
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    ShowingReporter shown;
-    benchmark::RunSpecifiedBenchmarks(&shown);
-    std::printf("\n");
-    std::fflush(stdout);
+    // The goals first, while this process is as it started: each run in a child of it.
     for (const auto& g : goals) {
-        if (!shown.ran.count(g.ours) || !shown.ran.count(g.base)) continue;
+        if (!Selected(g.ours) || !Selected(g.base)) continue;
         std::vector<double> ratios;
-        for (int r = -1; r < rounds; ++r) {  // round -1 warms the pair up and is not counted
+        for (int r = -1; r < rounds * std::max(1, g.roundsTimes); ++r) {  // round -1 warms up, not counted
             double ours = 0, base = 0;
             if (r % 2 == 0) {
-                ours = TimeOnce(g.ours);
-                base = TimeOnce(g.base);
+                ours = TimeInFreshProcess(g.ours);
+                base = TimeInFreshProcess(g.base);
             } else {
-                base = TimeOnce(g.base);
-                ours = TimeOnce(g.ours);
+                base = TimeInFreshProcess(g.base);
+                ours = TimeInFreshProcess(g.ours);
             }
             if (r >= 0 && ours > 0 && base > 0) ratios.push_back(ours / base);
         }
         if (ratios.empty()) continue;
         PrintGoalLine(g.what, Quantile(ratios, 0.5), g.limit, Quantile(ratios, 0.25), Quantile(ratios, 0.75));
     }
+    ShowingReporter shown;
+    benchmark::RunSpecifiedBenchmarks(&shown);
+    std::printf("\n");
+    std::fflush(stdout);
     if (extra) extra(rounds);
     benchmark::Shutdown();
     return 0;

@@ -67,7 +67,9 @@ BENCHMARK(TweensAndTimedCalls);
 int main(int argc, char** argv) {
     std::vector<benchbase::Goal> goals;
     for (const char* n : {"100", "1000", "10000"})
+        // A frame of a few hundred nanoseconds depends on where its objects landed: three
+        // times the pairs.
         goals.push_back({std::string("frame dispatch / plain virtual loop, ") + n + " behaviours",
-                         std::string("Frame/") + n, std::string("PlainVirtualLoop/") + n, 1.5});
+                         std::string("Frame/") + n, std::string("PlainVirtualLoop/") + n, 1.5, 3});
     return benchbase::RunWithGoals(argc, argv, goals);
 }

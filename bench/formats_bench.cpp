@@ -242,7 +242,9 @@ int main(int argc, char** argv) {
     return benchbase::RunWithGoals(
         argc, argv,
         {
-            {"feed refreshed into records / simdjson DOM parse", "BM_FeedMappedIntoRecords", "BM_FeedSimdjsonDom", 1.5},
+            // Both sides stream a megabyte through memory the other cores share: three times the pairs.
+            {"feed refreshed into records / simdjson DOM parse", "BM_FeedMappedIntoRecords", "BM_FeedSimdjsonDom", 1.5,
+             3},
             {"feed read fresh into records / simdjson DOM parse plus filling them", "BM_FeedMappedFresh",
              "BM_FeedSimdjsonDomFilled", 1.0},
             {"preferences read / unordered_map lookup", "BM_PreferencesRead", "BM_UnorderedMapLookup", 2.0},

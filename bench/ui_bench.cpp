@@ -13,14 +13,13 @@
 #include <string>
 
 #include "bench/GoalRatios.h"
-#include "engine/base/Files.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/device/Storage.h"
-#include "engine/device/TextureImages.h"
 #include "engine/device/camera/CameraSource.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/render/Snapshot.h"
 #include "engine/render/face/FaceTracker.h"
 #include "engine/render/face/MeshRenderer.h"
 #include "engine/ui/Image.h"
@@ -163,26 +162,19 @@ std::filesystem::path ShotFile(const char* name) {
     return std::filesystem::temp_directory_path() / ("qv-bench-" + std::to_string(::getpid()) + "-" + name);
 }
 
-// The snapshot of the share screen: read back the capture area (1080 x 960), make it opaque, make
-// the preview's texture, encode the JPEG at quality 100 straight from the frame and write the file
-// (temporary file, sync, rename).
+// The snapshot of the share screen as it takes it: read back the capture area (1080 x 960) into
+// the preview's texture (the previous shot's, kept as the screen keeps it), encode the JPEG at
+// quality 100 and write the file (temporary file, sync, rename).
 void BM_SnapshotOurPath(benchmark::State& state) {
     DrawScene s;
     s.ui.renderer.Draw();
     const auto file = ShotFile("shot.jpg");
     const engine::Rect area{0, 480, 1080, 960};
-    size_t bytes = 0;
-    for (auto _ : state) {
-        auto shot = s.ui.renderer.ReadPixels(area);
-        for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;
-        auto texture = engine::TextureFromImage(std::move(shot), "screenshot");
-        auto jpeg = s.ui.renderer.EncodeJpeg(area, 100);
-        if (!engine::WriteFileAtomically(file, jpeg).ok()) state.SkipWithError("not written");
-        bytes = jpeg.size();
-        benchmark::DoNotOptimize(texture.get());
-    }
+    engine::TexturePtr preview;
+    for (auto _ : state)
+        if (!engine::render::TakeSnapshot(area, preview, file, 100).ok()) state.SkipWithError("not written");
+    state.counters["bytes"] = double(std::filesystem::file_size(file));
     std::filesystem::remove(file);
-    state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_SnapshotOurPath)->Unit(benchmark::kMillisecond);
 

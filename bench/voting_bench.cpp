@@ -103,8 +103,10 @@ void VotingFrame(benchmark::State& state, bool drawing) {
 void BM_VotingPanelFrame(benchmark::State& state) { VotingFrame(state, false); }
 void BM_VotingPanelFrameDrawn(benchmark::State& state) { VotingFrame(state, true); }
 
-BENCHMARK(BM_VotingPanelFrame)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VotingPanelFrameDrawn)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames from a fresh scene: every run times the same stretch of the wheel's
+// turn (a run by time would end at a point that depends on the machine's speed).
+BENCHMARK(BM_VotingPanelFrame)->Arg(5)->Arg(500)->Iterations(3600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VotingPanelFrameDrawn)->Arg(5)->Arg(500)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // One run of the drawn panel from the feed's arrival: the frames' times.
 engine::FrameTimes::Stats PanelFrameTimes(int players, int frames) {
@@ -139,8 +141,9 @@ void FrameTimeGoals(int rounds) {
 int main(int argc, char** argv) {
     return benchbase::RunWithGoals(
         argc, argv,
-        {{"voting panel frame, 500 players / 5 players", "BM_VotingPanelFrame/500", "BM_VotingPanelFrame/5", 1.2},
-         {"voting panel frame drawn, 500 players / 5 players", "BM_VotingPanelFrameDrawn/500",
-          "BM_VotingPanelFrameDrawn/5", 1.2}},
+        {{"voting panel frame, 500 players / 5 players", "BM_VotingPanelFrame/500/iterations:3600",
+          "BM_VotingPanelFrame/5/iterations:3600", 1.2},
+         {"voting panel frame drawn, 500 players / 5 players", "BM_VotingPanelFrameDrawn/500/iterations:300",
+          "BM_VotingPanelFrameDrawn/5/iterations:300", 1.2}},
         FrameTimeGoals);
 }

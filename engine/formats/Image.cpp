@@ -174,22 +174,38 @@ std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
 }
 
 std::vector<uint8_t> EncodeJpeg(const PixelView& pixels, int quality) {
+    JpegEncoder encoder;
+    const auto bytes = encoder.Encode(pixels, quality);
+    return {bytes.begin(), bytes.end()};
+}
+
+JpegEncoder::~JpegEncoder() {
+    tjFree(buffer_);
+    if (compressor_) tjDestroy(compressor_);
+}
+
+std::span<const uint8_t> JpegEncoder::Encode(const PixelView& pixels, int quality) {
     if (!pixels.data || pixels.width <= 0 || pixels.height <= 0 || pixels.stride < size_t(pixels.width) * 4 ||
         pixels.stride > size_t(std::numeric_limits<int>::max()))
         return {};
-    TjHandle tj{tjInitCompress()};
-    if (!tj.h) return {};
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    const int format = pixels.format == PixelFormat::Bgrx ? TJPF_BGRX : TJPF_RGBA;
-    if (tjCompress2(tj.h, pixels.data, pixels.width, int(pixels.stride), pixels.height, format, &buffer,
-                    &size, TJSAMP_444, std::clamp(quality, 1, 100), TJFLAG_ACCURATEDCT) != 0) {
-        tjFree(buffer);
-        return {};
+    if (!compressor_) compressor_ = tjInitCompress();
+    if (!compressor_) return {};
+    // Our own buffer, as large as the library says any such picture can be: it never replaces it,
+    // and a second picture of the size writes into pages already in use.
+    const unsigned long needed = tjBufSize(pixels.width, pixels.height, TJSAMP_444);
+    if (needed == 0 || needed > (unsigned long)std::numeric_limits<int>::max()) return {};  // -1 on error
+    if (capacity_ < needed) {
+        tjFree(buffer_);
+        buffer_ = tjAlloc(int(needed));
+        capacity_ = buffer_ ? needed : 0;
+        if (!buffer_) return {};
     }
-    std::vector<uint8_t> out(buffer, buffer + size);
-    tjFree(buffer);
-    return out;
+    unsigned long size = capacity_;
+    const int format = pixels.format == PixelFormat::Bgrx ? TJPF_BGRX : TJPF_RGBA;
+    if (tjCompress2(compressor_, pixels.data, pixels.width, int(pixels.stride), pixels.height, format, &buffer_,
+                    &size, TJSAMP_444, std::clamp(quality, 1, 100), TJFLAG_ACCURATEDCT | TJFLAG_NOREALLOC) != 0)
+        return {};
+    return {buffer_, size};
 }
 
 Image Placeholder() {

@@ -66,6 +66,24 @@ std::vector<uint8_t> EncodeJpeg(const Image& image, int quality);
 // The same bytes as EncodeJpeg of an Image holding these pixels; no copy is made.
 std::vector<uint8_t> EncodeJpeg(const PixelView& pixels, int quality);
 
+// A JPEG encoder kept between pictures: its compressor and its output buffer are reused, so a
+// picture no larger than the last one takes no new memory. Encode gives the same bytes as
+// EncodeJpeg, valid until the next Encode or the encoder's end; empty on failure. Not shared
+// between threads (one per thread that encodes).
+class JpegEncoder {
+public:
+    JpegEncoder() = default;
+    JpegEncoder(const JpegEncoder&) = delete;
+    JpegEncoder& operator=(const JpegEncoder&) = delete;
+    ~JpegEncoder();
+    std::span<const uint8_t> Encode(const PixelView& pixels, int quality);
+
+private:
+    void* compressor_ = nullptr;
+    unsigned char* buffer_ = nullptr;
+    unsigned long capacity_ = 0;
+};
+
 Image Placeholder();
 
 }  // namespace engine::image

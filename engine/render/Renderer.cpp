@@ -524,20 +524,28 @@ std::vector<uint8_t> Renderer::EncodeJpeg(Rect sr, int quality) const {
 
 image::Image Renderer::ReadPixels(Rect sr) const {
     image::Image out;
+    ReadPixels(sr, out);
+    return out;
+}
+
+void Renderer::ReadPixels(Rect sr, image::Image& out) const {
     const PixelRect r = ToPixels(sr);
-    if (!r.valid) return out;
+    if (!r.valid) {
+        out = {};
+        return;
+    }
     const int x0 = r.x0, y0 = r.y0;
     out.width = r.width;
     out.height = r.height;
     const bool inside = x0 >= 0 && y0 >= 0 && x0 + out.width <= width_ && y0 + out.height <= height_ && surface_;
-    out.rgba.resize(size_t(out.width) * out.height * 4);
+    out.rgba.resize(size_t(out.width) * out.height * 4);  // every byte is written below
     if (!inside) {
         // What lies beyond the screen reads as opaque black.
         typedef uint32_t __attribute__((may_alias)) Black;
         auto* w = reinterpret_cast<Black*>(out.rgba.data());
         std::fill(w, w + size_t(out.width) * out.height, 0xFF000000u);
     }
-    if (!surface_) return out;
+    if (!surface_) return;
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
     // The framebuffer holds native-endian xRGB words; the picture wants R, G, B, A bytes.
@@ -549,11 +557,15 @@ image::Image Renderer::ReadPixels(Rect sr) const {
         if (devY < 0 || devY >= height_) continue;
         const uint32_t* src = reinterpret_cast<const uint32_t*>(data + size_t(devY) * stride) + x0;
         Word* dst = reinterpret_cast<Word*>(out.rgba.data() + size_t(j) * out.width * 4);
-        // xRGB word -> bytes R, G, B, 255 (a little-endian word A<<24 | B<<16 | G<<8 | R).
+        // xRGB word -> bytes R, G, B, 255 (a little-endian word A<<24 | B<<16 | G<<8 | R): red and
+        // blue trade places. Shifts and masks, unlike a byte swap, let the compiler do four or eight
+        // pixels at a time.
         static_assert(std::endian::native == std::endian::little);
-        for (int i = xBegin; i < xEnd; ++i) dst[i] = (__builtin_bswap32(src[i]) >> 8) | 0xFF000000u;
+        for (int i = xBegin; i < xEnd; ++i) {
+            const uint32_t v = src[i];
+            dst[i] = ((v >> 16) & 0xFFu) | (v & 0xFF00u) | ((v & 0xFFu) << 16) | 0xFF000000u;
+        }
     }
-    return out;
 }
 
 Renderer::PixelView Renderer::Pixels() const {

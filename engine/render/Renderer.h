@@ -85,6 +85,9 @@ public:
     PixelView Pixels() const;
 
     image::Image ReadPixels(Rect screenRect) const;
+    // The same into `into`, whose pixel buffer is kept when it already has the size (no new
+    // memory and no clearing for a repeated read of one rectangle).
+    void ReadPixels(Rect screenRect, image::Image& into) const;
     // JPEG of what ReadPixels(screenRect) would give, byte for byte, encoded straight from the
     // framebuffer's rows when the rectangle lies on the screen (no copy, no conversion).
     std::vector<uint8_t> EncodeJpeg(Rect screenRect, int quality) const;

@@ -189,6 +189,7 @@ void VotingScreen::OnUserHistoryModelReceived(const UserHistory::UserHistoryMode
     for (auto& model : PlayerCardData)
         if (model->ResponseID == entry->input) {
             model->IsUserVote = true;
+            ModelsChanged();
             break;
         }
 }

@@ -82,11 +82,25 @@ void WheelVotingScreen::BuildModels(const std::shared_ptr<const TargetsDataModel
         ++listGeneration_;
     }
     badFields = static_cast<int>(game.responses.size() - validResponses_.size());
-    PlayerCardData.resize(validResponses_.size());
-    for (size_t k = 0; k < validResponses_.size(); ++k) {
+    // The percentages are the same as last time unless the totals changed: only fresh models need
+    // theirs written then, which keeps the re-application from formatting every player's score.
+    const bool sameScores = scoresGeneration_ == listGeneration_ && scoresReady_ == totalVotesReady &&
+                            (!totalVotesReady || scoresTotal_ == totalVotes);
+    scoresGeneration_ = listGeneration_;
+    scoresReady_ = totalVotesReady;
+    scoresTotal_ = totalVotes;
+    // Nothing that a model shows changed and no model was touched: only those handed to a card
+    // since the last application can be held elsewhere, so only they can need making afresh.
+    const bool quiet = sameScores && !modelsTouched_ && modelsVoted_ == alreadyVoted &&
+                       PlayerCardData.size() == validResponses_.size();
+    modelsTouched_ = false;
+    modelsVoted_ = alreadyVoted;
+    auto refresh = [&](size_t k) {
         const ValidResponse valid = validResponses_[k];
         PlayerCarouselCardModelPtr& model = PlayerCardData[k];
+        bool fresh = false;
         if (!model || model.use_count() > 1) {
+            fresh = true;
             const auto& r = game.responses[valid.index];
             model = std::make_shared<PlayerCarouselCardModel>();
             model->Name = r.metaData.playerName;
@@ -98,10 +112,24 @@ void WheelVotingScreen::BuildModels(const std::shared_ptr<const TargetsDataModel
         model->CardIndex = 0;
         model->IsUserVote = false;
         model->alreadyVoted = alreadyVoted;
+        if (sameScores && !fresh) return;
         char digits[16];
         const int score = totalVotesReady ? VotePercentage(valid.votes, totalVotes) : 0;
         model->VoteScore.assign(digits, std::to_chars(digits, digits + sizeof digits, score).ptr);
+    };
+    if (quiet) {
+        for (const uint32_t k : handedOut_)
+            if (k < PlayerCardData.size()) refresh(k);
+    } else {
+        PlayerCardData.resize(validResponses_.size());
+        for (size_t k = 0; k < validResponses_.size(); ++k) refresh(k);
     }
+    handedOut_.clear();
+}
+
+void WheelVotingScreen::HandOut(PlayerCarouselCardView& card, size_t index) {
+    handedOut_.push_back(static_cast<uint32_t>(index));
+    card.SetDataModel.Raise(PlayerCardData[index]);
 }
 
 void WheelVotingScreen::AssignCards(int players) {
@@ -117,7 +145,7 @@ void WheelVotingScreen::AssignCards(int players) {
         else
             window_.DealInOrder(places.size());
         for (int i = 0; i < cards; ++i)
-            if (CarouselCards[i]) CarouselCards[i]->SetDataModel.Raise(PlayerCardData[window_.Entry(i, players)]);
+            if (CarouselCards[i]) HandOut(*CarouselCards[i], window_.Entry(i, players));
         return;
     }
     // Each card follows its player by name (the last of that name); a player who left the list
@@ -130,7 +158,7 @@ void WheelVotingScreen::AssignCards(int players) {
     for (auto& card : CarouselCards) {
         if (!card || !card->CurrentDataModel) continue;
         if (auto it = lastOfName_.find(card->CurrentDataModel->Name); it != lastOfName_.end())
-            card->SetDataModel.Raise(PlayerCardData[it->second]);
+            HandOut(*card, it->second);
     }
 }
 
@@ -142,7 +170,7 @@ int WheelVotingScreen::LoadCard(PlayerCarouselCardView& card, int players) {
     const bool clockwise = Carousel::Instance() && Carousel::Instance()->SpinningClockwise;
     const int index = window_.Load(static_cast<size_t>(at - CarouselCards.begin()), clockwise, players);
     PlayerCardData[index]->CardIndex = index;
-    card.SetDataModel.Raise(PlayerCardData[index]);
+    HandOut(card, size_t(index));
     return index;
 }
 

@@ -105,6 +105,8 @@ protected:
     void SendVote(const std::string& gameKey, std::string url, const Vote& vote, std::function<void(bool)> keep,
                   engine::Event<bool>& onFinished);
     void FadeSnackBar(float alpha);
+    // A model in PlayerCardData was changed in place: the next application sets every model again.
+    void ModelsChanged() { modelsTouched_ = true; }
     // No vote button until an application finds a game with a player to vote for.
     static void CloseVoteUntilApplied();
 
@@ -126,6 +128,15 @@ private:
     std::vector<ValidResponse> validResponses_;
     int64_t listVotes_ = 0;
     uint64_t listGeneration_ = 0;  // counts the lists made
+    // Gives the card the model at `index`, remembered as handed out (see BuildModels).
+    void HandOut(PlayerCarouselCardView& card, size_t index);
+    std::vector<uint32_t> handedOut_;
+    bool modelsTouched_ = true;
+    bool modelsVoted_ = false;
+    // The list and totals the models' percentages were last written for.
+    uint64_t scoresGeneration_ = 0;
+    bool scoresReady_ = false;
+    int scoresTotal_ = 0;
     // Index of the last model of each name in PlayerCardData, for the list it was made from.
     std::unordered_map<std::string, size_t> lastOfName_;
     uint64_t namesGeneration_ = 0;

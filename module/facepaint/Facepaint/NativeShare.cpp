@@ -3,7 +3,6 @@
 #include <chrono>
 #include <filesystem>
 
-#include "engine/base/Files.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,7 +11,7 @@
 #include "engine/device/TextureImages.h"
 #include "engine/formats/Image.h"
 #include "engine/input/Input.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/Snapshot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
@@ -92,20 +91,10 @@ NativeShare::Area NativeShare::CaptureArea() const {
 engine::Routine NativeShare::TakeSnapshot() {
     co_await engine::EndOfFrame{};
     Area area = CaptureArea();
-    engine::image::Image shot =
-        engine::render::ReadPixels({float(area.x), float(area.y), float(area.width), float(area.height)});
-    if (!shot.Valid()) {
-        shot.width = std::max(area.width, 1);
-        shot.height = std::max(area.height, 1);
-        shot.rgba.assign(size_t(shot.width) * shot.height * 4, 0);
-    }
-    for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;  // an RGB picture
-    texture = engine::TextureFromImage(shot, "screenshot");
-    // Straight from the frame's rows when there is a frame: the same bytes as encoding the shot.
-    auto jpeg = engine::render::EncodeJpeg({float(area.x), float(area.y), float(area.width), float(area.height)}, 100);
-    if (jpeg.empty()) jpeg = engine::image::EncodeJpeg(shot, 100);
-    if (auto written = engine::WriteFileAtomically(screenShotPath, jpeg); !written.ok())
-        engine::LogWarning("Snapshot not written: " + written.error());
+    // The previous snapshot's texture is refilled when the area has not changed.
+    auto written = engine::render::TakeSnapshot(
+        {float(area.x), float(area.y), float(area.width), float(area.height)}, texture, screenShotPath, 100);
+    if (!written.ok()) engine::LogWarning("Snapshot not written: " + written.error());
     if (ScreenshotImage)
         if (auto* raw = ScreenshotImage->GetComponent<engine::RawImage>()) raw->texture = texture;
     if (ShareOrClose)

@@ -1,11 +1,15 @@
 #include "tests/engine/ui/UiFixture.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/base/Files.h"
 #include "engine/core/Routine.h"
+#include "engine/render/Snapshot.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
@@ -293,6 +297,54 @@ TEST_F(RenderTest, JpegFromTheFrameIsTheJpegOfTheReadBack) {
     EXPECT_EQ(engine::render::EncodeJpeg({0, 150, 400, 300}, 90),
               engine::image::EncodeJpeg(ui.renderer.ReadPixels({0, 150, 400, 300}), 90));
     EXPECT_TRUE(ui.renderer.EncodeJpeg({0, 0, 0, 10}, 100).empty());
+}
+
+// The share screen's snapshot: the read-back as an opaque texture and as a JPEG file. A second
+// shot of the area refills the same texture (marked changed); another size gets a new one and the
+// old keeps its picture; a file that cannot be written is reported and the texture still shown.
+TEST_F(RenderTest, ASnapshotIsTheReadBackAsTextureAndFileAndARepeatRefillsItsTexture) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("qv-snapshot-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path file = folder / "shot.jpg";
+    auto bytesOf = [](const fs::path& p) { return engine::ReadFile(p).value(); };
+    auto& box = ImageBox("a", {0, 0, 400, 600}, nullptr, Color::FromBytes(200, 40, 40));
+    ImageBox("half", {100, 200, 80, 80}, nullptr, Color(0, 1, 0, 0.5f));
+    const Rect area{0, 150, 400, 300};
+    engine::TexturePtr shot;
+    for (const Color c : {Color::FromBytes(200, 40, 40), Color::FromBytes(20, 60, 220)}) {
+        box.color = c;
+        Frames(1);
+        const auto* before = shot.get();
+        const uint64_t version = shot ? shot->version() : 0;
+        ASSERT_TRUE(engine::render::TakeSnapshot(area, shot, file, 100).ok());
+        ASSERT_TRUE(shot);
+        if (before) {
+            EXPECT_EQ(shot.get(), before);
+            EXPECT_GT(shot->version(), version);
+        }
+        const auto read = ui.renderer.ReadPixels(area);
+        EXPECT_EQ(shot->width, 400);
+        EXPECT_EQ(shot->height, 300);
+        EXPECT_EQ(shot->rgba, read.rgba);  // opaque: the read-back's alpha is 255
+        EXPECT_EQ(bytesOf(file), engine::image::EncodeJpeg(read, 100));
+    }
+    const auto kept = shot;
+    const auto keptPixels = kept->rgba;
+    ASSERT_TRUE(engine::render::TakeSnapshot({0, 0, 100, 50}, shot, file, 100).ok());
+    EXPECT_NE(shot.get(), kept.get());
+    EXPECT_EQ(shot->width, 100);
+    EXPECT_EQ(kept->rgba, keptPixels);
+    EXPECT_EQ(bytesOf(file), engine::image::EncodeJpeg(ui.renderer.ReadPixels({0, 0, 100, 50}), 100));
+
+    // A folder that is a file: the error says so and the preview is still taken.
+    const fs::path blocked = folder / "not-a-folder";
+    std::ofstream(blocked) << "x";
+    engine::TexturePtr preview;
+    EXPECT_FALSE(engine::render::TakeSnapshot(area, preview, blocked / "shot.jpg", 100).ok());
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->rgba, ui.renderer.ReadPixels(area).rgba);
+    fs::remove_all(folder);
 }
 
 TEST_F(RenderTest, DrawingSwitchedOffKeepsTheLastFrame) {
