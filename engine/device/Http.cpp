@@ -30,32 +30,42 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Certificates of an extra CA bundle, read once per file and shared by every transfer.
-struct ExtraCerts {
-    std::vector<X509*> certs;
-    ~ExtraCerts() {
-        for (X509* c : certs) X509_free(c);
-    }
+// The system's CAs (where libcurl looks by default) and an extra bundle's, read once per bundle
+// and shared by every transfer that names it. Without the sharing each new connection parsed the
+// whole system bundle again, which cost more CPU than the rest of a loopback transfer.
+struct TrustStore {
+    X509_STORE* store = nullptr;
+    ~TrustStore() { X509_STORE_free(store); }
 };
 
-std::shared_ptr<ExtraCerts> LoadExtraCerts(const std::string& path) {
+std::shared_ptr<TrustStore> TrustStoreWith(const std::string& extraBundle, CURL* easy) {
     static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<ExtraCerts>> cache;
+    static std::map<std::string, std::shared_ptr<TrustStore>> cache;
     std::lock_guard lock(mutex);
-    auto& slot = cache[path];
+    auto& slot = cache[extraBundle];
     if (slot) return slot;
-    slot = std::make_shared<ExtraCerts>();
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        while (X509* cert = PEM_read_X509(f, nullptr, nullptr, nullptr)) slot->certs.push_back(cert);
+    slot = std::make_shared<TrustStore>();
+    slot->store = X509_STORE_new();
+    if (!slot->store) return slot;
+    char* systemFile = nullptr;
+    char* systemDir = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_CAINFO, &systemFile);
+    curl_easy_getinfo(easy, CURLINFO_CAPATH, &systemDir);
+    if (systemFile) X509_STORE_load_file(slot->store, systemFile);
+    if (systemDir) X509_STORE_load_path(slot->store, systemDir);
+    if (FILE* f = std::fopen(extraBundle.c_str(), "rb")) {
+        while (X509* cert = PEM_read_X509(f, nullptr, nullptr, nullptr)) {
+            X509_STORE_add_cert(slot->store, cert);  // a duplicate is harmless
+            X509_free(cert);
+        }
         std::fclose(f);
     }
     return slot;
 }
 
-CURLcode AddExtraCerts(CURL*, void* sslCtx, void* data) {
-    auto* extra = static_cast<ExtraCerts*>(data);
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslCtx));
-    for (X509* cert : extra->certs) X509_STORE_add_cert(store, cert);  // a duplicate is harmless
+CURLcode UseTrustStore(CURL*, void* sslCtx, void* data) {
+    auto* trust = static_cast<TrustStore*>(data);
+    if (trust->store) SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslCtx), trust->store);
     return CURLE_OK;
 }
 
@@ -134,7 +144,7 @@ struct Transfer {
     HttpProgress progress;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string host;
-    std::shared_ptr<ExtraCerts> extraCerts;
+    std::shared_ptr<TrustStore> trust;
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -225,11 +235,15 @@ struct Transfer {
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         if (!options.extraCaBundle.empty()) {
-            extraCerts = LoadExtraCerts(options.extraCaBundle);
-            // The shared CA cache would carry these certificates into other transfers.
+            trust = TrustStoreWith(options.extraCaBundle, easy);
+            // curl reads no CA file of its own for this transfer: the shared store, which holds the
+            // system's CAs too, takes the place of its store. Its CA cache would carry these
+            // certificates into other transfers.
+            curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+            curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
             curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-            curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddExtraCerts);
-            curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, extraCerts.get());
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &UseTrustStore);
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, trust.get());
         }
         for (const auto& [name, value] : headers)
             if (SafeHeader(name, value))
