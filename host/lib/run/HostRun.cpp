@@ -141,10 +141,11 @@ public:
                 break;
             }
             if (!realTime) {
-                // Virtual time stands still while downloads are on the wire, so a run does not
-                // depend on how fast this machine is; workers get a moment to post back.
+                // Virtual time stands still while downloads are on the wire and workers (posts,
+                // decodes, file writes) are busy, so a run does not depend on how fast or loaded
+                // this machine is: their answers reach the frame that follows them.
                 if (engine::Device::Http().InFlight() > 0) engine::Device::Http().Drain();
-                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                if (engine::Workers::Running() > 0) engine::Workers::WaitAll();
             }
             const double before = engine_.time();
             runner.Frame();
