@@ -41,8 +41,8 @@ public:
         int x0 = 0, y0 = 0;                  // the copy's top-left corner from the graphic's origin
         long long lastDrawn = 0;
         long long lastChange = -2;           // the frame its key last changed in
-        bool tooLarge = false;
-        bool opaque = false;                 // every pixel of the copy: laid down without blending               // drawn straight each frame: a copy would be too big
+        bool tooLarge = false;               // drawn straight each frame: a copy would be too big
+        bool opaque = false;                 // every pixel of the copy: laid down without blending
     };
 
     GraphicCache() = default;
