@@ -1,6 +1,7 @@
 // The camera description file (a picture and a face rectangle a line), next to two real pictures.
 #include <cstdint>
 
+#include "engine/core/Asset.h"
 #include "engine/device/camera/CameraSource.h"
 #include "engine/formats/Image.h"
 #include "fuzz/FuzzSupport.h"
@@ -25,6 +26,10 @@ const std::filesystem::path& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto file = Folder() / "camera.txt";
     fuzz::WriteFile(file, fuzz::Text(data, size));
+    // The registry holds every texture until the engine unloads what is unused, as between scenes.
+    struct Unload {
+        ~Unload() { engine::Assets::UnloadUnused(); }
+    } unload;
     auto camera = engine::CameraSource::Load(file);
     fuzz::Check(camera.ok() ? camera.value() != nullptr : !camera.error().empty(),
                 "a description gives neither a camera nor a reason");

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cctype>
 #include <cstdint>
 #include <mutex>
@@ -73,6 +74,7 @@ private:
             char buf[4096];
             while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
                 ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+                if (n < 0 && errno == EINTR) continue;  // the fuzzer's timer signal
                 if (n <= 0) break;
                 request.append(buf, size_t(n));
             }
