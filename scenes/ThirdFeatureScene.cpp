@@ -120,7 +120,9 @@ void BuildThirdFeatureScene() {
     auto& badge = Picture(board, "Badge", box::Badge, {.color = kGreen});
     badge.sprite = Ring();
     badge.gameObject().AddComponent<Spinner>().degreesPerSecond = 60;
-    auto& upright = Label(badge.gameObject(), "Live", Box::Full(), Say(text::Live), {.size = 24, .color = kGreen, .style = engine::Text::FontStyle::Bold});
+    // The word sits inside the ring's dashes, whatever the language's length.
+    constexpr Box kInsideRing{{0.08f, 0.3f}, {0.92f, 0.7f}, {0, 0}, {0, 0}, {0.5f, 0.5f}};
+    auto& upright = Label(badge.gameObject(), "Live", kInsideRing, Say(text::Live), {.size = 18, .color = kGreen, .style = engine::Text::FontStyle::Bold});
     upright.gameObject().AddComponent<RotationCorrector>();
 
     // The share card, drawn one to one into its camera's picture.
