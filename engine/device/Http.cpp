@@ -229,10 +229,6 @@ struct Transfer {
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
-        // A connection idle for longer is not reused: a server closing its idle keep-alive
-        // connections (the development server after 2 s) could close one just as a request is
-        // written into it, which then fails with "Broken pipe" though nothing was wrong.
-        curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, 1L);
         if (timeoutMs > 0) {
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
             curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
