@@ -273,6 +273,26 @@ struct Transfer {
         return true;
     }
 
+    // A kept connection the server closed just as this request went out (its idle time-out)
+    // fails with nothing received. curl sends such a request again on a new connection in most
+    // states, but not in all: a failed send can still end the transfer. A GET that met a
+    // reused connection and got no byte back is safe to send once more on a fresh one.
+    bool DiedOnAKeptConnection(CURLcode code) const {
+        if (code != CURLE_SEND_ERROR && code != CURLE_RECV_ERROR && code != CURLE_GOT_NOTHING) return false;
+        if (!statusLine.empty() || delivered > 0) return false;
+        long connects = -1;
+        curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects);
+        return connects == 0;
+    }
+
+    void PrepareResend() {
+        body.clear();
+        statusLine.clear();
+        progress = {};
+        errorBuffer[0] = '\0';
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    }
+
     HttpResponse Finish(CURLcode code) {
         HttpResponse r;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
@@ -315,6 +335,7 @@ struct HttpRequestState {
     std::string url;
     bool ready = false;
     bool cancelled = false;
+    bool resent = false;
     HttpResponse response;
     HttpClient::Impl* owner = nullptr;
 };
@@ -331,6 +352,12 @@ struct HttpClient::Impl {
     CURLM* multi = nullptr;
     std::map<CURL*, std::shared_ptr<HttpRequestState>> active;
     std::vector<std::shared_ptr<PictureDecode>> decoding;
+
+    void Add(const std::shared_ptr<HttpRequestState>& state) {
+        curl_multi_add_handle(multi, state->transfer.easy);
+        state->owner = this;
+        active.emplace(state->transfer.easy, state);
+    }
 
     void Remove(HttpRequestState& state) {
         auto it = active.find(state.transfer.easy);
@@ -399,9 +426,7 @@ HttpRequest HttpClient::Start(std::string url, const HttpHeaders& headers, HttpK
         state->ready = true;
         return HttpRequest(state);
     }
-    curl_multi_add_handle(impl_->multi, state->transfer.easy);
-    state->owner = impl_.get();
-    impl_->active.emplace(state->transfer.easy, state);
+    impl_->Add(state);
     return HttpRequest(state);
 }
 
@@ -418,6 +443,12 @@ void HttpClient::Poll() {
         auto state = it->second;
         CURLcode code = msg->data.result;
         impl_->Remove(*state);
+        if (!state->resent && state->transfer.DiedOnAKeptConnection(code)) {
+            state->resent = true;
+            state->transfer.PrepareResend();
+            impl_->Add(state);
+            continue;
+        }
         state->response = state->transfer.Finish(code);
         if (state->kind == HttpKind::Image && state->response.ok()) {
             // Decoding takes longer than a frame for a large picture: a worker does it, and the
