@@ -31,6 +31,20 @@ void DrawContext::DrawTexture(const Texture& tex, Rect sr, Color tint, Rect uv) 
     cairo_restore(cr_);
 }
 
+void DrawContext::DrawFramePixels(const uint32_t* pixels, bool opaque) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width_);
+    if (!pixels || stride != width_ * 4) return;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels)), CAIRO_FORMAT_ARGB32, width_, height_, stride);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_operator(cr_, opaque ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr_, s, 0, 0);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_surface_destroy(s);
+}
+
 void DrawContext::DrawTriangles(const Texture& tex, std::span<const Vec2> vertices, std::span<const Vec2> uv,
                                 std::span<const std::array<int, 3>> triangles, Color tint) {
     if (tex.width <= 0 || tex.height <= 0 || tex.rgba.size() < size_t(tex.width) * tex.height * 4) return;
