@@ -215,6 +215,18 @@ TexturePtr Archive::LoadTexture(std::string_view path) {
     return texture;
 }
 
+std::shared_ptr<Asset> Archive::AdoptPicture(std::string_view path, bool asSprite, image::Image decoded) {
+    auto index = Find(path);
+    if (!index) return nullptr;
+    if (auto hit = Cached(*index, asSprite ? Kind::Sprite : Kind::Texture)) return hit;
+    auto texture = TextureFromImage(std::move(decoded), StemOf(names_[*index]));
+    Remember(*index, Kind::Texture, texture);
+    if (!asSprite) return texture;
+    auto sprite = Sprite::Create(texture, StemOf(names_[*index]));
+    Remember(*index, Kind::Sprite, sprite);
+    return sprite;
+}
+
 TextAssetPtr Archive::LoadText(std::string_view path) {
     auto index = Find(path);
     if (!index) return nullptr;

@@ -48,6 +48,10 @@ struct zip_source;
 
 namespace engine {
 
+namespace image {
+struct Image;
+}
+
 // A text entry of a package.
 class TextAsset : public Asset {
 public:
@@ -82,6 +86,10 @@ public:
     SpritePtr LoadSprite(std::string_view path);
     TexturePtr LoadTexture(std::string_view path);
     TextAssetPtr LoadText(std::string_view path);
+    // A picture entry decoded elsewhere (on a worker, from ReadBytes) taken in as if LoadSprite
+    // (asSprite) or LoadTexture had decoded it: while the returned object lives, they give it
+    // without decoding. Null when the path is missing; an object already loaded is returned as is.
+    std::shared_ptr<Asset> AdoptPicture(std::string_view path, bool asSprite, image::Image decoded);
     // The raw bytes of an entry; fails when it is missing, unreadable or over the entry limit.
     Result<std::vector<uint8_t>> ReadBytes(std::string_view path) const;
 

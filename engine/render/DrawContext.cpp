@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Texture.h"
+#include "engine/render/MeshFill.h"
 #include "engine/render/TextureFill.h"
 #include "engine/render/TextureSurfaceCache.h"
 
@@ -30,6 +31,20 @@ void DrawContext::DrawTexture(const Texture& tex, Rect sr, Color tint, Rect uv) 
     cairo_restore(cr_);
 }
 
+void DrawContext::DrawFramePixels(const uint32_t* pixels, bool opaque) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width_);
+    if (!pixels || stride != width_ * 4) return;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels)), CAIRO_FORMAT_ARGB32, width_, height_, stride);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_operator(cr_, opaque ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr_, s, 0, 0);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_surface_destroy(s);
+}
+
 void DrawContext::DrawTriangles(const Texture& tex, std::span<const Vec2> vertices, std::span<const Vec2> uv,
                                 std::span<const std::array<int, 3>> triangles, Color tint) {
     if (tex.width <= 0 || tex.height <= 0 || tex.rgba.size() < size_t(tex.width) * tex.height * 4) return;
@@ -37,44 +52,28 @@ void DrawContext::DrawTriangles(const Texture& tex, std::span<const Vec2> vertic
     if (n < 3 || triangles.empty()) return;
     cairo_surface_t* s = cache_ ? cache_->Get(tex, 0, 0, tex.width, tex.height, tint)
                                 : TextureSurfaceCache::Convert(tex, 0, 0, tex.width, tex.height, tint);
-    cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
-    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
-    cairo_save(cr_);
-    cairo_identity_matrix(cr_);
-    // Pixel-centre filling: neighbouring triangles share their edge pixels exactly once.
-    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
-    const double W = tex.width, H = tex.height;
-    for (const auto& t : triangles) {
-        if (t[0] < 0 || t[1] < 0 || t[2] < 0 || size_t(t[0]) >= n || size_t(t[1]) >= n || size_t(t[2]) >= n) continue;
-        double dx[3], dy[3], tx[3], ty[3];
-        for (int k = 0; k < 3; ++k) {
-            dx[k] = vertices[t[k]].x;
-            dy[k] = height_ - vertices[t[k]].y;
-            tx[k] = uv[t[k]].x * W;
-            ty[k] = uv[t[k]].y * H;
+    cairo_surface_t* target = cairo_get_target(cr_);
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+        (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
+        cairo_surface_flush(target);
+        const PixelImage into{cairo_image_surface_get_data(target), cairo_image_surface_get_width(target),
+                              cairo_image_surface_get_height(target), cairo_image_surface_get_stride(target),
+                              format == CAIRO_FORMAT_ARGB32};
+        const PixelImage from{cairo_image_surface_get_data(s), tex.width, tex.height, cairo_image_surface_get_stride(s)};
+        const float W = float(tex.width), H = float(tex.height);
+        for (const auto& t : triangles) {
+            if (t[0] < 0 || t[1] < 0 || t[2] < 0 || size_t(t[0]) >= n || size_t(t[1]) >= n || size_t(t[2]) >= n)
+                continue;
+            std::array<Vec2, 3> device, texel;
+            for (int k = 0; k < 3; ++k) {
+                device[k] = {vertices[t[k]].x, float(height_) - vertices[t[k]].y};
+                texel[k] = {uv[t[k]].x * W, uv[t[k]].y * H};
+            }
+            FillTriangle(into, from, device, texel);
         }
-        // The device-to-texture map of this triangle: device = D * (texture), solved through the
-        // edge vectors; a degenerate triangle draws nothing.
-        const double ax = dx[1] - dx[0], ay = dy[1] - dy[0], bx = dx[2] - dx[0], by = dy[2] - dy[0];
-        const double det = ax * by - ay * bx;
-        if (std::fabs(det) < 1e-6) continue;
-        const double ux = tx[1] - tx[0], uy = ty[1] - ty[0], vx = tx[2] - tx[0], vy = ty[2] - ty[0];
-        // M maps device offsets to texture offsets: M * (a b) = (u v).
-        const double m00 = (ux * by - vx * ay) / det, m01 = (vx * ax - ux * bx) / det;
-        const double m10 = (uy * by - vy * ay) / det, m11 = (vy * ax - uy * bx) / det;
-        cairo_matrix_t pm;
-        cairo_matrix_init(&pm, m00, m10, m01, m11, tx[0] - m00 * dx[0] - m01 * dy[0], ty[0] - m10 * dx[0] - m11 * dy[0]);
-        cairo_pattern_set_matrix(p, &pm);
-        cairo_move_to(cr_, dx[0], dy[0]);
-        cairo_line_to(cr_, dx[1], dy[1]);
-        cairo_line_to(cr_, dx[2], dy[2]);
-        cairo_close_path(cr_);
-        cairo_set_source(cr_, p);
-        cairo_fill(cr_);
+        cairo_surface_mark_dirty(target);
     }
-    cairo_restore(cr_);
-    cairo_pattern_destroy(p);
     cairo_surface_destroy(s);
 }
 

@@ -31,6 +31,10 @@ public:
     // The texture (all of it, or the uv part: fractions from its lower-left) stretched over the
     // rectangle, tinted by `tint` (its alpha is the opacity).
     void DrawTexture(const Texture& texture, Rect screenRect, Color tint = Color::White(), Rect uv = {0, 0, 1, 1});
+    // A picture already in the frame's own form: the frame's size, rows from the top, premultiplied
+    // native-endian ARGB words (cairo's ARGB32). Copied as it stands when opaque, else composited
+    // over: no scaling, so it costs a copy of the frame.
+    void DrawFramePixels(const uint32_t* pixels, bool opaque);
     // A textured triangle mesh: vertices in screen pixels (y up), uv as fractions of the texture
     // from its top-left corner (the order its rows are stored in), each triangle three vertex
     // indices. Triangles that share an edge meet without a seam; an index out of range skips its

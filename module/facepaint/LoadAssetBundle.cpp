@@ -1,9 +1,16 @@
 #include "module/facepaint/LoadAssetBundle.h"
 
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <string_view>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 #include "engine/device/Device.h"
+#include "engine/formats/Image.h"
 #include "engine/render/face/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -24,6 +31,29 @@ const std::string kSkinFolder = "assets/Images/ui/";
 const std::string kMaskButton = "assets/images/ui/mask_button.png";
 const std::string kMaskButtonTap = "assets/images/ui/mask_button_tap.png";
 const std::string kHashtags = "assets/resources/file/hashtags.txt";
+// How long the package's pictures may take to decode on a worker before the run's end gives up.
+constexpr auto kDecodeLimit = std::chrono::seconds(10);
+
+bool Contains(const std::string& name, std::string_view part) { return name.find(part) != std::string::npos; }
+
+bool IsPicture(const std::string& name) {
+    auto endsWith = [&](std::string_view end) {
+        return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    return endsWith(".png") || endsWith(".jpg") || endsWith(".jpeg");
+}
+
+// The package's pictures the scene shows, decoded on a worker.
+struct PictureDecode {
+    struct Entry {
+        std::string name;
+        bool sprite;
+        std::vector<uint8_t> bytes;
+        std::optional<engine::image::Image> picture;
+    };
+    std::vector<Entry> entries;
+    std::atomic<bool> done{false};
+};
 
 engine::Image* ImageOf(const engine::Ref<engine::GameObject>& go) {
     return go ? go->GetComponent<engine::Image>() : nullptr;
@@ -80,6 +110,30 @@ engine::Routine LoadAssetBundle::LoadAssetsFromBundle(engine::ArchivePtr bundle)
     engine::Log("Size is :" + std::to_string(names.size()));
     if (TopFeatureText) TopFeatureText->SetText(prefs::Get(prefs::HeaderText));
     std::vector<engine::TexturePtr> maskTextures;
+
+    // Decoding a package's pictures took some 60 ms, all in the frame that opened the scene. In
+    // real time they are decoded on a worker first (the loading cover still up), and the loop
+    // below finds each of them decoded; the virtual clock keeps the opening in one frame.
+    std::vector<std::shared_ptr<engine::Asset>> decoded;  // alive until the loop has placed them
+    if (engine::Engine::Current().realTime()) {
+        auto work = std::make_shared<PictureDecode>();
+        for (const std::string& name : names) {
+            if (!IsPicture(name)) continue;
+            const bool texture = Contains(name, "assets/resources/");
+            if (!texture && !Contains(name, "images/mask_icons/") && !Contains(name, "images/ui/")) continue;
+            if (auto bytes = bundle->ReadBytes(name); bytes.ok())
+                work->entries.push_back({name, !texture, std::move(bytes.value()), std::nullopt});
+        }
+        engine::Workers::Start(kDecodeLimit, [work] {
+            for (auto& entry : work->entries)
+                if (auto picture = engine::image::Decode(std::span<const uint8_t>(entry.bytes)); picture.ok())
+                    entry.picture = std::move(picture.value());
+            work->done = true;
+        });
+        while (!work->done) co_await engine::NextFrame{};
+        for (auto& entry : work->entries)
+            if (entry.picture) decoded.push_back(bundle->AdoptPicture(entry.name, entry.sprite, std::move(*entry.picture)));
+    }
 
     for (const std::string& name : names) {
         if (name.find("images/mask_icons/") != std::string::npos) {

@@ -7,9 +7,13 @@
 //   (CameraSource::FrameAt, which may decode), and for each new camera frame (a new picture or a
 //   new version of it) copies its pixels and tracks its face (FaceTracking.h); picture and face are
 //   handed over together, so the mask is always drawn on the very picture it was fitted to.
+// - With a screen size in the request, each new camera frame is also made ready for that screen
+//   (ScreenPicture: scaled to cover it, centred, in the frame's own pixel form), so that showing it
+//   costs the frame a copy instead of a scaling.
 // - Requests made while the thread is busy are merged: it next reads the latest one.
 // - Take() hands over the newest finished result not yet taken: its pixels are swapped into
-//   `picture` (MarkChanged), its face into `face`; false when nothing new is there. With `wait` it
+//   `picture` (MarkChanged), its screen picture into `screen`, its face into `face`; false when
+//   nothing new is there. With `wait` it
 //   first waits for the last request to be done (virtual time: every frame sees the face of its
 //   own camera frame, as if the work had been done in the frame); without, it never waits.
 // - Outside the thread's work the camera is only touched by the owner's thread: a change of
@@ -19,8 +23,8 @@
 //   thread.
 //
 //   engine::face::CameraFeed feed(engine::face::FaceDetector::Shared());
-//   feed.Request(engine::CameraSource::Front(), engine::Time::time());
-//   if (feed.Take(*shown, face, /*wait=*/false)) Place(face);
+//   feed.Request(engine::CameraSource::Front(), engine::Time::time(), Screen::width(), Screen::height());
+//   if (feed.Take(*shown, screen, face, /*wait=*/false)) Place(face);
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -38,6 +42,19 @@ class Texture;
 
 namespace engine::face {
 
+// A camera picture as a screen shows it: scaled to cover the screen and centred
+// (FaceTracker::CoverRect), rows from the top, premultiplied native-endian ARGB words (cairo's
+// ARGB32), the screen's size.
+struct ScreenPicture {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    bool opaque = true;
+
+    // Fills `into` from straight RGBA pixels (rows from the top) for a screen of the given size.
+    static void Cover(const uint8_t* rgba, int width, int height, int screenWidth, int screenHeight,
+                      ScreenPicture& into);
+};
+
 class CameraFeed {
 public:
     explicit CameraFeed(const FaceDetector& detector);
@@ -45,23 +62,26 @@ public:
     CameraFeed(const CameraFeed&) = delete;
     CameraFeed& operator=(const CameraFeed&) = delete;
 
-    void Request(std::shared_ptr<CameraSource> camera, double time);
-    bool Take(Texture& picture, TrackedFace& face, bool wait);
+    // A screen size of 0 makes no screen picture.
+    void Request(std::shared_ptr<CameraSource> camera, double time, int screenWidth = 0, int screenHeight = 0);
+    bool Take(Texture& picture, ScreenPicture& screen, TrackedFace& face, bool wait);
 
 private:
     struct Picture {
         std::vector<uint8_t> rgba;
         int width = 0, height = 0;
+        ScreenPicture screen;
         TrackedFace face;
     };
 
     void Run();
-    bool Work(CameraSource& camera, double time);  // the thread's own: fills work_
+    bool Work(CameraSource& camera, double time, int screenWidth, int screenHeight);  // the thread's own: fills work_
 
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::shared_ptr<CameraSource> camera_;
     double time_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;
     uint64_t requested_ = 0, finished_ = 0;
     bool busy_ = false, stop_ = false, forget_ = false, ready_ = false;
     Picture readyPicture_;

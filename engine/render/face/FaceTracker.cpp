@@ -104,11 +104,11 @@ void FaceTracker::LateUpdate() {
         feed_ = std::make_unique<face::CameraFeed>(face::FaceDetector::Shared());
         if (!shown_) shown_ = Texture::Create(0, 0, "tracked camera");
     }
-    feed_->Request(camera, Time::time());
+    feed_->Request(camera, Time::time(), Screen::width(), Screen::height());
     // In virtual time the frame waits for its own camera frame; in real time it shows the newest
     // one tracked and never waits for the tracker.
     face::TrackedFace face;
-    if (feed_->Take(*shown_, face, !Engine::Current().realTime())) face_ = face;
+    if (feed_->Take(*shown_, screen_, face, !Engine::Current().realTime())) face_ = face;
     if (shown_->width > 0) PlaceLayer(*shown_);
 }
 
@@ -124,7 +124,10 @@ void FaceTracker::Draw(DrawContext& dc) {
     }
     if (!picture) return;
     Vec2 screen{float(dc.width()), float(dc.height())};
-    dc.DrawTexture(*picture, CoverRect({float(picture->width), float(picture->height)}, screen));
+    if (picture == shown_.get() && screen_.width == dc.width() && screen_.height == dc.height())
+        dc.DrawFramePixels(screen_.pixels.data(), screen_.opaque);  // scaled on the feed's thread
+    else
+        dc.DrawTexture(*picture, CoverRect({float(picture->width), float(picture->height)}, screen));
     if (!faceLayer || !faceLayer->activeInHierarchy()) return;
     auto* renderer = faceLayer->GetComponent<MeshRenderer>();
     if (!renderer || !renderer->enabled || !renderer->material.mainTexture || renderer->material.mainTexture->width == 0)

@@ -7,8 +7,8 @@
 //   background drawer of the current engine::Renderer), scaled to cover the screen and centred.
 // - Every frame (LateUpdate) it finds the face of the picture in view: a camera of real pictures
 //   (CameraSource::trackFaces) is read and goes through face tracking (FaceTracking.h, once per
-//   new camera frame) on a thread of its own (CameraFeed.h), and the frame shows the newest camera
-//   picture tracked, with its own face: in real time it never waits for the tracker; in virtual
+//   new camera frame) on a thread of its own (CameraFeed.h), which also scales the picture for the
+//   screen, and the frame shows the newest camera picture tracked, with its own face: in real time it never waits for the tracker; in virtual
 //   time (Engine::realTime off) it waits for the camera frame at its own time, so runs are
 //   reproducible. A description-file camera gives its face rectangle, in which the layout's face
 //   is placed upright, in the frame.
@@ -67,8 +67,9 @@ private:
     int backgroundId_ = 0;
     face::TrackedFace face_;
     // Cameras of real pictures: their frames are read and tracked on the feed's thread, and shown
-    // from shown_, which holds the picture of face_.
+    // from shown_, which holds the picture of face_ (screen_: the same made ready for the screen).
     TexturePtr shown_;
+    face::ScreenPicture screen_;
     std::unique_ptr<face::CameraFeed> feed_;  // last: its thread ends first
 };
 

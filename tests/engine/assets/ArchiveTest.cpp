@@ -4,6 +4,7 @@
 
 #include "engine/assets/Archive.h"
 #include "engine/assets/ArchiveManifest.h"
+#include "engine/formats/Image.h"
 #include "tests/engine/assets/AssetsFixture.h"
 
 namespace {
@@ -70,6 +71,38 @@ TEST_F(ArchiveTest, UnloadWithObjectsReleasesEverythingTakenFromIt) {
     EXPECT_EQ(texture->width, 0);
     EXPECT_TRUE(texture->rgba.empty());
     EXPECT_TRUE(text->text.empty());
+}
+
+// Pictures decoded on a worker from the entry's bytes are what the loads then give, with no second
+// decode, and they are released with the archive like any loaded object.
+TEST_F(ArchiveTest, AnAdoptedPictureIsWhatLoadingGivesAndGoesWithTheArchive) {
+    auto archive = Open();
+    ASSERT_TRUE(archive);
+    auto decode = [&](const char* path) {
+        auto bytes = archive->ReadBytes(path);
+        EXPECT_TRUE(bytes.ok());
+        auto picture = engine::image::Decode(std::span<const uint8_t>(bytes.value()));
+        EXPECT_TRUE(picture.ok());
+        return std::move(picture.value());
+    };
+    // The button's entry is red; an adopted picture that is not proves no decode of its own.
+    auto green = decode("assets/images/mask_icons/tiger_icon.png");
+    auto button = archive->AdoptPicture("assets/images/ui/mask_button.png", true, green);
+    auto mask = archive->AdoptPicture("assets/resources/tiger.png", false, decode("assets/resources/tiger.png"));
+    ASSERT_TRUE(button && mask);
+    auto sprite = archive->LoadSprite("assets/images/ui/mask_button.png");
+    EXPECT_EQ(sprite, button);
+    ASSERT_TRUE(sprite && sprite->texture);
+    EXPECT_EQ(sprite->name, "mask_button");
+    EXPECT_EQ(sprite->texture->width, 2);
+    EXPECT_EQ(sprite->texture->GetPixel(0, 0).g, 1.0f);
+    EXPECT_EQ(archive->LoadTexture("assets/resources/tiger.png"), mask);
+    // Taken in again: the object already loaded stays.
+    EXPECT_EQ(archive->AdoptPicture("assets/images/ui/mask_button.png", true, green), button);
+    EXPECT_FALSE(archive->AdoptPicture("assets/images/ui/share_button.png", true, green));
+    archive->Unload(true);
+    EXPECT_FALSE(sprite->texture);
+    EXPECT_TRUE(std::static_pointer_cast<engine::Texture>(mask)->rgba.empty());
 }
 
 TEST_F(ArchiveTest, UnloadWithoutObjectsKeepsThem) {
