@@ -2,16 +2,16 @@
 // Goal ratios for a benchmark binary: each goal names our benchmark, its bare baseline and the
 // highest ratio allowed. RunWithGoals() first measures each goal as pairs interleaved in time: ours
 // and the baseline one after the other (the order alternating), one warm-up pair thrown away, then
-// --goal_rounds=N pairs (16 unless told). Each run is a child process forked before anything ran,
+// 2 x --goal_rounds=N pairs (N is 16 unless told). Each run is a child process forked before anything ran,
 // so each starts from the same memory, as a fresh process would: what a run allocates is not laid
 // out by the runs before it, which moved some ratios by a third from one process to the next.
-// Unless the command line says otherwise, each run lasts 0.2 s after 0.05 s of warm-up (short
+// Unless the command line says otherwise, each run lasts 0.1 s after 0.05 s of warm-up (short
 // runs keep the two sides of a pair close in time). The whole binary, threads it starts included,
 // runs on one core: the first the process may use (so under `taskset -c 0,1` core 0). The ratio
 // is the median of the pairs' ratios, so a machine whose speed drifts slows both sides of a pair
-// alike; the spread is the pairs' middle half (25th to 75th percentile). One line per goal,
-// whatever the flags:
-//   goal | <what> | <ratio> | <limit> | met | <p25>-<p75>
+// alike, over the quieter half of the pairs (see QuietHalf); the spread is their middle half (25th
+// to 75th percentile), followed by the median of every pair. One line per goal, whatever the flags:
+//   goal | <what> | <ratio> | <limit> | met | <p25>-<p75>, all pairs <median>
 // A goal whose two sides --benchmark_filter does not both select prints nothing. Then the
 // benchmarks run as the command line asks (the usual table). scripts/bench collects the goal
 // lines into one table.
@@ -35,6 +35,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace benchbase {
@@ -123,10 +124,25 @@ inline bool Selected(const std::string& name) {
     }
 }
 
-inline void PrintGoalLine(const std::string& what, double ratio, double limit, double p25, double p75) {
-    std::printf("goal | %s | %.3f | %.2f | %s | %.2f-%.2f\n", what.c_str(), ratio, limit,
-                ratio <= limit ? "met" : "MISSED", p25, p75);
+// `all`: the median of every pair, shown beside the spread when given.
+inline void PrintGoalLine(const std::string& what, double ratio, double limit, double p25, double p75,
+                          double all = -1) {
+    char every[48] = "";
+    if (all >= 0) std::snprintf(every, sizeof every, ", all pairs %.2f", all);
+    std::printf("goal | %s | %.3f | %.2f | %s | %.2f-%.2f%s\n", what.c_str(), ratio, limit,
+                ratio <= limit ? "met" : "MISSED", p25, p75, every);
     std::fflush(stdout);
+}
+
+// The ratios of the quieter half of the pairs: those whose baseline ran fastest. Work on other
+// cores slows the memory every core shares, a side that streams more memory more than the other,
+// so a pair run while the neighbours were busy tells of them rather than of the code. Chosen by
+// the baseline's time alone, never by the ratio: a quick baseline only makes a ratio larger.
+inline std::vector<double> QuietHalf(std::vector<std::pair<double, double>> pairs) {
+    std::sort(pairs.begin(), pairs.end());
+    std::vector<double> ratios;
+    for (size_t i = 0; i < (pairs.size() + 1) / 2; ++i) ratios.push_back(pairs[i].second);
+    return ratios;
 }
 
 // A figure against its budget, from `rounds` samples of it (frame times: median and p99 of a
@@ -172,7 +188,7 @@ inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals,
     const int rounds = TakeGoalRounds(argc, argv);
     PinToOneCore();
     // Our defaults first: a flag given on the command line comes later and wins.
-    static char minTime[] = "--benchmark_min_time=0.2", warmup[] = "--benchmark_min_warmup_time=0.05";
+    static char minTime[] = "--benchmark_min_time=0.1", warmup[] = "--benchmark_min_warmup_time=0.05";
     std::vector<char*> args{argv[0], minTime, warmup};
     args.insert(args.end(), argv + 1, argv + argc);
     int count = int(args.size());
@@ -182,8 +198,8 @@ inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals,
     // The goals first, while this process is as it started: each run in a child of it.
     for (const auto& g : goals) {
         if (!Selected(g.ours) || !Selected(g.base)) continue;
-        std::vector<double> ratios;
-        for (int r = -1; r < rounds * std::max(1, g.roundsTimes); ++r) {  // round -1 warms up, not counted
+        std::vector<std::pair<double, double>> pairs;  // baseline's time, ratio
+        for (int r = -1; r < 2 * rounds * std::max(1, g.roundsTimes); ++r) {  // round -1 warms up, not counted
             double ours = 0, base = 0;
             if (r % 2 == 0) {
                 ours = TimeInFreshProcess(g.ours);
@@ -192,10 +208,14 @@ inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals,
                 base = TimeInFreshProcess(g.base);
                 ours = TimeInFreshProcess(g.ours);
             }
-            if (r >= 0 && ours > 0 && base > 0) ratios.push_back(ours / base);
+            if (r >= 0 && ours > 0 && base > 0) pairs.emplace_back(base, ours / base);
         }
-        if (ratios.empty()) continue;
-        PrintGoalLine(g.what, Quantile(ratios, 0.5), g.limit, Quantile(ratios, 0.25), Quantile(ratios, 0.75));
+        if (pairs.empty()) continue;
+        std::vector<double> all;
+        for (const auto& p : pairs) all.push_back(p.second);
+        std::vector<double> quiet = QuietHalf(pairs);
+        PrintGoalLine(g.what, Quantile(quiet, 0.5), g.limit, Quantile(quiet, 0.25), Quantile(quiet, 0.75),
+                      Quantile(all, 0.5));
     }
     ShowingReporter shown;
     benchmark::RunSpecifiedBenchmarks(&shown);

@@ -121,18 +121,23 @@ engine::FrameTimes::Stats PanelFrameTimes(int players, int frames) {
     return times.Summary();
 }
 
+// The two squads' runs take turns (5, 500, then 500, 5), so that a slow stretch of the machine
+// falls on both alike.
 void FrameTimeGoals(int rounds) {
-    for (int players : {5, 500}) {
-        std::vector<double> medians, p99s;
-        PanelFrameTimes(players, 120);  // warm-up
-        for (int r = 0; r < rounds; ++r) {
-            const auto stats = PanelFrameTimes(players, 720);
-            medians.push_back(stats.medianMs);
-            p99s.push_back(stats.p99Ms);
+    const int players[] = {5, 500};
+    std::vector<double> medians[2], p99s[2];
+    for (int p : players) PanelFrameTimes(p, 120);  // warm-up
+    for (int r = 0; r < rounds; ++r)
+        for (int k = 0; k < 2; ++k) {
+            const int i = r % 2 ? 1 - k : k;
+            const auto stats = PanelFrameTimes(players[i], 720);
+            medians[i].push_back(stats.medianMs);
+            p99s[i].push_back(stats.p99Ms);
         }
-        const std::string what = "match-vote panel drawn, " + std::to_string(players) + " players: frame ";
-        benchbase::PrintFigureGoal(what + "median / 6 ms", medians, 6.0);
-        benchbase::PrintFigureGoal(what + "p99 / 16.67 ms", p99s, engine::FrameTimes::k60HzMs);
+    for (int i = 0; i < 2; ++i) {
+        const std::string what = "match-vote panel drawn, " + std::to_string(players[i]) + " players: frame ";
+        benchbase::PrintFigureGoal(what + "median / 6 ms", medians[i], 6.0);
+        benchbase::PrintFigureGoal(what + "p99 / 16.67 ms", p99s[i], engine::FrameTimes::k60HzMs);
     }
 }
 

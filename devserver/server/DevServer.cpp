@@ -452,6 +452,32 @@ bool DevServer::HandleControl(const httplib::Request& req, httplib::Response& re
     return true;
 }
 
+// In the encoding the library would choose for this client and type (none for a range), but made
+// once per distinct body at a quality that does not hold the answer up: sent as a body of known
+// length, which the library passes on as it is.
+bool DevServer::SendCompressed(const httplib::Request& req, httplib::Response& res, const Answer& answer) {
+    if (answer.body.empty() || !req.ranges.empty()) return false;
+    res.set_header("Content-Type", answer.contentType);
+    const auto type = httplib::detail::encoding_type(req, res);
+    res.headers.erase("Content-Type");
+    const char* encoding = type == httplib::detail::EncodingType::Brotli ? "br"
+                           : type == httplib::detail::EncodingType::Gzip ? "gzip"
+                                                                         : nullptr;
+    if (!encoding) return false;
+    auto packed = compression_.Compressed(answer.body, encoding);
+    if (!packed) return false;
+    res.set_header("Content-Encoding", encoding);
+    guard_->Begin(req.remote_addr, req.remote_port);  // released once the body is sent
+    auto released = [guard = guard_.get(), addr = req.remote_addr, port = req.remote_port](bool) { guard->End(addr, port); };
+    res.set_content_provider(packed->size(), answer.contentType,
+                             [packed](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 if (offset >= packed->size()) return false;
+                                 return sink.write(packed->data() + offset, std::min(length, packed->size() - offset));
+                             },
+                             released);
+    return true;
+}
+
 void DevServer::Handle(const httplib::Request& req, httplib::Response& res, const std::string& body) {
     // The guard does not time out a request that is being answered, however long a fault waits.
     guard_->Begin(req.remote_addr, req.remote_port);
@@ -497,6 +523,7 @@ void DevServer::Handle(const httplib::Request& req, httplib::Response& res, cons
     const bool truncate = fault && fault->kind == Fault::Kind::Truncate;
     const int rate = fault && fault->kind == Fault::Kind::Trickle ? std::max(1, fault->bytesPerSecond) : 0;
     if (file.empty() && !truncate && !rate) {
+        if (SendCompressed(req, res, answer)) return;
         res.set_content(std::move(answer.body), answer.contentType);
         return;
     }

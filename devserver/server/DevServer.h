@@ -46,6 +46,7 @@
 #include <thread>
 #include <vector>
 
+#include "devserver/server/AnswerCompression.h"
 #include "devserver/server/ConnectionGuard.h"
 #include "devserver/server/FaultTable.h"
 #include "devserver/server/GameServer.h"
@@ -150,8 +151,12 @@ public:
     // each Start(), printed by `qorvote devserver`.
     const std::string& ControlToken() const { return controlToken_; }
 
+    // Answer bodies compressed so far (an unchanged answer asked again is sent as kept).
+    uint64_t CompressedBodies() const { return compression_.CompressCount(); }
+
 private:
     void Handle(const httplib::Request& req, httplib::Response& res, const std::string& body);
+    bool SendCompressed(const httplib::Request& req, httplib::Response& res, const Answer& answer);
     bool HandleControl(const httplib::Request& req, httplib::Response& res);
     void Keep(const httplib::Request& req, const std::string& body);  // the request's count and headers, within the limits
 
@@ -168,6 +173,7 @@ private:
     int port_ = 0;
     std::string controlToken_;
     FaultTable faults_;
+    AnswerCompression compression_;
     mutable std::mutex countsMutex_;
     std::map<std::string, int> counts_;
     std::map<std::string, SeenRequest> lastRequests_;

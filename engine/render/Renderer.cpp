@@ -507,21 +507,6 @@ PixelRect ToPixels(Rect sr) {
 }
 }  // namespace
 
-std::vector<uint8_t> Renderer::EncodeJpeg(Rect sr, int quality) const {
-    const PixelRect r = ToPixels(sr);
-    const bool inside = r.valid && r.width > 0 && r.height > 0 && r.x0 >= 0 && r.y0 >= 0 &&
-                        r.x0 + r.width <= width_ && r.y0 + r.height <= height_ && surface_;
-    if (!inside) return image::EncodeJpeg(ReadPixels(sr), quality);
-    cairo_surface_flush(surface_);
-    // The picture's top row is the rectangle's top edge, counted from the framebuffer's first row.
-    const int stride = cairo_image_surface_get_stride(surface_);
-    const int firstRow = height_ - (r.y0 + r.height);
-    static_assert(std::endian::native == std::endian::little);
-    image::PixelView view{cairo_image_surface_get_data(surface_) + size_t(firstRow) * stride + size_t(r.x0) * 4,
-                          r.width, r.height, size_t(stride), image::PixelFormat::Bgrx};
-    return image::EncodeJpeg(view, quality);
-}
-
 image::Image Renderer::ReadPixels(Rect sr) const {
     image::Image out;
     ReadPixels(sr, out);
@@ -591,10 +576,6 @@ namespace render {
 image::Image ReadPixels(Rect r) {
     auto* rr = Renderer::Current();
     return rr ? rr->ReadPixels(r) : image::Image{};
-}
-std::vector<uint8_t> EncodeJpeg(Rect r, int quality) {
-    auto* rr = Renderer::Current();
-    return rr ? rr->EncodeJpeg(r, quality) : std::vector<uint8_t>{};
 }
 bool SaveScreenshot(const std::string& path) {
     auto* rr = Renderer::Current();

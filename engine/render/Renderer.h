@@ -9,8 +9,7 @@
 // Sprite rects are in texture pixels counted from the texture's lower-left corner.
 //
 // Read-back: ReadPixels(rect) copies what the last drawn frame holds, with rect in screen pixels
-// from the lower-left (y up); the result has its top row first, like every engine picture.
-// EncodeJpeg(rect, quality) gives the JPEG of that picture without the copy. Call them
+// from the lower-left (y up); the result has its top row first, like every engine picture. Call it
 // from a routine after `co_await engine::EndOfFrame{}` to get this frame's picture. Pixels outside
 // the screen read as black.
 //
@@ -88,9 +87,6 @@ public:
     // The same into `into`, whose pixel buffer is kept when it already has the size (no new
     // memory and no clearing for a repeated read of one rectangle).
     void ReadPixels(Rect screenRect, image::Image& into) const;
-    // JPEG of what ReadPixels(screenRect) would give, byte for byte, encoded straight from the
-    // framebuffer's rows when the rectangle lies on the screen (no copy, no conversion).
-    std::vector<uint8_t> EncodeJpeg(Rect screenRect, int quality) const;
     image::Image Framebuffer() const;
     std::vector<uint8_t> EncodePng() const;
     bool SavePng(const std::string& path) const;
@@ -134,7 +130,6 @@ private:
 namespace render {
 // The current renderer's read-back and screenshot (an empty picture / false without one).
 image::Image ReadPixels(Rect screenRect);
-std::vector<uint8_t> EncodeJpeg(Rect screenRect, int quality);  // empty without a renderer
 bool SaveScreenshot(const std::string& path);
 }  // namespace render
 

@@ -61,6 +61,41 @@ TEST(ContentHost, TheConfigurationPointsItsEndpointsAtThisServer) {
     }
 }
 
+// A text answer comes in the encoding the client asks for and decodes to the plain answer; the
+// same answer asked again is sent as kept, not compressed again.
+TEST(ContentHost, CompressedAnswersDecodeToThePlainOneAndEachBodyIsCompressedOnce) {
+    TestServer t(true, "compress");
+    const char* paths[] = {"/qor/shared/Unity/Motm/config.json", "/qor/shared/Unity/LanguageFacePaint.xml"};
+    struct Case {
+        const char* accept;
+        const char* encoding;
+    };
+    const Case cases[] = {{"identity", ""}, {"gzip", "gzip"}, {"br", "br"}, {"gzip, deflate, br, zstd", "br"}};
+    for (const char* path : paths) {
+        auto plain = t.Client()->Get(path, {{"Accept-Encoding", "identity"}});
+        ASSERT_TRUE(plain) << path;
+        ASSERT_EQ(plain->status, 200) << path;
+        ASSERT_FALSE(plain->body.empty()) << path;
+        for (const auto& c : cases) {
+            for (int again = 0; again < 3; ++again) {
+                auto res = t.Client()->Get(path, {{"Accept-Encoding", c.accept}});
+                ASSERT_TRUE(res) << path << " " << c.accept;
+                EXPECT_EQ(res->get_header_value("Content-Encoding"), c.encoding) << path << " " << c.accept;
+                EXPECT_EQ(res->body, plain->body) << path << " " << c.accept;
+            }
+            if (*c.encoding == '\0') continue;
+            auto raw = t.Client();
+            raw->set_decompress(false);
+            auto packed = raw->Get(path, {{"Accept-Encoding", c.accept}});
+            ASSERT_TRUE(packed);
+            EXPECT_LT(packed->body.size(), plain->body.size()) << path << " " << c.accept;
+            EXPECT_EQ(packed->get_header_value("Content-Length"), std::to_string(packed->body.size()));
+        }
+    }
+    // Two bodies in two encodings, however often each was asked for.
+    EXPECT_EQ(t.server->CompressedBodies(), 4u);
+}
+
 TEST(ContentHost, TlsIsTrustedThroughTheCaFileOnly) {
     TestServer t(true, "tls");
     ASSERT_TRUE(std::filesystem::exists(t.server->CaFile()));

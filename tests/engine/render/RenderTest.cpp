@@ -276,29 +276,6 @@ TEST_F(RenderTest, ScreenshotsAreThePngOfTheFramebufferAndJpegRoundTrips) {
     EXPECT_LT(double(sum) / (400.0 * 300 * 3), 1.5);
 }
 
-// Encoding from the frame's rows gives the very bytes of encoding the read-back picture.
-TEST_F(RenderTest, JpegFromTheFrameIsTheJpegOfTheReadBack) {
-    ImageBox("a", {0, 0, 200, 600}, nullptr, Color::FromBytes(200, 40, 40));
-    ImageBox("b", {200, 0, 200, 600}, nullptr, Color::FromBytes(30, 90, 220));
-    ImageBox("quad", {37, 80, 300, 420}, nullptr).sprite = engine::Sprite::Create(Quad());
-    auto& label = Box("t", {0, 250, 400, 100}).AddComponent<engine::Text>();
-    label.SetText("Qorvote 1-0");
-    label.fontSize = 48;
-    label.color = Color::White();
-    Frames(1);
-    const Rect rects[] = {{0, 150, 400, 300}, {0, 0, 400, 600}, {13, 7, 101, 333},
-                          {399, 599, 1, 1},   {350, 500, 100, 200}, {-20, 0, 50, 50}};
-    for (const Rect& r : rects) {
-        auto direct = ui.renderer.EncodeJpeg(r, 100);
-        auto viaCopy = engine::image::EncodeJpeg(ui.renderer.ReadPixels(r), 100);
-        ASSERT_FALSE(direct.empty()) << r.x << "," << r.y;
-        EXPECT_EQ(direct, viaCopy) << r.x << "," << r.y << " " << r.width << "x" << r.height;
-    }
-    EXPECT_EQ(engine::render::EncodeJpeg({0, 150, 400, 300}, 90),
-              engine::image::EncodeJpeg(ui.renderer.ReadPixels({0, 150, 400, 300}), 90));
-    EXPECT_TRUE(ui.renderer.EncodeJpeg({0, 0, 0, 10}, 100).empty());
-}
-
 // The share screen's snapshot: the read-back as an opaque texture and as a JPEG file. A second
 // shot of the area refills the same texture (marked changed); another size gets a new one and the
 // old keeps its picture; a file that cannot be written is reported and the texture still shown.
