@@ -28,6 +28,8 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace engine {
 
+class CopyJob;
+
 class GraphicCache {
 public:
     static constexpr long long kIdleFrames = 120;
@@ -43,6 +45,10 @@ public:
         long long lastChange = -2;           // the frame its key last changed in
         bool tooLarge = false;               // drawn straight each frame: a copy would be too big
         bool opaque = false;                 // every pixel of the copy: laid down without blending
+        // In real time: the copy being made for `key` and `matrix` (the worker's), and where its
+        // top-left corner will be; `surface` is the last ready one meanwhile.
+        std::shared_ptr<CopyJob> job;
+        int jobX0 = 0, jobY0 = 0;
     };
 
     GraphicCache() = default;

@@ -40,6 +40,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/formats/Image.h"
+#include "engine/render/CopyWorker.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/GraphicCache.h"
 #include "engine/render/TextureSurfaceCache.h"
@@ -111,6 +112,24 @@ private:
     void DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float alpha);
     Pass pass_;
 
+    // A pass is walked first, into a list of what to lay down in order; then what an opaque
+    // copy over the whole pass hides is skipped, and the rest drawn.
+    struct DrawOp {
+        enum class Kind { ClipBegin, ClipEnd, Straight, Lay, Await } kind = Kind::Straight;
+        const Graphic* graphic = nullptr;
+        double cm[6] = {};  // cairo's matrix: Straight, the graphic's local space; ClipBegin, the mask's
+        Rect r;
+        float alpha = 1;
+        GraphicCache::Entry* entry = nullptr;  // Lay; Await: its copy is still being made
+        int ox = 0, oy = 0;                    // where the graphic's origin lands
+    };
+    static constexpr size_t kNoCover = size_t(-1);
+    void TakeCopy(GraphicCache::Entry& e);
+    bool Covers(const DrawOp& op) const;
+    size_t FindCover();
+    void Play(size_t first);
+    std::vector<DrawOp> ops_;
+
     Engine& engine_;
     bool enabled_ = true;
     int width_ = 0, height_ = 0;
@@ -123,6 +142,7 @@ private:
     std::vector<Background> backgrounds_;
     TextureSurfaceCache textures_;
     GraphicCache graphics_;
+    CopyWorker worker_;  // after the caches: its thread ends before they go
     std::string keyScratch_;
     // Time left this frame for redrawing copies whose look changed (see Draw).
     static constexpr std::chrono::steady_clock::duration kCopyBudget = std::chrono::milliseconds(4);
