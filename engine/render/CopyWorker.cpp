@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/Workers.h"
+#include "engine/render/SurfaceMemory.h"
+#include "engine/render/TextDraw.h"
+
 namespace engine {
 
 bool OpaqueSurface(cairo_surface_t* s) {
@@ -25,17 +29,32 @@ CopyJob::CopyJob(PictureFill fill, int w, int h, const double matrix[6])
     std::copy(matrix, matrix + 6, matrix_);
 }
 
+CopyJob::CopyJob(const Text& label, Rect r, int w, int h, const double matrix[6])
+    : label_(std::make_unique<Text>()), labelRect_(r), width_(w), height_(h) {
+    label_->font = label.font;
+    label_->fontStyle = label.fontStyle;
+    label_->fontSize = label.fontSize;
+    label_->alignment = label.alignment;
+    label_->lineSpacing = label.lineSpacing;
+    label_->color = label.color;
+    label_->SetText(label.text());
+    std::copy(matrix, matrix + 6, matrix_);
+}
+
 CopyJob::~CopyJob() {
     if (result_) cairo_surface_destroy(result_);
 }
 
 void CopyJob::Run() {
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    cairo_surface_t* copy = surface_memory::NewSurface(width_, height_, true);
     cairo_t* cr = cairo_create(copy);
     cairo_matrix_t m;
     cairo_matrix_init(&m, matrix_[0], matrix_[1], matrix_[2], matrix_[3], matrix_[4], matrix_[5]);
     cairo_set_matrix(cr, &m);
-    fill_.Paint(cr, true);
+    if (fill_)
+        fill_->Paint(cr, true);
+    else
+        DrawText(cr, *label_, labelRect_, 1.0f);
     cairo_destroy(cr);
     cairo_surface_flush(copy);
     opaque_ = cairo_surface_status(copy) == CAIRO_STATUS_SUCCESS && OpaqueSurface(copy);
@@ -90,14 +109,27 @@ void CopyWorker::Finish(CopyJob& job) {
     done_.wait(lock, [&] { return job.state_ == CopyJob::State::Done || job.state_ == CopyJob::State::Idle; });
 }
 
+void CopyWorker::KeepSpares(size_t bytes) {
+    std::lock_guard lock(mutex_);
+    spareBytes_ = bytes;
+}
+
 size_t CopyWorker::pending() {
     std::lock_guard lock(mutex_);
     return queue_.size();
 }
 
 void CopyWorker::Loop() {
+    Workers::YieldToFrames();
     std::unique_lock lock(mutex_);
     for (;;) {
+        if (queue_.empty() && spareBytes_ > 0) {
+            // Idle: memory for the next large copies and conversions, made ready here.
+            const size_t bytes = spareBytes_;
+            lock.unlock();
+            surface_memory::PrepareSpares(bytes);
+            lock.lock();
+        }
         wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
         if (stop_) return;
         std::shared_ptr<CopyJob> job = std::move(queue_.front());

@@ -6,9 +6,9 @@
 // when the worker has not started it (no waiting behind other copies).
 //
 // Contract:
-// - A job owns what it paints from (PictureFill holds its own reference to the converted texture)
-//   and its result until taken; a job dropped before it ran, or whose result was not taken,
-//   frees them itself.
+// - A job owns what it paints from (a picture's fill with its own reference to the converted
+//   texture, or a label's copy) and its result until taken; a job dropped before it ran, or whose
+//   result was not taken, frees them itself.
 // - Submit, Ready, Finish and TakeResult are called from one thread (the renderer's); the
 //   worker only runs jobs. The worker thread starts with the first job and ends with the object.
 //
@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "engine/render/PictureFill.h"
+#include "engine/ui/Text.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -33,6 +34,8 @@ public:
     // The copy is w x h pixels; `matrix` (xx, yx, xy, yy, x0, y0) maps the graphic's local space
     // onto it.
     CopyJob(PictureFill fill, int w, int h, const double matrix[6]);
+    // A label: its look is copied here, so the worker never reads the scene's own.
+    CopyJob(const Text& label, Rect r, int w, int h, const double matrix[6]);
     ~CopyJob();
     CopyJob(const CopyJob&) = delete;
     CopyJob& operator=(const CopyJob&) = delete;
@@ -45,7 +48,9 @@ public:
 
 private:
     friend class CopyWorker;
-    PictureFill fill_;
+    std::optional<PictureFill> fill_;
+    std::unique_ptr<Text> label_;
+    Rect labelRect_;
     int width_, height_;
     double matrix_[6];
     cairo_surface_t* result_ = nullptr;
@@ -64,8 +69,10 @@ public:
     bool Ready(const CopyJob& job);
     // Makes the job's copy now: here when it is still queued, else waits for the worker to end it.
     void Finish(CopyJob& job);
-    // Jobs submitted and not yet done.
+    // Jobs waiting for the worker.
     size_t pending();
+    // While idle, the worker keeps memory ready for surfaces of `bytes` (see SurfaceMemory).
+    void KeepSpares(size_t bytes);
 
 private:
     void Loop();
@@ -74,6 +81,7 @@ private:
     std::condition_variable wake_, done_;
     std::deque<std::shared_ptr<CopyJob>> queue_;
     bool stop_ = false;
+    size_t spareBytes_ = 0;
     std::thread thread_;
 };
 

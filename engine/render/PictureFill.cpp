@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "engine/core/Texture.h"
@@ -10,7 +11,8 @@
 
 namespace engine {
 
-std::optional<PictureFill> PictureFill::Of(const Graphic& g, Rect r, float alpha, TextureSurfaceCache* cache) {
+std::optional<PictureFill> PictureFill::Of(const Graphic& g, Rect r, float alpha, TextureSurfaceCache* cache,
+                                           bool fadeInPaint) {
     PictureFill f;
     f.alpha = alpha;
     if (auto* img = dynamic_cast<const Image*>(&g)) {
@@ -44,6 +46,7 @@ std::optional<PictureFill> PictureFill::Of(const Graphic& g, Rect r, float alpha
         if (tex) {
             Color tint = img->color;
             tint.a = Clamp01(tint.a * alpha);
+            if (fadeInPaint) std::swap(tint.a, f.textureAlpha);
             f.textured = true;
             f.source = PrepareTextureFill(cache, *tex, r, uv, tint, false);
         }
@@ -55,6 +58,7 @@ std::optional<PictureFill> PictureFill::Of(const Graphic& g, Rect r, float alpha
         if (raw->texture) {
             Color tint = raw->color;
             tint.a = Clamp01(tint.a * alpha);
+            if (fadeInPaint) std::swap(tint.a, f.textureAlpha);
             f.textured = true;
             f.source = PrepareTextureFill(cache, *raw->texture, r, raw->uvRect, tint, true);
         }
@@ -77,7 +81,8 @@ PictureFill::PictureFill(PictureFill&& o) noexcept
       textured(o.textured),
       source(o.source),
       colour(o.colour),
-      alpha(o.alpha) {
+      alpha(o.alpha),
+      textureAlpha(o.textureAlpha) {
     o.source.surface = nullptr;
 }
 
@@ -120,10 +125,10 @@ void PictureFill::Paint(cairo_t* cr, bool ownSource) const {
             cairo_image_surface_get_data(source.surface), cairo_image_surface_get_format(source.surface),
             cairo_image_surface_get_width(source.surface), cairo_image_surface_get_height(source.surface),
             cairo_image_surface_get_stride(source.surface));
-        FillFromSource(cr, own);
+        FillFromSource(cr, own, textureAlpha);
         cairo_surface_destroy(own.surface);
     } else if (textured) {
-        FillFromSource(cr, source);  // an empty texture fills nothing
+        FillFromSource(cr, source, textureAlpha);  // an empty texture fills nothing
     } else {
         SetSource(cr, colour, alpha);
         cairo_fill(cr);

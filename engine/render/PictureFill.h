@@ -21,8 +21,11 @@ class TextureSurfaceCache;
 
 class PictureFill {
 public:
-    // Null for a graphic that is no picture (a label) or shows nothing.
-    static std::optional<PictureFill> Of(const Graphic& g, Rect r, float alpha, TextureSurfaceCache* cache);
+    // Null for a graphic that is no picture (a label) or shows nothing. `fadeInPaint`: a texture's
+    // alpha is applied as it is painted instead of in its conversion, so that a fade does not
+    // convert the texture again each frame (the same look, rounded a little differently).
+    static std::optional<PictureFill> Of(const Graphic& g, Rect r, float alpha, TextureSurfaceCache* cache,
+                                         bool fadeInPaint = false);
     ~PictureFill();
     PictureFill(PictureFill&& other) noexcept;
     PictureFill& operator=(PictureFill&&) = delete;
@@ -48,6 +51,7 @@ private:
     TextureSource source;
     Color colour;
     float alpha = 1;
+    float textureAlpha = 1;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "engine/render/Fonts.h"
 #include "engine/render/GraphicCache.h"
 #include "engine/render/PictureFill.h"
+#include "engine/render/SurfaceMemory.h"
 #include "engine/render/TextDraw.h"
 #include "engine/render/TextureFill.h"
 #include "engine/ui/CanvasGroup.h"
@@ -155,6 +156,7 @@ void Renderer::EnsureSurface() {
     height_ = h;
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cr_ = cairo_create(surface_);
+    worker_.KeepSpares(size_t(w) * size_t(h) * 4);
 }
 
 void Renderer::Draw() {
@@ -163,9 +165,6 @@ void Renderer::Draw() {
     cairo_reset_clip(cr);
     cairo_identity_matrix(cr);
     pass_ = {cr_, width_, height_, false, {}, nullptr};
-    // In real time, pictures that arrive together are redrawn over several frames instead of
-    // all in one; the virtual clock keeps every frame exact.
-    copyBudget_ = engine_.realTime() ? kCopyBudget : std::chrono::steady_clock::duration::max();
     ops_.clear();
     const auto& roots = engine_.RootTransforms();
     for (size_t i = 0; i < roots.size(); ++i) DrawTree(*roots[i], nullptr, 1.0f);
@@ -324,7 +323,7 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
     op.entry = &e;
     // In real time a picture's copy is made by the worker while frames go on; the virtual clock
     // makes it here, so that every frame is exact.
-    const bool onWorker = engine_.realTime() && !dynamic_cast<const Text*>(&g);
+    const bool onWorker = engine_.realTime();
     if (e.job && (!onWorker || worker_.Ready(*e.job))) TakeCopy(e);
     const long long frame = graphics_.frame();
     bool straight = e.tooLarge;
@@ -363,10 +362,14 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
                 graphics_.SetSurface(e, nullptr, 0, 0);
             } else {
                 if (offPass()) return;
-                auto fill = PictureFill::Of(g, r, 1.0f, &textures_);
-                if (!fill) return;
                 const double local[6] = {cm.xx, cm.yx, cm.xy, cm.yy, double(-ix), double(-iy)};
-                e.job = std::make_shared<CopyJob>(std::move(*fill), w, h, local);
+                if (auto* label = dynamic_cast<const Text*>(&g)) {
+                    e.job = std::make_shared<CopyJob>(*label, r, w, h, local);
+                } else {
+                    auto fill = PictureFill::Of(g, r, 1.0f, &textures_, true);
+                    if (!fill) return;
+                    e.job = std::make_shared<CopyJob>(std::move(*fill), w, h, local);
+                }
                 e.jobX0 = ix;
                 e.jobY0 = iy;
                 worker_.Submit(e.job);
@@ -377,10 +380,7 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
         ops_.push_back(op);
         return;
     }
-    // Out of this frame's budget, a graphic whose look changed keeps its copy a frame longer
-    // (each frame redraws at least one, so every change shows within a few frames).
-    const bool deferred = e.surface && copyBudget_ <= std::chrono::steady_clock::duration::zero();
-    if (!deferred && changed) {
+    if (changed) {
         e.matrix = {cm.xx, cm.yx, cm.xy, cm.yy};
         // Changing in frames one after another: drawn straight until it holds still.
         straight = e.lastChange == frame - 1;
@@ -395,16 +395,14 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
             straight = true;
         } else {
             if (offPass()) return;
-            cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+            cairo_surface_t* copy = surface_memory::NewSurface(w, h, true);
             cairo_t* ccr = cairo_create(copy);
             cairo_matrix_t local = cm;
             local.xx = e.matrix[0], local.yx = e.matrix[1], local.xy = e.matrix[2], local.yy = e.matrix[3];
             local.x0 = -ix;
             local.y0 = -iy;
             cairo_set_matrix(ccr, &local);
-            const auto began = std::chrono::steady_clock::now();
             PaintGraphic(ccr, &textures_, g, r, 1.0f);
-            copyBudget_ -= std::chrono::steady_clock::now() - began;
             cairo_destroy(ccr);
             cairo_surface_flush(copy);
             graphics_.SetSurface(e, copy, ix, iy);

@@ -144,9 +144,6 @@ private:
     GraphicCache graphics_;
     CopyWorker worker_;  // after the caches: its thread ends before they go
     std::string keyScratch_;
-    // Time left this frame for redrawing copies whose look changed (see Draw).
-    static constexpr std::chrono::steady_clock::duration kCopyBudget = std::chrono::milliseconds(4);
-    std::chrono::steady_clock::duration copyBudget_{};
     int nextBackground_ = 1;
     long long frames_ = 0;
 };

@@ -38,7 +38,7 @@ TextureSource PrepareTextureFill(TextureSurfaceCache* cache, const Texture& tex,
     return out;
 }
 
-void FillFromSource(cairo_t* cr, const TextureSource& source) {
+void FillFromSource(cairo_t* cr, const TextureSource& source, float alpha) {
     if (!source.surface) return;
     cairo_pattern_t* p = cairo_pattern_create_for_surface(source.surface);
     cairo_matrix_t pm;
@@ -48,7 +48,15 @@ void FillFromSource(cairo_t* cr, const TextureSource& source) {
     cairo_pattern_set_extend(p, source.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
     cairo_set_source(cr, p);
-    cairo_fill(cr);
+    if (alpha >= 1) {
+        cairo_fill(cr);
+    } else {
+        cairo_save(cr);
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+        cairo_new_path(cr);
+    }
     cairo_pattern_destroy(p);
 }
 

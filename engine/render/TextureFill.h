@@ -29,6 +29,7 @@ struct TextureSource {
 };
 TextureSource PrepareTextureFill(TextureSurfaceCache* cache, const Texture& tex, Rect r, Rect uv, Color tint,
                                  bool repeat);
-void FillFromSource(cairo_t* cr, const TextureSource& source);
+// Fills the current path; an `alpha` under 1 fades the texture as it is filled.
+void FillFromSource(cairo_t* cr, const TextureSource& source, float alpha = 1);
 
 }  // namespace engine
