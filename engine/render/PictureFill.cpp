@@ -49,6 +49,7 @@ std::optional<PictureFill> PictureFill::Of(const Graphic& g, Rect r, float alpha
             if (fadeInPaint) std::swap(tint.a, f.textureAlpha);
             f.textured = true;
             f.source = PrepareTextureFill(cache, *tex, r, uv, tint, false);
+            f.TakePixels();
         }
         return f;
     }
@@ -61,10 +62,21 @@ std::optional<PictureFill> PictureFill::Of(const Graphic& g, Rect r, float alpha
             if (fadeInPaint) std::swap(tint.a, f.textureAlpha);
             f.textured = true;
             f.source = PrepareTextureFill(cache, *raw->texture, r, raw->uvRect, tint, true);
+            f.TakePixels();
         }
         return f;
     }
     return std::nullopt;
+}
+
+void PictureFill::TakePixels() {
+    if (!source.surface || cairo_surface_status(source.surface) != CAIRO_STATUS_SUCCESS) return;
+    cairo_surface_flush(source.surface);
+    pixels = cairo_image_surface_get_data(source.surface);
+    format = int(cairo_image_surface_get_format(source.surface));
+    width = cairo_image_surface_get_width(source.surface);
+    height = cairo_image_surface_get_height(source.surface);
+    stride = cairo_image_surface_get_stride(source.surface);
 }
 
 PictureFill::~PictureFill() {
@@ -80,6 +92,11 @@ PictureFill::PictureFill(PictureFill&& o) noexcept
       fillAmount(o.fillAmount),
       textured(o.textured),
       source(o.source),
+      pixels(o.pixels),
+      format(o.format),
+      width(o.width),
+      height(o.height),
+      stride(o.stride),
       colour(o.colour),
       alpha(o.alpha),
       textureAlpha(o.textureAlpha) {
@@ -119,17 +136,14 @@ void PictureFill::Paint(cairo_t* cr, bool ownSource) const {
             }
         }
     }
-    if (textured && ownSource && source.surface) {
+    if (textured && ownSource && pixels) {
         TextureSource own = source;
-        own.surface = cairo_image_surface_create_for_data(
-            cairo_image_surface_get_data(source.surface), cairo_image_surface_get_format(source.surface),
-            cairo_image_surface_get_width(source.surface), cairo_image_surface_get_height(source.surface),
-            cairo_image_surface_get_stride(source.surface));
+        own.surface = cairo_image_surface_create_for_data(pixels, cairo_format_t(format), width, height, stride);
         FillFromSource(cr, own, textureAlpha);
         cairo_surface_destroy(own.surface);
-    } else if (textured) {
+    } else if (textured && !ownSource) {
         FillFromSource(cr, source, textureAlpha);  // an empty texture fills nothing
-    } else {
+    } else if (!textured) {
         SetSource(cr, colour, alpha);
         cairo_fill(cr);
     }

@@ -38,6 +38,7 @@ public:
 
 private:
     PictureFill() = default;
+    void TakePixels();
 
     Rect rect;
     // The part of the rect that shows (an Image of type Filled).
@@ -49,6 +50,10 @@ private:
     // A texture, or else a flat colour.
     bool textured = false;
     TextureSource source;
+    // The converted texture's pixels, taken on the main thread (a thread painting with `ownSource`
+    // never touches the shared surface object itself).
+    unsigned char* pixels = nullptr;
+    int format = 0, width = 0, height = 0, stride = 0;
     Color colour;
     float alpha = 1;
     float textureAlpha = 1;

@@ -20,8 +20,11 @@
 // Drawing can be switched off (SetEnabled(false)); the framebuffer then keeps the last frame.
 //
 // Each graphic lands on a whole pixel. It is drawn once, turned and scaled, into a copy of its own
-// that later frames lay down as they are while its look holds (GraphicCache); what changes every
-// frame is drawn straight.
+// that later frames lay down as they are while its look holds (GraphicCache); on the virtual
+// clock what changes every frame is drawn straight. In real time the copies are made on a worker
+// thread (CopyWorker): a frame lays each graphic's last ready copy and waits only for one that has
+// none yet, so a change may show a frame or two late but no frame pays for it. A pass is walked
+// into a list first; what an opaque copy over the whole pass hides is not laid down.
 //
 // Textures are converted for cairo once per change, not once per draw (TextureSurfaceCache, keyed
 // by texture id and version): code that writes a texture's `rgba` directly must call
