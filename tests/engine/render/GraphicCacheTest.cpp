@@ -147,8 +147,7 @@ TEST_F(GraphicCacheTest, CopiesGoWithTheirGraphicsAndWhenNotDrawn) {
 
 // In real time changed copies are made on a worker while the frames lay the old copies; every
 // change still reaches the screen, each card shows its old look or its new one meanwhile (never
-// nothing), and what is shown then is what the
-// virtual clock's frame shows at once.
+// nothing), and what is shown then is what the virtual clock's frame shows at once.
 TEST_F(GraphicCacheTest, InRealTimeManyChangesAtOnceAllShowWithinAFewFrames) {
     constexpr int kCards = 24;
     std::vector<engine::Image*> cards;
