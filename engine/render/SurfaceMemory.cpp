@@ -13,7 +13,7 @@ namespace {
 // Smaller surfaces come from malloc as usual: their pages are few.
 constexpr size_t kLarge = size_t(1) << 20;
 constexpr int kSparesReady = 2;
-constexpr size_t kMaxSpareBytes = size_t(48) << 20;
+constexpr size_t kMaxSpareBytes = size_t(24) << 20;
 
 struct Block {
     unsigned char* data;
