@@ -1,5 +1,9 @@
 #include "engine/core/Workers.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <list>
@@ -63,6 +67,11 @@ void Start(std::chrono::milliseconds limit, std::function<void()> work) {
         self->done = true;
         r.ended.notify_all();
     });
+}
+
+void YieldToFrames() {
+    // Linux gives each thread a nice value of its own.
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
 }
 
 int Running() {

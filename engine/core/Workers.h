@@ -28,6 +28,10 @@ namespace engine::Workers {
 void Start(std::chrono::milliseconds limit, std::function<void()> work);
 // Workers started and not yet ended.
 int Running();
+// Puts the calling thread below the main thread, for work whose result a later frame takes
+// (decoding a picture, making a drawn copy): on a machine with few cores it then does not hold
+// up the frame being made.
+void YieldToFrames();
 // See the contract; true when every worker ended.
 bool WaitAll();
 

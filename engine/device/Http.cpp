@@ -459,6 +459,7 @@ void HttpClient::Poll() {
             job->bytes.assign(body.begin(), body.end());
             impl_->decoding.push_back(job);
             Workers::Start(std::chrono::seconds(10), [job] {
+                Workers::YieldToFrames();
                 auto decoded = image::Decode(std::span<const uint8_t>(job->bytes));
                 if (decoded.ok()) job->picture = std::move(decoded).value();
                 job->done = true;

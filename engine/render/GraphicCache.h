@@ -9,9 +9,10 @@
 //   only for the key it was drawn with: everything that shapes its pixels except where it lands
 //   and the canvas groups' alpha (applied when the copy is laid down). The renderer builds the key;
 //   a turn or scale that moves the rect's corners by at most a quarter pixel keeps the copy.
-// - A graphic whose key changed in two frames in a row (a card that turns, a picture that changes
-//   every frame) is drawn straight onto the frame until it holds still for a frame; no copy is
-//   made for it meanwhile.
+// - On the virtual clock a graphic whose key changed in two frames in a row (a card that turns, a
+//   picture that changes every frame) is drawn straight onto the frame until it holds still for a
+//   frame; no copy is made for it meanwhile. In real time the renderer's worker makes one copy at a
+//   time for it (`job`) and the last ready copy is laid down meanwhile.
 // - Memory stays bounded: copies not drawn for kIdleFrames frames, and those of graphics that are
 //   gone, are dropped at EndFrame(); past kBudgetBytes the copies drawn longest ago go first.
 //   Main thread only (the renderer's).
@@ -28,6 +29,8 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace engine {
 
+class CopyJob;
+
 class GraphicCache {
 public:
     static constexpr long long kIdleFrames = 120;
@@ -43,6 +46,10 @@ public:
         long long lastChange = -2;           // the frame its key last changed in
         bool tooLarge = false;               // drawn straight each frame: a copy would be too big
         bool opaque = false;                 // every pixel of the copy: laid down without blending
+        // In real time: the copy being made for `key` and `matrix` (the worker's), and where its
+        // top-left corner will be; `surface` is the last ready one meanwhile.
+        std::shared_ptr<CopyJob> job;
+        int jobX0 = 0, jobY0 = 0;
     };
 
     GraphicCache() = default;

@@ -17,6 +17,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/GraphicCache.h"
+#include "engine/render/PictureFill.h"
+#include "engine/render/SurfaceMemory.h"
 #include "engine/render/TextDraw.h"
 #include "engine/render/TextureFill.h"
 #include "engine/ui/CanvasGroup.h"
@@ -30,15 +32,6 @@ namespace engine {
 
 namespace {
 
-// Local space (y up, origin at the pivot) onto the device (top-left origin, y down).
-bool SetLocalMatrix(cairo_t* cr, const Affine2D& m, int screenHeight) {
-    if (std::fabs(m.Determinant()) < 1e-9f) return false;
-    cairo_matrix_t cm;
-    cairo_matrix_init(&cm, m.a, -m.b, m.c, -m.d, m.tx, screenHeight - m.ty);
-    cairo_set_matrix(cr, &cm);
-    return true;
-}
-
 // a after b.
 Affine2D Compose(const Affine2D& a, const Affine2D& b) {
     return {a.a * b.a + a.c * b.b, a.b * b.a + a.d * b.b, a.a * b.c + a.c * b.d,
@@ -49,106 +42,12 @@ uint8_t Unpremultiply(uint32_t channel, uint32_t alpha) {
     return uint8_t(std::min<uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
 }
 
-void FillRegion(cairo_t* cr, const Image& img, Rect r) {
-    const float f = Clamp01(img.fillAmount);
-    if (img.type != Image::Type::Filled || f >= 1) {
-        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-        return;
-    }
-    switch (img.fillMethod) {
-        case Image::FillMethod::Horizontal:
-            cairo_rectangle(cr, img.fillOrigin == 1 ? r.xMax() - r.width * f : r.x, r.y, r.width * f, r.height);
-            return;
-        case Image::FillMethod::Vertical:
-            cairo_rectangle(cr, r.x, img.fillOrigin == 1 ? r.yMax() - r.height * f : r.y, r.width, r.height * f);
-            return;
-        case Image::FillMethod::Radial360: {
-            // Local space is y up, so angles grow anticlockwise on the screen. The pie clips; the
-            // rect is what gets filled.
-            static constexpr double kStart[4] = {-kPi / 2, 0, kPi / 2, kPi};
-            double start = kStart[std::clamp(img.fillOrigin, 0, 3)];
-            double sweep = 2 * kPi * f;
-            Vec2 c = r.center();
-            double radius = std::hypot(r.width, r.height);
-            cairo_move_to(cr, c.x, c.y);
-            if (img.fillClockwise)
-                cairo_arc_negative(cr, c.x, c.y, radius, start, start - sweep);
-            else
-                cairo_arc(cr, c.x, c.y, radius, start, start + sweep);
-            cairo_close_path(cr);
-            cairo_clip(cr);
-            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-            return;
-        }
-    }
-}
-
-void DrawImage(cairo_t* cr, TextureSurfaceCache* cache, const Image& img, Rect r, float alpha) {
-    if (img.type == Image::Type::Filled && img.fillAmount <= 0) return;
-    const Sprite* sprite = img.activeSprite().get();
-    const Texture* tex = sprite ? sprite->texture.get() : nullptr;
-    // A sprite whose package was unloaded shows nothing: no white box on the way out of a scene.
-    if (sprite && !tex) return;
-    Rect uv{0, 0, 1, 1};
-    if (tex && tex->width > 0 && tex->height > 0) {
-        Rect sr = sprite->rect;
-        if (sr.width > 0 && sr.height > 0)
-            uv = {sr.x / tex->width, sr.y / tex->height, sr.width / tex->width, sr.height / tex->height};
-        if (img.preserveAspect) {
-            float sw = uv.width * tex->width, sh = uv.height * tex->height;
-            float scale = std::min(r.width / sw, r.height / sh);
-            Rect fit{0, 0, sw * scale, sh * scale};
-            fit.x = r.x + (r.width - fit.width) / 2;
-            fit.y = r.y + (r.height - fit.height) / 2;
-            r = fit;
-        }
-    }
-    FillRegion(cr, img, r);
-    Color tint = img.color;
-    tint.a = Clamp01(tint.a * alpha);
-    if (tex)
-        FillWithTexture(cr, cache, *tex, r, uv, tint, false);
-    else {
-        SetSource(cr, img.color, alpha);
-        cairo_fill(cr);
-    }
-}
-
-void DrawRawImage(cairo_t* cr, TextureSurfaceCache* cache, const RawImage& raw, Rect r, float alpha) {
-    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-    Color tint = raw.color;
-    tint.a = Clamp01(tint.a * alpha);
-    if (raw.texture)
-        FillWithTexture(cr, cache, *raw.texture, r, raw.uvRect, tint, true);
-    else {
-        SetSource(cr, raw.color, alpha);
-        cairo_fill(cr);
-    }
-}
-
-
-// Whether every pixel of a copy is opaque (premultiplied ARGB32: alpha in the top byte).
-bool Opaque(cairo_surface_t* s) {
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    uint32_t all = 0xFF000000u;
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-        for (int x = 0; x < w; ++x) all &= row[x];
-        if ((all & 0xFF000000u) != 0xFF000000u) return false;
-    }
-    return true;
-}
-
 // Draws one graphic with cairo's current matrix as its local space; alpha is the canvas groups'.
 void PaintGraphic(cairo_t* cr, TextureSurfaceCache* cache, const Graphic& g, Rect r, float alpha) {
-    if (auto* img = dynamic_cast<const Image*>(&g))
-        DrawImage(cr, cache, *img, r, alpha);
-    else if (auto* raw = dynamic_cast<const RawImage*>(&g))
-        DrawRawImage(cr, cache, *raw, r, alpha);
-    else if (auto* text = dynamic_cast<const Text*>(&g))
+    if (auto* text = dynamic_cast<const Text*>(&g))
         DrawText(cr, *text, r, alpha);
+    else if (auto fill = PictureFill::Of(g, r, alpha, cache))
+        fill->Paint(cr);
 }
 
 template <class T>
@@ -257,6 +156,7 @@ void Renderer::EnsureSurface() {
     height_ = h;
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cr_ = cairo_create(surface_);
+    worker_.KeepSpares(size_t(w) * size_t(h) * 4);
 }
 
 void Renderer::Draw() {
@@ -264,25 +164,27 @@ void Renderer::Draw() {
     cairo_t* cr = cr_;
     cairo_reset_clip(cr);
     cairo_identity_matrix(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, clearColor.r, clearColor.g, clearColor.b);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    if (!backgrounds_.empty()) {
-        DrawContext dc(cr, width_, height_, &textures_);
-        auto list = backgrounds_;  // a drawer may remove itself
-        for (auto& b : list) {
-            cairo_save(cr);
-            b.draw(dc);
-            cairo_restore(cr);
-        }
-    }
     pass_ = {cr_, width_, height_, false, {}, nullptr};
-    // In real time, pictures that arrive together are redrawn over several frames instead of
-    // all in one; the virtual clock keeps every frame exact.
-    copyBudget_ = engine_.realTime() ? kCopyBudget : std::chrono::steady_clock::duration::max();
+    ops_.clear();
     const auto& roots = engine_.RootTransforms();
     for (size_t i = 0; i < roots.size(); ++i) DrawTree(*roots[i], nullptr, 1.0f);
+    const size_t cover = FindCover();
+    if (cover == kNoCover) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr, clearColor.r, clearColor.g, clearColor.b);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        if (!backgrounds_.empty()) {
+            DrawContext dc(cr, width_, height_, &textures_);
+            auto list = backgrounds_;  // a drawer may remove itself
+            for (auto& b : list) {
+                cairo_save(cr);
+                b.draw(dc);
+                cairo_restore(cr);
+            }
+        }
+    }
+    Play(cover == kNoCover ? 0 : cover);
     cairo_surface_flush(surface_);
     for (Camera* camera : Camera::Enabled())
         if (camera->isActiveAndEnabled()) DrawCamera(*camera);
@@ -303,16 +205,21 @@ void Renderer::DrawCamera(Camera& camera) {
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target->width, target->height);
     cairo_t* cr = cairo_create(surface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    SetSource(cr, camera.backgroundColor, 1);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     const Pass screen = pass_;
     pass_ = {cr, target->width, target->height, true, Compose(fit, *toLocal), &camera};
+    ops_.clear();
     if (GameObject* subject = camera.subject.get())
         DrawTree(subject->transform(), nullptr, 1.0f);
     else
         for (RectTransform* root : engine_.RootTransforms()) DrawTree(*root, nullptr, 1.0f);
+    const size_t cover = FindCover();
+    if (cover == kNoCover) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        SetSource(cr, camera.backgroundColor, 1);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+    Play(cover == kNoCover ? 0 : cover);
     pass_ = screen;
     cairo_surface_flush(surface);
 
@@ -345,7 +252,6 @@ void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha
     if (!go.activeInHierarchy() || go.destroyPending()) return;
     alpha = CanvasGroup::Combine({alpha, true, true}, go).alpha;
     if (alpha <= 0) return;
-    cairo_t* cr = pass_.cr;
     const int height = pass_.height;
     const WorldMatrix world = parent ? WorldMatrix::Child(*parent, t) : WorldMatrix::Of(t);
     const Affine2D m = pass_.hasView ? Compose(pass_.view, world.ToScreen()) : world.ToScreen();
@@ -353,14 +259,13 @@ void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha
     auto* mask = go.GetComponent<RectMask2D>();
     const bool clip = mask && mask->enabled();
     if (clip) {
-        cairo_save(cr);
-        if (!SetLocalMatrix(cr, m, height)) {
-            cairo_restore(cr);
-            return;  // an edge-on mask shows nothing
-        }
-        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-        cairo_identity_matrix(cr);
-        cairo_clip(cr);
+        if (std::fabs(m.Determinant()) < 1e-9f) return;  // an edge-on mask shows nothing
+        DrawOp op;
+        op.kind = DrawOp::Kind::ClipBegin;
+        const double cm[6] = {m.a, -m.b, m.c, -m.d, m.tx, double(height - m.ty)};
+        std::copy(cm, cm + 6, op.cm);
+        op.r = r;
+        ops_.push_back(op);
     }
     for (auto& c : go.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
@@ -368,11 +273,14 @@ void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha
     }
     const auto& kids = t.children();
     for (size_t i = 0; i < kids.size(); ++i) DrawTree(*kids[i], &world, alpha);
-    if (clip) cairo_restore(cr);
+    if (clip) {
+        DrawOp end;
+        end.kind = DrawOp::Kind::ClipEnd;
+        ops_.push_back(end);
+    }
 }
 
 void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float alpha) {
-    cairo_t* cr = pass_.cr;
     if (std::fabs(m.Determinant()) < 1e-9f) return;
     // Local space (y up) onto the device (y down), landing on a whole pixel: a graphic that moves
     // without turning keeps the same pixels, and its copy stays valid.
@@ -396,27 +304,83 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
         }
         if (x0 >= pass_.width || y0 >= pass_.height || x1 <= 0 || y1 <= 0) return;
     }
+    DrawOp op;
+    op.graphic = &g;
+    const double local[6] = {cm.xx, cm.yx, cm.xy, cm.yy, cm.x0, cm.y0};
+    std::copy(local, local + 6, op.cm);
+    op.r = r;
+    op.alpha = alpha;
+    op.ox = ox;
+    op.oy = oy;
     // An upright plain rectangle is as quick to fill as to copy: it keeps no copy.
     if (auto* img = dynamic_cast<const Image*>(&g);
         img && !img->activeSprite() && img->type == Image::Type::Simple && cm.xy == 0 && cm.yx == 0) {
-        cairo_save(cr);
-        cairo_set_matrix(cr, &cm);
-        PaintGraphic(cr, &textures_, g, r, alpha);
-        cairo_new_path(cr);
-        cairo_restore(cr);
+        op.kind = DrawOp::Kind::Straight;
+        ops_.push_back(op);
         return;
     }
     GraphicCache::Entry& e = graphics_.Find(g, pass_.tag);
+    op.entry = &e;
+    // In real time a picture's copy is made by the worker while frames go on; the virtual clock
+    // makes it here, so that every frame is exact.
+    const bool onWorker = engine_.realTime();
+    if (e.job && (!onWorker || worker_.Ready(*e.job))) TakeCopy(e);
     const long long frame = graphics_.frame();
     bool straight = e.tooLarge;
     // A turn or scale that moves no corner of the rect by more than a quarter pixel keeps the copy.
     const double extent = std::max(std::fabs(r.x), std::fabs(r.xMax())) + std::max(std::fabs(r.y), std::fabs(r.yMax()));
     const double drift = std::max({std::fabs(cm.xx - e.matrix[0]), std::fabs(cm.yx - e.matrix[1]),
                                    std::fabs(cm.xy - e.matrix[2]), std::fabs(cm.yy - e.matrix[3])});
-    // Out of this frame's budget, a graphic whose look changed keeps its copy a frame longer
-    // (each frame redraws at least one, so every change shows within a few frames).
-    const bool deferred = e.surface && copyBudget_ <= std::chrono::steady_clock::duration::zero();
-    if (!deferred && (e.key != key || drift * extent > 0.25)) {
+    const bool changed = e.key != key || drift * extent > 0.25;
+    // The copy's extent: the local bounds through the turn and scale, in whole pixels. False when
+    // it would be too large to keep (drawn straight each frame).
+    int ix = 0, iy = 0, w = 0, h = 0;
+    auto copyExtent = [&] {
+        const Rect b = LocalBounds(g, r, cm);
+        double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+        for (Vec2 p : {Vec2{b.x, b.y}, Vec2{b.xMax(), b.y}, Vec2{b.x, b.yMax()}, Vec2{b.xMax(), b.yMax()}}) {
+            const double dx = cm.xx * p.x + cm.xy * p.y, dy = cm.yx * p.x + cm.yy * p.y;
+            x0 = std::min(x0, dx), y0 = std::min(y0, dy), x1 = std::max(x1, dx), y1 = std::max(y1, dy);
+        }
+        const double dw = std::ceil(x1) - std::floor(x0), dh = std::ceil(y1) - std::floor(y0);
+        const double screenArea = double(width_) * height_;
+        if (!(dw > 0 && dh > 0) || dw > 8192 || dh > 8192 || dw * dh > 4 * screenArea) return false;
+        ix = int(std::floor(x0)), iy = int(std::floor(y0)), w = int(dw), h = int(dh);
+        return true;
+    };
+    // Wholly off the pass: nothing to draw yet (the copy is made once it shows).
+    auto offPass = [&] { return ox + ix >= pass_.width || oy + iy >= pass_.height || ox + ix + w <= 0 || oy + iy + h <= 0; };
+    if (onWorker) {
+        // One copy in the making at a time; a look that changed meanwhile is taken up once it is
+        // done. Until then the last ready copy is drawn.
+        if (!e.job && (changed || (!e.surface && !e.tooLarge))) {
+            e.matrix = {cm.xx, cm.yx, cm.xy, cm.yy};
+            e.key = key;
+            e.lastChange = frame;
+            e.tooLarge = !copyExtent();
+            if (e.tooLarge) {
+                graphics_.SetSurface(e, nullptr, 0, 0);
+            } else {
+                if (offPass()) return;
+                const double local[6] = {cm.xx, cm.yx, cm.xy, cm.yy, double(-ix), double(-iy)};
+                if (auto* label = dynamic_cast<const Text*>(&g)) {
+                    e.job = std::make_shared<CopyJob>(*label, r, w, h, local);
+                } else {
+                    auto fill = PictureFill::Of(g, r, 1.0f, &textures_, true);
+                    if (!fill) return;
+                    e.job = std::make_shared<CopyJob>(std::move(*fill), w, h, local);
+                }
+                e.jobX0 = ix;
+                e.jobY0 = iy;
+                worker_.Submit(e.job);
+            }
+        }
+        op.kind = e.tooLarge ? DrawOp::Kind::Straight : e.surface ? DrawOp::Kind::Lay : DrawOp::Kind::Await;
+        if (op.kind == DrawOp::Kind::Await && !e.job) return;
+        ops_.push_back(op);
+        return;
+    }
+    if (changed) {
         e.matrix = {cm.xx, cm.yx, cm.xy, cm.yy};
         // Changing in frames one after another: drawn straight until it holds still.
         straight = e.lastChange == frame - 1;
@@ -426,60 +390,110 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
         graphics_.SetSurface(e, nullptr, 0, 0);
     }
     if (!straight && !e.surface) {
-        // The copy's extent: the local bounds through the turn and scale, in whole pixels.
-        const Rect b = LocalBounds(g, r, cm);
-        double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
-        for (Vec2 p : {Vec2{b.x, b.y}, Vec2{b.xMax(), b.y}, Vec2{b.x, b.yMax()}, Vec2{b.xMax(), b.yMax()}}) {
-            const double dx = cm.xx * p.x + cm.xy * p.y, dy = cm.yx * p.x + cm.yy * p.y;
-            x0 = std::min(x0, dx), y0 = std::min(y0, dy), x1 = std::max(x1, dx), y1 = std::max(y1, dy);
-        }
-        const double w = std::ceil(x1) - std::floor(x0), h = std::ceil(y1) - std::floor(y0);
-        const double screenArea = double(width_) * height_;
-        if (!(w > 0 && h > 0) || w > 8192 || h > 8192 || w * h > 4 * screenArea) {
+        if (!copyExtent()) {
             e.tooLarge = true;
             straight = true;
         } else {
-            const int ix = int(std::floor(x0)), iy = int(std::floor(y0));
-            // Wholly off the pass: nothing to draw yet (the copy is made once it shows).
-            if (ox + ix >= pass_.width || oy + iy >= pass_.height || ox + ix + int(w) <= 0 || oy + iy + int(h) <= 0)
-                return;
-            cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+            if (offPass()) return;
+            cairo_surface_t* copy = surface_memory::NewSurface(w, h, true);
             cairo_t* ccr = cairo_create(copy);
             cairo_matrix_t local = cm;
             local.xx = e.matrix[0], local.yx = e.matrix[1], local.xy = e.matrix[2], local.yy = e.matrix[3];
             local.x0 = -ix;
             local.y0 = -iy;
             cairo_set_matrix(ccr, &local);
-            const auto began = std::chrono::steady_clock::now();
             PaintGraphic(ccr, &textures_, g, r, 1.0f);
-            copyBudget_ -= std::chrono::steady_clock::now() - began;
             cairo_destroy(ccr);
             cairo_surface_flush(copy);
             graphics_.SetSurface(e, copy, ix, iy);
-            e.opaque = Opaque(copy);
+            e.opaque = OpaqueSurface(copy);
         }
     }
-    cairo_save(cr);
-    if (straight) {
-        cairo_set_matrix(cr, &cm);
-        PaintGraphic(cr, &textures_, g, r, alpha);
-    } else {
-        cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, e.surface, ox + e.x0, oy + e.y0);
-        if (alpha >= 1 && e.opaque) {
-            // A plain copy of the rows, bounded by the copy itself (SOURCE would clear the rest).
-            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-            cairo_rectangle(cr, ox + e.x0, oy + e.y0, cairo_image_surface_get_width(e.surface),
-                            cairo_image_surface_get_height(e.surface));
-            cairo_fill(cr);
-        } else if (alpha >= 1) {
-            cairo_paint(cr);
+    op.kind = straight ? DrawOp::Kind::Straight : DrawOp::Kind::Lay;
+    ops_.push_back(op);
+}
+
+void Renderer::TakeCopy(GraphicCache::Entry& e) {
+    std::shared_ptr<CopyJob> job = std::move(e.job);
+    worker_.Finish(*job);
+    graphics_.SetSurface(e, job->TakeResult(), e.jobX0, e.jobY0);
+    e.opaque = job->opaque();
+}
+
+bool Renderer::Covers(const DrawOp& op) const {
+    const GraphicCache::Entry* e = op.entry;
+    if (op.kind != DrawOp::Kind::Lay || !e || !e->surface || !e->opaque || op.alpha < 1) return false;
+    const int x = op.ox + e->x0, y = op.oy + e->y0;
+    return x <= 0 && y <= 0 && x + cairo_image_surface_get_width(e->surface) >= pass_.width &&
+           y + cairo_image_surface_get_height(e->surface) >= pass_.height;
+}
+
+size_t Renderer::FindCover() {
+    // From the top down to the first opaque copy that fills the whole pass outside any mask: what
+    // lies under it cannot show, and is not laid down. The copies on the way are made ready.
+    int depth = 0;
+    for (size_t i = ops_.size(); i-- > 0;) {
+        DrawOp& op = ops_[i];
+        if (op.kind == DrawOp::Kind::ClipEnd) ++depth;
+        if (op.kind == DrawOp::Kind::ClipBegin) --depth;
+        if (op.kind == DrawOp::Kind::Await) {
+            TakeCopy(*op.entry);
+            op.kind = DrawOp::Kind::Lay;
         }
-        else
-            cairo_paint_with_alpha(cr, alpha);
+        if (depth == 0 && Covers(op)) return i;
     }
-    cairo_new_path(cr);
-    cairo_restore(cr);
+    return kNoCover;
+}
+
+void Renderer::Play(size_t first) {
+    cairo_t* cr = pass_.cr;
+    cairo_matrix_t cm;
+    for (size_t i = first; i < ops_.size(); ++i) {
+        const DrawOp& op = ops_[i];
+        switch (op.kind) {
+            case DrawOp::Kind::ClipBegin:
+                cairo_save(cr);
+                cairo_matrix_init(&cm, op.cm[0], op.cm[1], op.cm[2], op.cm[3], op.cm[4], op.cm[5]);
+                cairo_set_matrix(cr, &cm);
+                cairo_rectangle(cr, op.r.x, op.r.y, op.r.width, op.r.height);
+                cairo_identity_matrix(cr);
+                cairo_clip(cr);
+                break;
+            case DrawOp::Kind::ClipEnd:
+                cairo_restore(cr);
+                break;
+            case DrawOp::Kind::Straight:
+                cairo_save(cr);
+                cairo_matrix_init(&cm, op.cm[0], op.cm[1], op.cm[2], op.cm[3], op.cm[4], op.cm[5]);
+                cairo_set_matrix(cr, &cm);
+                PaintGraphic(cr, &textures_, *op.graphic, op.r, op.alpha);
+                cairo_new_path(cr);
+                cairo_restore(cr);
+                break;
+            case DrawOp::Kind::Await:
+            case DrawOp::Kind::Lay: {
+                const GraphicCache::Entry& e = *op.entry;
+                if (!e.surface) break;
+                cairo_save(cr);
+                cairo_identity_matrix(cr);
+                cairo_set_source_surface(cr, e.surface, op.ox + e.x0, op.oy + e.y0);
+                if (op.alpha >= 1 && e.opaque) {
+                    // A plain copy of the rows, bounded by the copy itself (SOURCE would clear the rest).
+                    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+                    cairo_rectangle(cr, op.ox + e.x0, op.oy + e.y0, cairo_image_surface_get_width(e.surface),
+                                    cairo_image_surface_get_height(e.surface));
+                    cairo_fill(cr);
+                } else if (op.alpha >= 1) {
+                    cairo_paint(cr);
+                } else {
+                    cairo_paint_with_alpha(cr, op.alpha);
+                }
+                cairo_new_path(cr);
+                cairo_restore(cr);
+                break;
+            }
+        }
+    }
 }
 
 namespace {

@@ -19,8 +19,11 @@
 // Drawing can be switched off (SetEnabled(false)); the framebuffer then keeps the last frame.
 //
 // Each graphic lands on a whole pixel. It is drawn once, turned and scaled, into a copy of its own
-// that later frames lay down as they are while its look holds (GraphicCache); what changes every
-// frame is drawn straight.
+// that later frames lay down as they are while its look holds (GraphicCache); on the virtual
+// clock what changes every frame is drawn straight. In real time the copies are made on a worker
+// thread (CopyWorker): a frame lays each graphic's last ready copy and waits only for one that has
+// none yet, so a change may show a frame or two late but no frame pays for it. A pass is walked
+// into a list first; what an opaque copy over the whole pass hides is not laid down.
 //
 // Textures are converted for cairo once per change, not once per draw (TextureSurfaceCache, keyed
 // by texture id and version): code that writes a texture's `rgba` directly must call
@@ -39,6 +42,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/formats/Image.h"
+#include "engine/render/CopyWorker.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/GraphicCache.h"
 #include "engine/render/TextureSurfaceCache.h"
@@ -107,6 +111,24 @@ private:
     void DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float alpha);
     Pass pass_;
 
+    // A pass is walked first, into a list of what to lay down in order; then what an opaque
+    // copy over the whole pass hides is skipped, and the rest drawn.
+    struct DrawOp {
+        enum class Kind { ClipBegin, ClipEnd, Straight, Lay, Await } kind = Kind::Straight;
+        const Graphic* graphic = nullptr;
+        double cm[6] = {};  // cairo's matrix: Straight, the graphic's local space; ClipBegin, the mask's
+        Rect r;
+        float alpha = 1;
+        GraphicCache::Entry* entry = nullptr;  // Lay; Await: its copy is still being made
+        int ox = 0, oy = 0;                    // where the graphic's origin lands
+    };
+    static constexpr size_t kNoCover = size_t(-1);
+    void TakeCopy(GraphicCache::Entry& e);
+    bool Covers(const DrawOp& op) const;
+    size_t FindCover();
+    void Play(size_t first);
+    std::vector<DrawOp> ops_;
+
     Engine& engine_;
     bool enabled_ = true;
     int width_ = 0, height_ = 0;
@@ -119,10 +141,8 @@ private:
     std::vector<Background> backgrounds_;
     TextureSurfaceCache textures_;
     GraphicCache graphics_;
+    CopyWorker worker_;  // after the caches: its thread ends before they go
     std::string keyScratch_;
-    // Time left this frame for redrawing copies whose look changed (see Draw).
-    static constexpr std::chrono::steady_clock::duration kCopyBudget = std::chrono::milliseconds(4);
-    std::chrono::steady_clock::duration copyBudget_{};
     int nextBackground_ = 1;
     long long frames_ = 0;
 };

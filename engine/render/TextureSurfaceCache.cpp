@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Texture.h"
+#include "engine/render/SurfaceMemory.h"
 
 namespace engine {
 
@@ -29,25 +30,41 @@ bool Alive(const std::weak_ptr<const Life>& life) {
 TextureSurfaceCache::~TextureSurfaceCache() { Clear(); }
 
 cairo_surface_t* TextureSurfaceCache::Convert(const Texture& tex, int sx, int sy, int sw, int sh, Color tint) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+    cairo_surface_t* s = surface_memory::NewSurface(sw, sh, false);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
     unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
     const uint32_t tr = To255(tint.r), tg = To255(tint.g), tb = To255(tint.b), ta = To255(tint.a);
     const bool plain = tr == 255 && tg == 255 && tb == 255;
+    // Loops without branches inside, so that the compiler does several pixels at a time.
+    auto general = [&](const uint8_t* src, uint32_t* dst) {
+        if (plain) {
+            for (int x = 0; x < sw; ++x, src += 4) {
+                const uint32_t a = Mul255(src[3], ta);
+                dst[x] = (a << 24) | (Mul255(src[0], a) << 16) | (Mul255(src[1], a) << 8) | Mul255(src[2], a);
+            }
+            return;
+        }
+        for (int x = 0; x < sw; ++x, src += 4) {
+            const uint32_t a = Mul255(src[3], ta);
+            const uint32_t r = Mul255(src[0], tr), g = Mul255(src[1], tg), b = Mul255(src[2], tb);
+            dst[x] = (a << 24) | (Mul255(r, a) << 16) | (Mul255(g, a) << 8) | Mul255(b, a);
+        }
+    };
     for (int y = 0; y < sh; ++y) {
         const uint8_t* src = tex.rgba.data() + (size_t(sy + y) * tex.width + sx) * 4;
         uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-        for (int x = 0; x < sw; ++x, src += 4) {
-            if (plain && ta == 255 && src[3] == 255) {
-                // Opaque and untinted (most pictures): the premultiplication changes nothing.
-                dst[x] = 0xFF000000u | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
-                continue;
-            }
-            uint32_t a = Mul255(src[3], ta);
-            uint32_t r = src[0], g = src[1], b = src[2];
-            if (!plain) r = Mul255(r, tr), g = Mul255(g, tg), b = Mul255(b, tb);
-            dst[x] = (a << 24) | (Mul255(r, a) << 16) | (Mul255(g, a) << 8) | Mul255(b, a);
+        uint32_t opaque = plain && ta == 255 ? 255 : 0;
+        for (int x = 0; x < sw && opaque == 255; x += 64) {
+            const int end = std::min(sw, x + 64);
+            for (int i = x; i < end; ++i) opaque &= src[i * 4 + 3];
+        }
+        if (opaque == 255) {
+            // An opaque row, untinted (most pictures): the premultiplication changes nothing.
+            for (int x = 0; x < sw; ++x)
+                dst[x] = 0xFF000000u | uint32_t(src[x * 4]) << 16 | uint32_t(src[x * 4 + 1]) << 8 | src[x * 4 + 2];
+        } else {
+            general(src, dst);
         }
     }
     cairo_surface_mark_dirty(s);

@@ -4,6 +4,7 @@
 
 #include "engine/render/GraphicCache.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 
 using namespace uitest;
@@ -144,9 +145,9 @@ TEST_F(GraphicCacheTest, CopiesGoWithTheirGraphicsAndWhenNotDrawn) {
     EXPECT_EQ(Px(250, 50), (Rgb{255, 255, 0}));
 }
 
-// In real time a frame redraws changed copies only within a time budget and lays the old copies
-// of the rest; every change still reaches the screen within a few frames, and what is shown then
-// is what the virtual clock's frame shows at once.
+// In real time changed copies are made on a worker while the frames lay the old copies; every
+// change still reaches the screen, each card shows its old look or its new one meanwhile (never
+// nothing), and what is shown then is what the virtual clock's frame shows at once.
 TEST_F(GraphicCacheTest, InRealTimeManyChangesAtOnceAllShowWithinAFewFrames) {
     constexpr int kCards = 24;
     std::vector<engine::Image*> cards;
@@ -164,14 +165,83 @@ TEST_F(GraphicCacheTest, InRealTimeManyChangesAtOnceAllShowWithinAFewFrames) {
         for (int i = 0; i < kCards; ++i) n += Px(float(i % 4) * 270 + 130, float(i / 4) * 320 + 150) == Rgb{0, 255, 0};
         return n;
     };
+    auto reds = [&] {
+        int n = 0;
+        for (int i = 0; i < kCards; ++i) n += Px(float(i % 4) * 270 + 130, float(i / 4) * 320 + 150) == Rgb{255, 0, 0};
+        return n;
+    };
+    ASSERT_EQ(reds(), kCards) << "a new picture shows in its first frame";
     for (auto* c : cards) c->color = Color(0, 1, 0);
+    // How soon depends on the machine (a slow, instrumented build too): ten seconds of frames.
     int frames = 0;
-    while (greens() < kCards && frames <= kCards) {
+    while (greens() < kCards && frames < 600) {
         Frames(1);
         ++frames;
+        ASSERT_EQ(greens() + reds(), kCards) << "each card shows its old copy until the new one is ready";
     }
-    EXPECT_EQ(greens(), kCards) << "each frame redraws at least one changed copy";
-    EXPECT_LE(frames, kCards);
+    EXPECT_EQ(greens(), kCards);
     Frames(2);
     EXPECT_EQ(greens(), kCards);
+}
+
+// A picture that is opaque and fills the whole screen hides what lies under it, which is then not
+// laid down; only where it truly covers everything (no mask, no fade, no transparent pixel, no
+// gap) may the pictures under it be left out. Both clocks: in real time the copies come from the
+// worker, and a picture new on the screen still shows in its first frame.
+TEST_F(GraphicCacheTest, WhatAnOpaqueFullScreenPictureHidesIsLeftOutAndNothingElse) {
+    struct Case {
+        const char* name;
+        Rect cover;            // the top picture's rect
+        bool masked = false;   // inside a mask over the left half
+        float alpha = 1;       // its canvas group's alpha
+        bool holes = false;    // transparent pixels in its texture (its left column)
+        engine::Vec2 probe;    // where the picture under it would show through
+        bool underShows;
+    };
+    const Case cases[] = {
+        {"covers all", {0, 0, 1080, 1920}, false, 1, false, {1079, 500}, false},
+        {"a pixel short", {0, 0, 1079, 1920}, false, 1, false, {1079, 500}, true},
+        {"in a mask", {0, 0, 1080, 1920}, true, 1, false, {900, 500}, true},
+        {"faded", {0, 0, 1080, 1920}, false, 0.5f, false, {500, 500}, true},
+        {"with holes", {0, 0, 1080, 1920}, false, 1, true, {10, 500}, true},
+    };
+    for (bool realTime : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (realTime ? ", real time" : ", virtual time"));
+            engine.SetRealTime(realTime);
+            auto& under = ImageBox("under", {0, 0, 1080, 1920}, nullptr, Color(0, 0, 1));
+            under.sprite = engine::Sprite::Create(Plain(4, 4, {255, 255, 255}));
+            auto& holder = Box("holder", {0, 0, c.masked ? 540.0f : 1080, 1920});
+            if (c.masked) holder.AddComponent<engine::RectMask2D>();
+            holder.AddComponent<engine::CanvasGroup>().SetAlpha(c.alpha);
+            auto& cover = ImageBox("cover", c.cover, &holder, Color(1, 0, 0));
+            auto tex = Plain(4, 4, {255, 255, 255});
+            if (c.holes)
+                for (size_t i = 3; i < tex->rgba.size(); i += 16) tex->rgba[i] = 0;
+            cover.sprite = engine::Sprite::Create(tex);
+            auto& label = Box("label", {800, 50, 200, 100}).AddComponent<engine::Text>();
+            label.SetText("3");
+            label.fontSize = 80;
+            label.color = Color(0, 1, 0);
+            Frames(1);
+            EXPECT_EQ(Px(c.probe.x, c.probe.y).b > 0, c.underShows) << Px(c.probe.x, c.probe.y);
+            if (!c.holes && c.alpha >= 1) {
+                EXPECT_EQ(Px(500, 500), (Rgb{255, 0, 0}));
+            }
+            // What lies on top always shows: the label's stroke somewhere in its box is green.
+            auto box = ui.renderer.ReadPixels({800, 50, 200, 100});
+            bool green = false;
+            for (size_t i = 0; i + 3 < box.rgba.size(); i += 4)
+                green |= box.rgba[i] < 60 && box.rgba[i + 1] > 200 && box.rgba[i + 2] < 60;
+            EXPECT_TRUE(green);
+            // The cover goes: what it hid shows in the next frame.
+            holder.SetActive(false);
+            Frames(1);
+            EXPECT_EQ(Px(500, 500), (Rgb{0, 0, 255}));
+            engine::Destroy(under.gameObject());
+            engine::Destroy(holder);
+            engine::Destroy(label.gameObject());
+            Frames(1);
+        }
+    }
 }
