@@ -215,11 +215,16 @@ TexturePtr Archive::LoadTexture(std::string_view path) {
     return texture;
 }
 
-std::shared_ptr<Asset> Archive::AdoptPicture(std::string_view path, bool asSprite, image::Image decoded) {
+std::shared_ptr<Asset> Archive::AdoptPicture(std::string_view path, bool asSprite, image::Image decoded,
+                                             std::shared_ptr<const std::vector<uint32_t>> drawReady) {
     auto index = Find(path);
     if (!index) return nullptr;
     if (auto hit = Cached(*index, asSprite ? Kind::Sprite : Kind::Texture)) return hit;
     auto texture = TextureFromImage(std::move(decoded), StemOf(names_[*index]));
+    if (drawReady && drawReady->size() * 4 == texture->rgba.size()) {
+        texture->drawReady = std::move(drawReady);
+        texture->drawReadyVersion = texture->version();
+    }
     Remember(*index, Kind::Texture, texture);
     if (!asSprite) return texture;
     auto sprite = Sprite::Create(texture, StemOf(names_[*index]));

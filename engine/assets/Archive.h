@@ -89,7 +89,9 @@ public:
     // A picture entry decoded elsewhere (on a worker, from ReadBytes) taken in as if LoadSprite
     // (asSprite) or LoadTexture had decoded it: while the returned object lives, they give it
     // without decoding. Null when the path is missing; an object already loaded is returned as is.
-    std::shared_ptr<Asset> AdoptPicture(std::string_view path, bool asSprite, image::Image decoded);
+    // `drawReady`: the same pixels premultiplied (engine/core/Premultiplied.h), if the worker made them.
+    std::shared_ptr<Asset> AdoptPicture(std::string_view path, bool asSprite, image::Image decoded,
+                                        std::shared_ptr<const std::vector<uint32_t>> drawReady = {});
     // The raw bytes of an entry; fails when it is missing, unreadable or over the entry limit.
     Result<std::vector<uint8_t>> ReadBytes(std::string_view path) const;
 

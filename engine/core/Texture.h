@@ -31,6 +31,11 @@ public:
     WrapMode wrap = WrapMode::Repeat;
     // Set on the engine's placeholder picture (what a failed image download becomes).
     bool isPlaceholder = false;
+    // The pixels already premultiplied (engine/core/Premultiplied.h) by whoever decoded them off the
+    // main thread, for the renderer to take instead of converting them in a frame; good only while
+    // version() is still drawReadyVersion. The renderer lets go of it once it holds the copy.
+    mutable std::shared_ptr<const std::vector<uint32_t>> drawReady;
+    uint64_t drawReadyVersion = 0;
 
     // A new texture filled with transparent black, registered with the asset registry.
     static std::shared_ptr<Texture> Create(int width, int height, std::string name = {});

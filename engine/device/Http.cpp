@@ -1,5 +1,7 @@
 #include "engine/device/Http.h"
 
+#include "engine/core/Premultiplied.h"
+
 #include <curl/curl.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -345,6 +347,7 @@ struct PictureDecode {
     std::shared_ptr<HttpRequestState> state;
     std::vector<uint8_t> bytes;
     std::optional<image::Image> picture;  // empty: not a picture
+    std::shared_ptr<const std::vector<uint32_t>> drawReady;  // its pixels premultiplied
     std::atomic<bool> done{false};
 };
 
@@ -461,7 +464,10 @@ void HttpClient::Poll() {
             Workers::Start(std::chrono::seconds(10), [job] {
                 Workers::YieldToFrames();
                 auto decoded = image::Decode(std::span<const uint8_t>(job->bytes));
-                if (decoded.ok()) job->picture = std::move(decoded).value();
+                if (decoded.ok()) {
+                    job->picture = std::move(decoded).value();
+                    job->drawReady = Premultiplied(job->picture->rgba);
+                }
                 job->done = true;
             });
             continue;
@@ -477,6 +483,10 @@ void HttpClient::FinishDecodes() {
         auto& state = *job->state;
         state.response.texture = job->picture ? TextureFromImage(std::move(*job->picture), state.url)
                                               : PlaceholderTexture();
+        if (job->picture) {
+            state.response.texture->drawReady = std::move(job->drawReady);
+            state.response.texture->drawReadyVersion = state.response.texture->version();
+        }
         state.ready = true;
         return true;
     });

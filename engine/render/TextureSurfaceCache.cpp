@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Premultiplied.h"
 #include "engine/core/Texture.h"
 #include "engine/render/SurfaceMemory.h"
 
@@ -54,20 +55,34 @@ cairo_surface_t* TextureSurfaceCache::Convert(const Texture& tex, int sx, int sy
     for (int y = 0; y < sh; ++y) {
         const uint8_t* src = tex.rgba.data() + (size_t(sy + y) * tex.width + sx) * 4;
         uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-        uint32_t opaque = plain && ta == 255 ? 255 : 0;
-        for (int x = 0; x < sw && opaque == 255; x += 64) {
-            const int end = std::min(sw, x + 64);
-            for (int i = x; i < end; ++i) opaque &= src[i * 4 + 3];
-        }
-        if (opaque == 255) {
-            // An opaque row, untinted (most pictures): the premultiplication changes nothing.
-            for (int x = 0; x < sw; ++x)
-                dst[x] = 0xFF000000u | uint32_t(src[x * 4]) << 16 | uint32_t(src[x * 4 + 1]) << 8 | src[x * 4 + 2];
-        } else {
+        if (plain && ta == 255)
+            PremultiplyRow(src, dst, sw);
+        else
             general(src, dst);
-        }
     }
     cairo_surface_mark_dirty(s);
+    return s;
+}
+
+cairo_surface_t* TextureSurfaceCache::Adopt(const Texture& tex, int sx, int sy, int sw, int sh, Color tint) {
+    const auto& ready = tex.drawReady;
+    if (!ready || tex.drawReadyVersion != tex.version() || sx != 0 || sy != 0 || sw != tex.width ||
+        sh != tex.height || ready->size() != size_t(sw) * size_t(sh) || TintBytes(tint) != 0xFFFFFFFFu)
+        return nullptr;
+    if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, sw) != sw * 4) return nullptr;
+    // Only read from (a copy's source), so the words can be shared as they are.
+    auto* keep = new std::shared_ptr<const std::vector<uint32_t>>(ready);
+    auto* bytes = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>((*keep)->data()));
+    cairo_surface_t* s = cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, sw, sh, sw * 4);
+    static cairo_user_data_key_t owner;
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s, &owner, keep, [](void* p) {
+            delete static_cast<std::shared_ptr<const std::vector<uint32_t>>*>(p);
+        }) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        delete keep;
+        return nullptr;
+    }
     return s;
 }
 
@@ -91,8 +106,13 @@ cairo_surface_t* TextureSurfaceCache::Get(const Texture& tex, int sx, int sy, in
             v.lastDrawn = frame_;
             return cairo_surface_reference(v.surface);
         }
-    cairo_surface_t* s = Convert(tex, sx, sy, sw, sh, tint);
-    ++conversions_;
+    cairo_surface_t* s = Adopt(tex, sx, sy, sw, sh, tint);
+    if (s)
+        tex.drawReady.reset();  // the copy holds the pixels from here on
+    else {
+        s = Convert(tex, sx, sy, sw, sh, tint);
+        ++conversions_;
+    }
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;  // not kept: the caller's to drop
     if (int(e.variants.size()) >= kVariantsPerTexture) {
         // A fade makes a new tint every frame; the copy drawn longest ago makes room.

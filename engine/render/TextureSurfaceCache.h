@@ -54,6 +54,10 @@ public:
     static cairo_surface_t* Convert(const Texture& tex, int sx, int sy, int sw, int sh, Color tint);
 
 private:
+    // The decoder's premultiplied pixels wrapped as the whole, untinted copy; null when there are
+    // none for this version or another part or tint is asked for.
+    static cairo_surface_t* Adopt(const Texture& tex, int sx, int sy, int sw, int sh, Color tint);
+
     struct Variant {
         int sx, sy, sw, sh;
         uint32_t tint;  // bytes r, g, b, a as the conversion rounds them

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/core/Premultiplied.h"
 #include "engine/render/DrawContext.h"
 #include "engine/ui/RawImage.h"
 
@@ -174,4 +175,44 @@ TEST_F(TextureCacheTest, KeptCopiesGoWithTheirTexturesAndStayFewPerTexture) {
     raw.texture = hidden;
     Frames(1);
     EXPECT_EQ(Px(200, 200), kBlue);
+}
+
+// A picture decoded off the main thread comes with its pixels premultiplied: the frame shows
+// exactly what converting them would show, without converting, and a later change of the pixels
+// is not hidden by the stale form.
+TEST_F(TextureCacheTest, APicturePremultipliedByItsDecoderDrawsAsConvertedAndChangesStillShow) {
+    auto make = [] {
+        auto t = std::shared_ptr<Texture>(new Texture);
+        t->width = 16;
+        t->height = 16;
+        for (int i = 0; i < 256; ++i)  // every alpha from clear to opaque, colours varying
+            t->rgba.insert(t->rgba.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), uint8_t(i)});
+        return t;
+    };
+    auto& raw = Box("raw", {100, 100, 200, 200}).AddComponent<engine::RawImage>();
+    raw.texture = make();
+    Frames(1);
+    raw.texture = make();  // a picture replaced, as the ready one replaces it below
+    Frames(1);
+    const auto converted = ui.renderer.Framebuffer();
+    const long long conversions = ui.renderer.textureCache().conversions();
+
+    auto ready = make();
+    ready->drawReady = engine::Premultiplied(ready->rgba);
+    ready->drawReadyVersion = ready->version();
+    raw.texture = ready;
+    Frames(1);
+    EXPECT_EQ(ui.renderer.Framebuffer().rgba, converted.rgba);
+    EXPECT_EQ(ui.renderer.textureCache().conversions(), conversions) << "the decoder's form is taken as it is";
+    EXPECT_FALSE(ready->drawReady) << "the copy holds the pixels; the texture lets go of them";
+
+    auto changed = make();
+    changed->drawReady = engine::Premultiplied(changed->rgba);
+    changed->drawReadyVersion = changed->version();
+    Fill(*changed, kGreen);
+    for (size_t i = 3; i < changed->rgba.size(); i += 4) changed->rgba[i] = 255;
+    changed->MarkChanged();
+    raw.texture = changed;
+    Frames(1);
+    EXPECT_EQ(Px(200, 200), kGreen);
 }
