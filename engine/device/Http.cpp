@@ -154,6 +154,7 @@ struct Transfer {
     uint64_t delivered = 0;  // body bytes after decoding, kept or not
     bool overLimit = false;
     bool sinkRefused = false;
+    bool retried = false;
     HttpBodySink sink;
     HttpProgress progress;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -270,6 +271,21 @@ struct Transfer {
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
         }
         if (headerList) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+        return true;
+    }
+
+    // A kept-alive connection the server closed just as this request was written to it (its idle
+    // limit ran out): the request never reached the server, so it goes once more on a connection of
+    // its own. Only for a request that reused a connection and heard nothing back.
+    bool RetryOnFreshConnection(CURLcode code) {
+        if (retried || code != CURLE_SEND_ERROR || !statusLine.empty() || delivered != 0) return false;
+        long connects = -1;
+        curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects);
+        if (connects != 0) return false;
+        retried = true;
+        errorBuffer[0] = '\0';
+        body.clear();
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
         return true;
     }
 
@@ -417,6 +433,11 @@ void HttpClient::Poll() {
         if (it == impl_->active.end()) continue;
         auto state = it->second;
         CURLcode code = msg->data.result;
+        if (state->transfer.RetryOnFreshConnection(code)) {
+            curl_multi_remove_handle(impl_->multi, state->transfer.easy);  // msg is gone from here on
+            curl_multi_add_handle(impl_->multi, state->transfer.easy);
+            continue;
+        }
         impl_->Remove(*state);
         state->response = state->transfer.Finish(code);
         if (state->kind == HttpKind::Image && state->response.ok()) {
