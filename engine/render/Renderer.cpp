@@ -228,7 +228,13 @@ Rect LocalBounds(const Graphic& g, Rect r, const cairo_matrix_t& cm) {
 Renderer::Renderer(Engine& engine, bool enabled)
     : EngineSystem(engine, FrameStage::Draw,
                    [this] {
-                       if (enabled_) Draw();
+                       if (!enabled_) return;
+                       if (onDemand_ && !CameraDrawsIntoATexture()) {
+                           due_ = true;
+                           ++frames_;
+                           return;
+                       }
+                       Draw();
                    }),
       engine_(engine),
       enabled_(enabled) {}
@@ -260,6 +266,27 @@ void Renderer::EnsureSurface() {
 }
 
 void Renderer::Draw() {
+    Paint();
+    due_ = false;
+    ++frames_;
+}
+
+// The frame the Draw stage left due; the reads call it first. The state drawn is the one the stage
+// saw, as long as a read comes before the next frame's updates (the reads' callers are between
+// frames or in end-of-frame routines).
+void Renderer::DrawDue() const {
+    if (!due_) return;
+    due_ = false;
+    const_cast<Renderer*>(this)->Paint();
+}
+
+bool Renderer::CameraDrawsIntoATexture() const {
+    for (Camera* camera : Camera::Enabled())
+        if (camera->isActiveAndEnabled() && camera->targetTexture) return true;
+    return false;
+}
+
+void Renderer::Paint() {
     EnsureSurface();
     cairo_t* cr = cr_;
     cairo_reset_clip(cr);
@@ -288,7 +315,6 @@ void Renderer::Draw() {
         if (camera->isActiveAndEnabled()) DrawCamera(*camera);
     textures_.EndFrame();
     graphics_.EndFrame();
-    ++frames_;
 }
 
 void Renderer::DrawCamera(Camera& camera) {
@@ -508,6 +534,7 @@ PixelRect ToPixels(Rect sr) {
 }  // namespace
 
 std::vector<uint8_t> Renderer::EncodeJpeg(Rect sr, int quality) const {
+    DrawDue();
     const PixelRect r = ToPixels(sr);
     const bool inside = r.valid && r.width > 0 && r.height > 0 && r.x0 >= 0 && r.y0 >= 0 &&
                         r.x0 + r.width <= width_ && r.y0 + r.height <= height_ && surface_;
@@ -529,6 +556,7 @@ image::Image Renderer::ReadPixels(Rect sr) const {
 }
 
 void Renderer::ReadPixels(Rect sr, image::Image& out) const {
+    DrawDue();
     const PixelRect r = ToPixels(sr);
     if (!r.valid) {
         out = {};
@@ -569,13 +597,17 @@ void Renderer::ReadPixels(Rect sr, image::Image& out) const {
 }
 
 Renderer::PixelView Renderer::Pixels() const {
+    DrawDue();
     if (!surface_ || frames_ == 0) return {};
     cairo_surface_flush(surface_);
     return {cairo_image_surface_get_data(surface_), cairo_image_surface_get_width(surface_),
             cairo_image_surface_get_height(surface_), cairo_image_surface_get_stride(surface_)};
 }
 
-image::Image Renderer::Framebuffer() const { return ReadPixels({0, 0, float(width_), float(height_)}); }
+image::Image Renderer::Framebuffer() const {
+    DrawDue();  // the first frame sets the size
+    return ReadPixels({0, 0, float(width_), float(height_)});
+}
 
 std::vector<uint8_t> Renderer::EncodePng() const { return image::EncodePng(Framebuffer()); }
 
