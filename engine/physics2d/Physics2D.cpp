@@ -56,7 +56,7 @@ inline bool Separated(const std::array<Vec2, 4>& q, const std::array<Vec2, 4>& o
 
 }  // namespace
 
-Physics2D::Physics2D(Engine& engine) : EngineSystem(engine, FrameStage::Physics, [this] { Step(); }), engine_(engine) {}
+Physics2D::Physics2D(Engine& engine) : EngineSystem(engine, FrameStage::Physics, [this] { Step(); }) {}
 
 const std::vector<Collider2D*>& Physics2D::Colliders() { return detail::ColliderRegistry(); }
 

@@ -54,7 +54,6 @@ private:
     static void Deliver(int kind, Collider2D& self, Collider2D& other);
     void DeliverPair(int kind, Collider2D& a, Collider2D& b);
 
-    Engine& engine_;
     std::map<uint64_t, Contact> contacts_;
 };
 

@@ -127,7 +127,13 @@ Rect LocalBounds(const Graphic& g, Rect r, const cairo_matrix_t& cm) {
 Renderer::Renderer(Engine& engine, bool enabled)
     : EngineSystem(engine, FrameStage::Draw,
                    [this] {
-                       if (enabled_) Draw();
+                       if (!enabled_) return;
+                       if (onDemand_ && !CameraDrawsIntoATexture()) {
+                           due_ = true;
+                           ++frames_;
+                           return;
+                       }
+                       Draw();
                    }),
       engine_(engine),
       enabled_(enabled) {}
@@ -160,6 +166,27 @@ void Renderer::EnsureSurface() {
 }
 
 void Renderer::Draw() {
+    Paint();
+    due_ = false;
+    ++frames_;
+}
+
+// The frame the Draw stage left due; the reads call it first. The state drawn is the one the stage
+// saw, as long as a read comes before the next frame's updates (the reads' callers are between
+// frames or in end-of-frame routines).
+void Renderer::DrawDue() const {
+    if (!due_) return;
+    due_ = false;
+    const_cast<Renderer*>(this)->Paint();
+}
+
+bool Renderer::CameraDrawsIntoATexture() const {
+    for (Camera* camera : Camera::Enabled())
+        if (camera->isActiveAndEnabled() && camera->targetTexture) return true;
+    return false;
+}
+
+void Renderer::Paint() {
     EnsureSurface();
     cairo_t* cr = cr_;
     cairo_reset_clip(cr);
@@ -190,7 +217,6 @@ void Renderer::Draw() {
         if (camera->isActiveAndEnabled()) DrawCamera(*camera);
     textures_.EndFrame();
     graphics_.EndFrame();
-    ++frames_;
 }
 
 void Renderer::DrawCamera(Camera& camera) {
@@ -528,6 +554,7 @@ image::Image Renderer::ReadPixels(Rect sr) const {
 }
 
 void Renderer::ReadPixels(Rect sr, image::Image& out) const {
+    DrawDue();
     const PixelRect r = ToPixels(sr);
     if (!r.valid) {
         out = {};
@@ -568,13 +595,17 @@ void Renderer::ReadPixels(Rect sr, image::Image& out) const {
 }
 
 Renderer::PixelView Renderer::Pixels() const {
+    DrawDue();
     if (!surface_ || frames_ == 0) return {};
     cairo_surface_flush(surface_);
     return {cairo_image_surface_get_data(surface_), cairo_image_surface_get_width(surface_),
             cairo_image_surface_get_height(surface_), cairo_image_surface_get_stride(surface_)};
 }
 
-image::Image Renderer::Framebuffer() const { return ReadPixels({0, 0, float(width_), float(height_)}); }
+image::Image Renderer::Framebuffer() const {
+    DrawDue();  // the first frame sets the size
+    return ReadPixels({0, 0, float(width_), float(height_)});
+}
 
 std::vector<uint8_t> Renderer::EncodePng() const { return image::EncodePng(Framebuffer()); }
 

@@ -63,7 +63,14 @@ public:
     ~Renderer();
 
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool on) { enabled_ = on; }
+    void SetEnabled(bool on) {
+        if (!on) DrawDue();  // the framebuffer keeps the last frame the Draw stage had
+        enabled_ = on;
+    }
+    // On demand, the Draw stage only notes that its frame is due, and the first read of the pixels
+    // draws it (a run without a window whose frames are looked at now and then: most are never
+    // drawn). While a camera draws into a texture every frame is drawn.
+    void SetDrawOnDemand(bool on) { onDemand_ = on; }
     Color clearColor = Color::Black();
 
     using BackgroundDrawer = std::function<void(DrawContext&)>;
@@ -96,6 +103,9 @@ public:
     bool SavePng(const std::string& path) const;
 
 private:
+    void Paint();
+    void DrawDue() const;
+    bool CameraDrawsIntoATexture() const;
     void EnsureSurface();
     void DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha);
     void DrawCamera(Camera& camera);
@@ -131,6 +141,8 @@ private:
 
     Engine& engine_;
     bool enabled_ = true;
+    bool onDemand_ = false;
+    mutable bool due_ = false;
     int width_ = 0, height_ = 0;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;

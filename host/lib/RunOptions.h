@@ -39,6 +39,9 @@ struct RunOptions {
     // Time.
     double seconds = 10;
     bool realTime = false;
+    // On the virtual clock without a window a frame is drawn only when something reads it (a
+    // screenshot, the module's snapshot); this draws every one, so that step times include drawing.
+    bool drawEveryFrame = false;
     int fps = 60;
     bool stopOnExit = true;                    // end when the module leaves (else run the time out)
 

@@ -48,6 +48,8 @@ std::string RunSummary::Text() const {
 
     s << "frames by scene (each step on the wall clock):\n";
     for (const auto& f : frameTimes) s << "  " << FrameLine(f) << "\n";
+    if (drawnOnDemand)
+        s << "  (frames drawn only when a screenshot or the module read them; --draw-every-frame draws each)\n";
 
     s << "host calls: " << hostCalls.size() << "\n";
     for (const auto& c : hostCalls)

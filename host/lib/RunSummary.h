@@ -60,6 +60,7 @@ struct RunSummary {
     std::vector<std::string> scriptEvents;               // what the script did, with times
     std::vector<std::filesystem::path> screenshots;
     bool layoutChecked = false;
+    bool drawnOnDemand = false;                          // step times leave out frames nobody read
     std::vector<std::string> layoutFindings;             // each once, with the time first seen
     std::filesystem::path logFile;
     int logLines = 0, logWarnings = 0, logErrors = 0;

@@ -35,6 +35,8 @@ public:
     engine::InputSystem& input() { return ui_.input; }
     const engine::Renderer& renderer() const { return ui_.renderer; }
     void SetDrawing(bool on) { ui_.renderer.SetEnabled(on); }
+    // Frames drawn only when a screenshot or the module reads them (no window to show them).
+    void SetDrawOnDemand(bool on) { ui_.renderer.SetDrawOnDemand(on); }
 
 private:
     engine::UiSystems ui_;

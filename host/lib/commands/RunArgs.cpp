@@ -165,6 +165,8 @@ void AddRunOptions(CLI::App& app, RunArgs& a, const BuildCatalog& catalog) {
     d.Group("Time, input and screenshots");
     d.Value("seconds", o.seconds, "seconds to run")->capture_default_str();
     d.Flag("real-time", o.realTime, "run in real time (default: virtual time, fast)");
+    d.Flag("draw-every-frame", o.drawEveryFrame,
+           "draw every frame on the virtual clock too (default there: only the frames a screenshot or the module reads)");
     d.Value("fps", o.fps, "frames per second")->capture_default_str();
     d.NoFlag("keep-running", o.stopOnExit, "run the time out even after the module has left");
     d.Optional("script", o.scriptFile, "input script: one event a line, at a time in seconds (taps, drags, keys)");

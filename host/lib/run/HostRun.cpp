@@ -359,6 +359,12 @@ RunResult HostRun::Execute(StatusLine* status) try {
     }
     ScreenIO screen(engine);
     if (o.layoutCheck) screen.SetDrawing(false);
+    // On the virtual clock and without a window nobody sees a frame that is not read. (In real time
+    // the pictures' copies are spread over the frames drawn, so every frame is.)
+    else if (!o.realTime && !o.window && !o.drawEveryFrame) {
+        screen.SetDrawOnDemand(true);
+        sum.drawnOnDemand = true;
+    }
     sum.layoutChecked = o.layoutCheck;
     // The script's times count from the host's start, the first frame being at 0.
     if (in.script) screen.Play(*in.script, 0);

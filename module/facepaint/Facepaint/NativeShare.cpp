@@ -121,7 +121,7 @@ engine::Routine NativeShare::ShowFinished() {
 
 void NativeShare::Share() {
     if (SnapshotFileExists() && texture) {
-        auto* manager = GameManager::Instance();
+        auto* manager = qorvote::GameManager::Instance();
         ShareWithText(manager ? manager->HashTagText : std::string());
         FreeAssets();
     } else {
@@ -166,7 +166,8 @@ void NativeShare::Update() {
         engine::Application::Quit();
 }
 
-void NativeShare::Back() { GameManager::LeaveFeature(GameManager::Instance()); }
+// qorvote::GameManager (the module's), never this namespace's Facepaint::GameManager when both are seen.
+void NativeShare::Back() { qorvote::GameManager::LeaveFeature(qorvote::GameManager::Instance()); }
 
 void NativeShare::Quit() {
     FreeAssets();
