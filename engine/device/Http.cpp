@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "engine/core/Workers.h"
 #include "engine/device/Device.h"
@@ -38,6 +39,10 @@ void GlobalInit() {
 // connection.
 struct TrustStore {
     X509_STORE* store = nullptr;
+    TrustStore() = default;
+    TrustStore(TrustStore&& o) noexcept : store(std::exchange(o.store, nullptr)) {}
+    TrustStore(const TrustStore&) = delete;
+    TrustStore& operator=(const TrustStore&) = delete;
     ~TrustStore() { X509_STORE_free(store); }
 };
 
@@ -69,6 +74,7 @@ std::shared_ptr<TrustStore> BuildTrustStore(const std::string& extraPath) {
     return trust;
 }
 
+// The store of the clients' transfers, which all run on the main thread (a client is polled there).
 std::shared_ptr<TrustStore> TrustFor(const std::string& extraPath) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<TrustStore>> cache;
@@ -76,6 +82,28 @@ std::shared_ptr<TrustStore> TrustFor(const std::string& extraPath) {
     auto& slot = cache[extraPath];
     if (!slot) slot = BuildTrustStore(extraPath);
     return slot;
+}
+
+// A store for one blocking transfer on some thread, back to the spares when the transfer is done.
+// OpenSSL fills a store's cache from the certificate folder while it verifies, so two threads
+// verifying through one store at once race: a store serves one transfer at a time.
+std::shared_ptr<TrustStore> LendTrust(const std::string& extraPath) {
+    static std::mutex mutex;
+    static std::map<std::string, std::vector<std::unique_ptr<TrustStore>>> spares;
+    std::unique_ptr<TrustStore> store;
+    {
+        std::lock_guard lock(mutex);
+        auto& free = spares[extraPath];
+        if (!free.empty()) {
+            store = std::move(free.back());
+            free.pop_back();
+        }
+    }
+    if (!store) store.reset(new TrustStore(std::move(*BuildTrustStore(extraPath))));
+    return std::shared_ptr<TrustStore>(store.release(), [extraPath](TrustStore* t) {
+        std::lock_guard lock(mutex);
+        spares[extraPath].emplace_back(t);
+    });
 }
 
 CURLcode UseTrustStore(CURL*, void* sslCtx, void* data) {
@@ -211,8 +239,9 @@ struct Transfer {
         return n;
     }
 
+    // blocking: run by curl_easy_perform on the calling thread, with a store of its own.
     bool Setup(const std::string& method, const std::string& url, const HttpHeaders& headers,
-               const std::string* postBody, long timeoutMs, const HttpOptions& options) {
+               const std::string* postBody, long timeoutMs, const HttpOptions& options, bool blocking = false) {
         GlobalInit();
         easy = curl_easy_init();
         if (!easy) return false;
@@ -252,7 +281,7 @@ struct Transfer {
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         // Every TLS handshake (a plain address may redirect to https) verifies against the
         // shared store instead of curl reading the bundle files again.
-        trust = TrustFor(options.extraCaBundle);
+        trust = blocking ? LendTrust(options.extraCaBundle) : TrustFor(options.extraCaBundle);
         curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
         curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
         curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &UseTrustStore);
@@ -534,7 +563,7 @@ HttpRequest GetImage(std::string url, HttpHeaders headers) {
 HttpResponse Send(const std::string& method, const std::string& url, const HttpHeaders& headers,
                   const std::string* body, long timeoutMs, const HttpOptions& options) {
     Transfer t;
-    if (!t.Setup(method, url, headers, body, timeoutMs, options)) {
+    if (!t.Setup(method, url, headers, body, timeoutMs, options, /*blocking=*/true)) {
         HttpResponse r;
         r.errorText = "Out of memory";
         return r;
