@@ -12,7 +12,8 @@
 //   returns nothing: the model is a data file of the system (/usr/share/dlib/...), loaded once on
 //   first use from LandmarkModelPath(); when it cannot be read the log gets one warning line and
 //   the tracker falls back to the detector's box.
-// - One detector is shared by the process (Shared()); it is used from the main thread only.
+// - One detector is shared by the process (Shared()); one thread at a time uses it (the camera
+//   feed's tracking thread while a camera scene runs).
 //
 //   auto& detector = engine::face::FaceDetector::Shared();
 //   auto faces = detector.Detect(grey);
