@@ -221,10 +221,7 @@ std::shared_ptr<Asset> Archive::AdoptPicture(std::string_view path, bool asSprit
     if (!index) return nullptr;
     if (auto hit = Cached(*index, asSprite ? Kind::Sprite : Kind::Texture)) return hit;
     auto texture = TextureFromImage(std::move(decoded), StemOf(names_[*index]));
-    if (drawReady && drawReady->size() * 4 == texture->rgba.size()) {
-        texture->drawReady = std::move(drawReady);
-        texture->drawReadyVersion = texture->version();
-    }
+    texture->SetDrawReady(std::move(drawReady));
     Remember(*index, Kind::Texture, texture);
     if (!asSprite) return texture;
     auto sprite = Sprite::Create(texture, StemOf(names_[*index]));

@@ -14,6 +14,9 @@
 namespace engine {
 
 void PremultiplyRow(const uint8_t* rgba, uint32_t* out, int count);
+// The same with each channel first multiplied by a tint (bytes, 255 = unchanged) and rounded.
+void PremultiplyRow(const uint8_t* rgba, uint32_t* out, int count, uint32_t tr, uint32_t tg, uint32_t tb,
+                    uint32_t ta);
 
 // The whole picture, rows one after the other (width * height words for width * height * 4 bytes).
 std::shared_ptr<const std::vector<uint32_t>> Premultiplied(const std::vector<uint8_t>& rgba);

@@ -36,6 +36,12 @@ public:
     // version() is still drawReadyVersion. The renderer lets go of it once it holds the copy.
     mutable std::shared_ptr<const std::vector<uint32_t>> drawReady;
     uint64_t drawReadyVersion = 0;
+    // Takes the premultiplied form of the pixels as they are now (ignored if its size differs).
+    void SetDrawReady(std::shared_ptr<const std::vector<uint32_t>> ready) {
+        if (!ready || ready->size() * 4 != rgba.size()) return;
+        drawReady = std::move(ready);
+        drawReadyVersion = version_;
+    }
 
     // A new texture filled with transparent black, registered with the asset registry.
     static std::shared_ptr<Texture> Create(int width, int height, std::string name = {});

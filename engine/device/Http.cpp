@@ -16,7 +16,6 @@
 #include <map>
 #include <mutex>
 #include <thread>
-#include <utility>
 
 #include "engine/core/Workers.h"
 #include "engine/device/Device.h"
@@ -40,14 +39,13 @@ void GlobalInit() {
 struct TrustStore {
     X509_STORE* store = nullptr;
     TrustStore() = default;
-    TrustStore(TrustStore&& o) noexcept : store(std::exchange(o.store, nullptr)) {}
     TrustStore(const TrustStore&) = delete;
     TrustStore& operator=(const TrustStore&) = delete;
     ~TrustStore() { X509_STORE_free(store); }
 };
 
-std::shared_ptr<TrustStore> BuildTrustStore(const std::string& extraPath) {
-    auto trust = std::make_shared<TrustStore>();
+std::unique_ptr<TrustStore> BuildTrustStore(const std::string& extraPath) {
+    auto trust = std::make_unique<TrustStore>();
     trust->store = X509_STORE_new();
     if (!trust->store) return trust;
     // The system's places, as curl itself was built to find them.
@@ -99,7 +97,7 @@ std::shared_ptr<TrustStore> LendTrust(const std::string& extraPath) {
             free.pop_back();
         }
     }
-    if (!store) store.reset(new TrustStore(std::move(*BuildTrustStore(extraPath))));
+    if (!store) store = BuildTrustStore(extraPath);
     return std::shared_ptr<TrustStore>(store.release(), [extraPath](TrustStore* t) {
         std::lock_guard lock(mutex);
         spares[extraPath].emplace_back(t);
@@ -512,10 +510,7 @@ void HttpClient::FinishDecodes() {
         auto& state = *job->state;
         state.response.texture = job->picture ? TextureFromImage(std::move(*job->picture), state.url)
                                               : PlaceholderTexture();
-        if (job->picture) {
-            state.response.texture->drawReady = std::move(job->drawReady);
-            state.response.texture->drawReadyVersion = state.response.texture->version();
-        }
+        state.response.texture->SetDrawReady(std::move(job->drawReady));
         state.ready = true;
         return true;
     });

@@ -13,10 +13,6 @@ namespace engine {
 
 namespace {
 
-inline uint32_t Mul255(uint32_t a, uint32_t b) {
-    uint32_t t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
 inline uint32_t To255(float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.0f)); }
 
 uint32_t TintBytes(Color c) { return To255(c.r) << 24 | To255(c.g) << 16 | To255(c.b) << 8 | To255(c.a); }
@@ -36,30 +32,9 @@ cairo_surface_t* TextureSurfaceCache::Convert(const Texture& tex, int sx, int sy
     unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
     const uint32_t tr = To255(tint.r), tg = To255(tint.g), tb = To255(tint.b), ta = To255(tint.a);
-    const bool plain = tr == 255 && tg == 255 && tb == 255;
-    // Loops without branches inside, so that the compiler does several pixels at a time.
-    auto general = [&](const uint8_t* src, uint32_t* dst) {
-        if (plain) {
-            for (int x = 0; x < sw; ++x, src += 4) {
-                const uint32_t a = Mul255(src[3], ta);
-                dst[x] = (a << 24) | (Mul255(src[0], a) << 16) | (Mul255(src[1], a) << 8) | Mul255(src[2], a);
-            }
-            return;
-        }
-        for (int x = 0; x < sw; ++x, src += 4) {
-            const uint32_t a = Mul255(src[3], ta);
-            const uint32_t r = Mul255(src[0], tr), g = Mul255(src[1], tg), b = Mul255(src[2], tb);
-            dst[x] = (a << 24) | (Mul255(r, a) << 16) | (Mul255(g, a) << 8) | Mul255(b, a);
-        }
-    };
-    for (int y = 0; y < sh; ++y) {
-        const uint8_t* src = tex.rgba.data() + (size_t(sy + y) * tex.width + sx) * 4;
-        uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-        if (plain && ta == 255)
-            PremultiplyRow(src, dst, sw);
-        else
-            general(src, dst);
-    }
+    for (int y = 0; y < sh; ++y)
+        PremultiplyRow(tex.rgba.data() + (size_t(sy + y) * tex.width + sx) * 4,
+                       reinterpret_cast<uint32_t*>(data + size_t(y) * stride), sw, tr, tg, tb, ta);
     cairo_surface_mark_dirty(s);
     return s;
 }

@@ -198,8 +198,7 @@ TEST_F(TextureCacheTest, APicturePremultipliedByItsDecoderDrawsAsConvertedAndCha
     const long long conversions = ui.renderer.textureCache().conversions();
 
     auto ready = make();
-    ready->drawReady = engine::Premultiplied(ready->rgba);
-    ready->drawReadyVersion = ready->version();
+    ready->SetDrawReady(engine::Premultiplied(ready->rgba));
     raw.texture = ready;
     Frames(1);
     EXPECT_EQ(ui.renderer.Framebuffer().rgba, converted.rgba);
@@ -207,8 +206,7 @@ TEST_F(TextureCacheTest, APicturePremultipliedByItsDecoderDrawsAsConvertedAndCha
     EXPECT_FALSE(ready->drawReady) << "the copy holds the pixels; the texture lets go of them";
 
     auto changed = make();
-    changed->drawReady = engine::Premultiplied(changed->rgba);
-    changed->drawReadyVersion = changed->version();
+    changed->SetDrawReady(engine::Premultiplied(changed->rgba));
     Fill(*changed, kGreen);
     for (size_t i = 3; i < changed->rgba.size(); i += 4) changed->rgba[i] = 255;
     changed->MarkChanged();
