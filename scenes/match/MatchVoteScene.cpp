@@ -165,6 +165,8 @@ void BuildMatchVoteScene() {
     // The opening: the splash over the instructions picture, then the cover over everything.
     auto& onboardingGroup = Panel(canvas, "OnboardingScreen", Box::Full(), {.background = kNight});
     auto& onboarding = onboardingGroup.gameObject().AddComponent<OnboardingScreen>();
+    // Under its pictures, for as long as they are still on their way.
+    Label(onboardingGroup.gameObject(), "Loading", box::CoverLine, Say(match_text::Loading), {.size = 44});
     auto& instructionsPicture = RemotePicture(onboardingGroup.gameObject(), "Instructions", Box::Full());
     KeepAspect(instructionsPicture.gameObject());  // its steps must show whole
     auto next = Button(onboardingGroup.gameObject(), "NextButton", box::onboarding::Next,

@@ -16,6 +16,7 @@
 #include "scenes/ChildGrid.h"
 #include "scenes/Layout.h"
 #include "scenes/match/MatchVoteTexts.h"
+#include "scenes/match/ShownWithItsPicture.h"
 #include "scenes/PaintedSprite.h"
 
 namespace qorvote::scenes {
@@ -194,6 +195,8 @@ PrizePopupView& BuildPrizePopup(GameObject& parent) {
     auto& game = Label(*box, "PrizeGame", popup::PrizeGame, "", {.size = 36, .color = kInk, .style = Bold::Bold});
     auto& picture = Area(*box, "PrizeImage", popup::PrizeImage);
     auto& raw = AddRawPicture(picture, {.catchesTouches = true});
+    raw.SetEnabled(false);
+    picture.AddComponent<ShownWithItsPicture>().picture = &raw;
     KeepAspect(picture);
     auto& loader = picture.AddComponent<ServerLoadImage>();
     loader.offlineMode = false;

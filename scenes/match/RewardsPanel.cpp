@@ -3,6 +3,7 @@
 #include "scenes/Layout.h"
 #include "scenes/match/MatchVotePanels.h"
 #include "scenes/match/ResultsWidgets.h"
+#include "scenes/match/ShownWithItsPicture.h"
 
 namespace qorvote::scenes {
 
@@ -15,7 +16,9 @@ constexpr Box RegularPrize{{0.08f, 0.04f}, {0.92f, 0.49f}};
 // A prize picture that shows a remote image and opens its page when tapped.
 ServerLoadImage& PrizePicture(engine::GameObject& panel, const char* name, Box where) {
     auto& area = Area(panel, name, where);
-    AddRawPicture(area, {.catchesTouches = true});
+    auto& raw = AddRawPicture(area, {.catchesTouches = true});
+    raw.SetEnabled(false);
+    area.AddComponent<ShownWithItsPicture>().picture = &raw;
     area.AddComponent<engine::Button>().transition = engine::Button::Transition::None;  // the picture takes the tap
     auto& picture = area.AddComponent<ServerLoadImage>();
     picture.offlineMode = false;

@@ -2,6 +2,7 @@
 // instruction screen's controls.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "engine/device/Device.h"
@@ -71,6 +72,28 @@ TEST_F(OnboardingTest, TheNextControlHidesTheOnboardingOnceTheSplashHasGone) {
     Tap(qorvote::scenes::Get(onboarding->gameObject(), "NextButton"));
     Seconds(0.6);
     EXPECT_TRUE(Hidden(onboarding));
+}
+
+TEST_F(OnboardingTest, ASplashStillOnItsWayShowsNothingAndLetsTheScreenUnderItBeUsed) {
+    // The cover lifts without the splash: six pictures are enough.
+    WriteConfig({.totalNumberOfImages = 6});
+    SetLocale("eu-ES");
+    const std::string splashPath = "/qor/test/splash_eu/iphone67.png";
+    server->SetFault(splashPath, {.kind = devserver::Fault::Kind::Delay, .delay = std::chrono::milliseconds(1500)});
+    Open();
+    ASSERT_TRUE(FramesWhileInFlightUntil([&] { return controller->loadingDone(); }));
+    auto* splash = onboarding->splash->GetComponent<engine::RawImage>();
+    ASSERT_FALSE(splash->texture) << "the splash is still on its way";
+    EXPECT_FALSE(splash->enabled()) << "no white page where the splash will be";
+    EXPECT_TRUE(onboarding->instructions->GetComponent<engine::RawImage>()->enabled());
+
+    // Its place takes no touch: the next control under it answers.
+    Tap(qorvote::scenes::Get(onboarding->gameObject(), "NextButton"));
+    EXPECT_TRUE(FramesWhileInFlightUntil([&] { return Hidden(onboarding); }));
+
+    ASSERT_TRUE(FramesUntil([&] { return splash->texture != nullptr; }));
+    Frames(1);
+    EXPECT_TRUE(splash->enabled()) << "shown once it has come";
 }
 
 TEST_F(OnboardingTest, TheInstructionSponsorOpensItsAddressAndExitCancelsPendingCalls) {
