@@ -48,7 +48,7 @@ public:
     static std::filesystem::path LandmarkModelPath();
 
     std::vector<FaceDetection> Detect(const GreyImage& grey, float minFace = 80, std::optional<Rect> area = {},
-                                      float scale = 1) const;
+                                      float scale = 1, double minScore = kMinScore) const;
     std::vector<Vec2> Landmarks(const GreyImage& grey, Rect box) const;
     // Loads the model if it was not tried yet.
     bool hasLandmarks() const;
