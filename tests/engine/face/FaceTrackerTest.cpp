@@ -158,6 +158,41 @@ TEST_F(FaceTrackerTest, AFaceTheDetectorIsUnsureOfKeepsItsMaskUntilItLeaves) {
     EXPECT_LE(hiddenAfter, 4);
 }
 
+// The shipped sample video (made with the content: a selfie swaying and turning for 4 s at 30
+// frames a second), frame by frame on a phone's screen: the mask is on the face all through the
+// loop, where the detector sees the face.
+TEST_F(FaceTrackerTest, TheSampleCameraVideoWearsTheMaskThroughItsLoop) {
+    const fs::path video = testsupport::BuildDir() / "camera/face-moving.avi";
+    auto opened = engine::CaptureCamera::Open(video.string());
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    auto camera = opened.value();
+    engine::CameraSource::SetFront(camera);
+    mesh->material.mainTexture = engine::Texture::Create(4, 4, "mask");
+    engine.SetScreenSize(540, 960);
+    engine::FrameRunner cameraFrames(engine, clock, camera->frameSeconds);
+    const int loop = int(std::lround(4 / camera->frameSeconds));
+    int masked = 0;
+    for (int i = 0; i < loop; ++i) {
+        cameraFrames.Frame();
+        if (!mesh->mesh.empty()) ++masked;
+        if (i % 15 != 7) continue;
+        // Now and then: where the detector finds the face in the very frame on screen.
+        SCOPED_TRACE("frame " + std::to_string(i));
+        const engine::CameraFrame* frame = camera->FrameAt(engine::Time::time());
+        ASSERT_TRUE(frame);
+        auto faces = engine::face::FaceDetector::Shared().Detect(engine::face::GreyImage::Of(*frame->picture));
+        EXPECT_FALSE(faces.empty());
+        if (faces.empty()) continue;
+        const Vec2 picture{float(frame->picture->width), float(frame->picture->height)};
+        const Vec2 centre = engine::FaceTracker::OnScreen(
+            faces[0].box.center(), picture, engine::FaceTracker::CoverRect(picture, {540, 960}));
+        const float side = faces[0].box.width * 960 / picture.y;
+        EXPECT_LT((layer->transform().anchoredPosition - centre).Length(), 0.15f * side);
+        EXPECT_NEAR(layer->transform().sizeDelta.x, side, 0.2f * side);
+    }
+    EXPECT_GE(masked, loop * 95 / 100) << masked << " of " << loop << " frames with the mask";
+}
+
 // Colours by place in the texture: red grows to the right, green downwards.
 engine::TexturePtr UvTexture() {
     auto tex = engine::Texture::Create(256, 256, "uv");
