@@ -35,6 +35,7 @@ void FaceTracker::StartFeed() {
     feed_ = std::make_unique<face::CameraFeed>(face::FaceDetector::Shared());
     if (!shown_) shown_ = Texture::Create(0, 0, "tracked camera");
 }
+
 void FaceTracker::OnDisable() { Detach(); }
 
 void FaceTracker::Attach() {
