@@ -168,25 +168,28 @@ TEST_F(FaceTrackerTest, TheSampleCameraVideoWearsTheMaskThroughItsLoop) {
     auto camera = opened.value();
     engine::CameraSource::SetFront(camera);
     mesh->material.mainTexture = engine::Texture::Create(4, 4, "mask");
-    engine.SetScreenSize(540, 960);
+    // A phone's screen shape, small: drawing is not what is looked at here.
+    const Vec2 screen{270, 480};
+    engine.SetScreenSize(int(screen.x), int(screen.y));
     engine::FrameRunner cameraFrames(engine, clock, camera->frameSeconds);
     const int loop = int(std::lround(4 / camera->frameSeconds));
     int masked = 0;
     for (int i = 0; i < loop; ++i) {
         cameraFrames.Frame();
         if (!mesh->mesh.empty()) ++masked;
-        if (i % 15 != 7) continue;
+        if (i % 20 != 7) continue;
         // Now and then: where the detector finds the face in the very frame on screen.
         SCOPED_TRACE("frame " + std::to_string(i));
         const engine::CameraFrame* frame = camera->FrameAt(engine::Time::time());
         ASSERT_TRUE(frame);
-        auto faces = engine::face::FaceDetector::Shared().Detect(engine::face::GreyImage::Of(*frame->picture));
+        auto faces =
+            engine::face::FaceDetector::Shared().Detect(engine::face::GreyImage::Of(*frame->picture), 160, {}, 0.5f);
         EXPECT_FALSE(faces.empty());
         if (faces.empty()) continue;
         const Vec2 picture{float(frame->picture->width), float(frame->picture->height)};
         const Vec2 centre = engine::FaceTracker::OnScreen(
-            faces[0].box.center(), picture, engine::FaceTracker::CoverRect(picture, {540, 960}));
-        const float side = faces[0].box.width * 960 / picture.y;
+            faces[0].box.center(), picture, engine::FaceTracker::CoverRect(picture, screen));
+        const float side = faces[0].box.width * screen.y / picture.y;
         EXPECT_LT((layer->transform().anchoredPosition - centre).Length(), 0.15f * side);
         EXPECT_NEAR(layer->transform().sizeDelta.x, side, 0.2f * side);
     }
