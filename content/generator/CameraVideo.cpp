@@ -3,6 +3,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Files.h"
@@ -19,6 +20,13 @@ bool CameraVideo(const std::filesystem::path& face, const std::filesystem::path&
     cv::Mat rgba(img.height, img.width, CV_8UC4, const_cast<uint8_t*>(img.rgba.data()));
     cv::Mat bgr;
     cv::cvtColor(rgba, bgr, cv::COLOR_RGBA2BGR);
+    // A phone's front camera in portrait, scaled down: the picture covers the frame, centred.
+    const cv::Size size(540, 960);
+    const double cover = std::max(double(size.width) / bgr.cols, double(size.height) / bgr.rows);
+    cv::Mat scaled;
+    cv::resize(bgr, scaled, {}, cover, cover, cover > 1 ? cv::INTER_CUBIC : cv::INTER_AREA);
+    bgr = scaled(cv::Rect((scaled.cols - size.width) / 2, (scaled.rows - size.height) / 2, size.width, size.height))
+              .clone();
 
     std::error_code ec;
     std::filesystem::create_directories(video.parent_path(), ec);

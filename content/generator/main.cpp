@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
 
     // Not served: a camera for `qorvote run --camera` (a moving face).
     const fs::path video = out.parent_path() / "camera" / "face-moving.avi";
-    Check(CameraVideo(src / "demos/facepaint/face.png", video), video.string());
+    Check(CameraVideo(src / "demos/facepaint/astronaut-selfie.jpg", video), video.string());
 
     // Hand back the font caches, so leak checkers see a clean exit.
     cairo_debug_reset_static_data();

@@ -33,6 +33,9 @@ inline void WriteFile(const fs::path& file, const std::string& text) {
 // unit stays the same in every clone and a compiler cache shares it).
 extern const char* const kSourceDir;
 inline fs::path SourceDir() { return kSourceDir; }
+// The build folder the tests were built in, which holds the content generated at build time.
+extern const char* const kBuildDir;
+inline fs::path BuildDir() { return kBuildDir; }
 
 // `tag` names the area in the folder's name, so that a folder left by a crashed run says whose it is.
 class TempFolder {

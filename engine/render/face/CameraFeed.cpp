@@ -2,6 +2,7 @@
 
 #include "engine/core/Texture.h"
 #include "engine/device/camera/CameraSource.h"
+#include "engine/render/face/FaceDetector.h"
 #include "engine/render/face/FaceTracker.h"
 
 #include <opencv2/imgproc.hpp>
@@ -11,7 +12,8 @@
 
 namespace engine::face {
 
-CameraFeed::CameraFeed(const FaceDetector& detector) : tracking_(detector), thread_([this] { Run(); }) {}
+CameraFeed::CameraFeed(const FaceDetector& detector)
+    : detector_(detector), tracking_(detector), thread_([this] { Run(); }) {}
 
 CameraFeed::~CameraFeed() {
     {
@@ -31,7 +33,7 @@ void CameraFeed::Request(std::shared_ptr<CameraSource> camera, double time, int 
             old = std::move(camera_);  // let go below, on this thread, outside the lock
             camera_ = std::move(camera);
             forget_ = true;
-            ready_ = false;
+            ready_ = pictureReady_ = false;
         }
         time_ = time;
         screenWidth_ = screenWidth;
@@ -46,16 +48,32 @@ bool CameraFeed::Take(Texture& picture, ScreenPicture& screen, TrackedFace& face
     if (wait) done_.wait(lock, [&] { return finished_ >= requested_; });
     if (!ready_) return false;
     ready_ = false;
-    picture.rgba.swap(readyPicture_.rgba);
-    picture.width = readyPicture_.width;
-    picture.height = readyPicture_.height;
-    picture.MarkChanged();
-    std::swap(screen, readyPicture_.screen);
+    if (pictureReady_) {
+        pictureReady_ = false;
+        picture.rgba.swap(readyPicture_.rgba);
+        picture.width = readyPicture_.width;
+        picture.height = readyPicture_.height;
+        picture.MarkChanged();
+        std::swap(screen, readyPicture_.screen);
+    }
     face = readyPicture_.face;
     return true;
 }
 
+void CameraFeed::HandOver() {
+    std::lock_guard lock(mutex_);
+    std::swap(readyPicture_, work_);
+    ready_ = pictureReady_ = true;
+}
+
+void CameraFeed::HandOverFace(const TrackedFace& face) {
+    std::lock_guard lock(mutex_);
+    readyPicture_.face = face;
+    ready_ = true;
+}
+
 void CameraFeed::Run() {
+    detector_.hasLandmarks();  // reads the models, unless they were read before
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || requested_ > finished_; });
@@ -71,36 +89,39 @@ void CameraFeed::Run() {
         }
         busy_ = true;
         lock.unlock();
-        const bool fresh = camera && Work(*camera, time, screenWidth, screenHeight);
+        if (camera) Work(*camera, time, screenWidth, screenHeight);
         lock.lock();
         busy_ = false;
         finished_ = request;
-        if (fresh) {
-            std::swap(readyPicture_, work_);
-            ready_ = true;
-        }
         done_.notify_all();
     }
 }
 
-bool CameraFeed::Work(CameraSource& camera, double time, int screenWidth, int screenHeight) {
+void CameraFeed::Work(CameraSource& camera, double time, int screenWidth, int screenHeight) {
     const CameraFrame* frame = camera.FrameAt(time);
-    if (!frame || !frame->picture) return false;
+    if (!frame || !frame->picture) return;
     const Texture& picture = *frame->picture;
     // Each camera frame is looked at once, however many engine frames show it.
-    if (picture.id() == lastPicture_ && picture.version() == lastVersion_) return false;
+    if (picture.id() == lastPicture_ && picture.version() == lastVersion_) return;
     lastPicture_ = picture.id();
     lastVersion_ = picture.version();
     work_.rgba.assign(picture.rgba.begin(), picture.rgba.end());
     work_.width = picture.width;
     work_.height = picture.height;
     GreyImage::Convert(picture, grey_);
-    work_.face = tracking_.Update(grey_);
     if (screenWidth > 0 && screenHeight > 0)
         ScreenPicture::Cover(work_.rgba.data(), work_.width, work_.height, screenWidth, screenHeight, work_.screen);
     else
         work_.screen = {};
-    return true;
+    if (tracking_.searching()) {
+        // Nothing is painted on this picture unless the search finds a face: it is shown now.
+        work_.face = {};
+        HandOver();
+        if (const TrackedFace& face = tracking_.Update(grey_); face.found) HandOverFace(face);
+        return;
+    }
+    work_.face = tracking_.Update(grey_);
+    HandOver();
 }
 
 void ScreenPicture::Cover(const uint8_t* rgba, int width, int height, int screenWidth, int screenHeight,

@@ -10,10 +10,16 @@
 // - With a screen size in the request, each new camera frame is also made ready for that screen
 //   (ScreenPicture: scaled to cover it, centred, in the frame's own pixel form), so that showing it
 //   costs the frame a copy instead of a scaling.
+// - While no face is followed (a whole-frame search, longer than a camera frame may be), a
+//   camera frame is handed over at once without a face, and its face follows on its own when the
+//   search finds one: the picture on screen does not wait for the search.
+// - The thread reads the detector's models first thing, so the first camera frame does not wait
+//   for them (nothing to do when they were read before).
 // - Requests made while the thread is busy are merged: it next reads the latest one.
 // - Take() hands over the newest finished result not yet taken: its pixels are swapped into
-//   `picture` (MarkChanged), its screen picture into `screen`, its face into `face`; false when
-//   nothing new is there. With `wait` it
+//   `picture` (MarkChanged), its screen picture into `screen`, its face into `face`; a face found
+//   after its picture was taken comes alone (picture and screen untouched: the face is that of the
+//   picture taken last). False when nothing new is there. With `wait` it
 //   first waits for the last request to be done (virtual time: every frame sees the face of its
 //   own camera frame, as if the work had been done in the frame); without, it never waits.
 // - Outside the thread's work the camera is only touched by the owner's thread: a change of
@@ -75,7 +81,10 @@ private:
     };
 
     void Run();
-    bool Work(CameraSource& camera, double time, int screenWidth, int screenHeight);  // the thread's own: fills work_
+    // The thread's own: fills work_ and hands it over.
+    void Work(CameraSource& camera, double time, int screenWidth, int screenHeight);
+    void HandOver();                         // work_, picture and face
+    void HandOverFace(const TrackedFace& face);  // the face of the picture handed over last
 
     std::mutex mutex_;
     std::condition_variable wake_, done_;
@@ -83,10 +92,13 @@ private:
     double time_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;
     uint64_t requested_ = 0, finished_ = 0;
-    bool busy_ = false, stop_ = false, forget_ = false, ready_ = false;
+    bool busy_ = false, stop_ = false, forget_ = false;
+    bool ready_ = false;         // something not taken yet
+    bool pictureReady_ = false;  // ...with its picture (else a face alone)
     Picture readyPicture_;
 
     // Only the thread touches these.
+    const FaceDetector& detector_;
     FaceTracking tracking_;
     GreyImage grey_;
     Picture work_;

@@ -56,7 +56,7 @@ FaceDetector::Models& FaceDetector::models() const {
 bool FaceDetector::hasLandmarks() const { return models().landmarks.has_value(); }
 
 std::vector<FaceDetection> FaceDetector::Detect(const GreyImage& grey, float minFace, std::optional<Rect> area,
-                                                float scale) const {
+                                                float scale, double minScore) const {
     std::vector<FaceDetection> found;
     if (grey.empty()) return found;
     cv::Rect roi(0, 0, grey.width, grey.height);
@@ -80,9 +80,9 @@ std::vector<FaceDetection> FaceDetector::Detect(const GreyImage& grey, float min
     if (scanned.cols < kWindow || scanned.rows < kWindow) return found;
     dlib::cv_image<unsigned char> image(scanned);
     std::vector<dlib::rect_detection> detections;
-    models().detector(image, detections, kMinScore);
+    models().detector(image, detections, minScore);
     for (const auto& d : detections) {
-        if (d.detection_confidence <= kMinScore) continue;
+        if (d.detection_confidence <= minScore) continue;
         Rect box(roi.x + d.rect.left() / s, roi.y + d.rect.top() / s, (d.rect.width()) / s, (d.rect.height()) / s);
         found.push_back({box, d.detection_confidence});
     }

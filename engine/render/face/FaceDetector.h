@@ -3,8 +3,9 @@
 // its 68-point shape predictor).
 //
 // Contract:
-// - Detect() returns the faces it is confident about (score above kMinScore), best first, as boxes
-//   in picture pixels (top-left origin, y down). Faces down to `minFace` pixels across are looked
+// - Detect() returns the faces it is confident about (score above minScore: kMinScore unless a
+//   caller asks for weaker answers too), best first, as boxes in picture pixels (top-left origin,
+//   y down). Faces down to `minFace` pixels across are looked
 //   for (the picture is enlarged first when that is below the detector's 80-pixel window); a face
 //   turned in the picture plane by up to about 30 degrees is still found. `area` limits the search
 //   to part of the picture; `scale` below 1 searches a reduced copy (cheaper, bigger faces only).
@@ -48,7 +49,7 @@ public:
     static std::filesystem::path LandmarkModelPath();
 
     std::vector<FaceDetection> Detect(const GreyImage& grey, float minFace = 80, std::optional<Rect> area = {},
-                                      float scale = 1) const;
+                                      float scale = 1, double minScore = kMinScore) const;
     std::vector<Vec2> Landmarks(const GreyImage& grey, Rect box) const;
     // Loads the model if it was not tried yet.
     bool hasLandmarks() const;

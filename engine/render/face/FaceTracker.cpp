@@ -24,7 +24,18 @@ Vec2 FaceTracker::OnScreen(Vec2 p, Vec2 picture, Rect shown) {
     return {shown.x + p.x / picture.x * shown.width, shown.y + (1 - p.y / picture.y) * shown.height};
 }
 
-void FaceTracker::OnEnable() { Attach(); }
+void FaceTracker::OnEnable() {
+    Attach();
+    // Made now, its thread reads the detector's models before the first camera frame needs them.
+    if (auto camera = CameraSource::Front(); camera && camera->trackFaces) StartFeed();
+}
+
+void FaceTracker::StartFeed() {
+    if (feed_) return;
+    feed_ = std::make_unique<face::CameraFeed>(face::FaceDetector::Shared());
+    if (!shown_) shown_ = Texture::Create(0, 0, "tracked camera");
+}
+
 void FaceTracker::OnDisable() { Detach(); }
 
 void FaceTracker::Attach() {
@@ -100,10 +111,7 @@ void FaceTracker::LateUpdate() {
         PlaceLayer(*frame->picture);
         return;
     }
-    if (!feed_) {
-        feed_ = std::make_unique<face::CameraFeed>(face::FaceDetector::Shared());
-        if (!shown_) shown_ = Texture::Create(0, 0, "tracked camera");
-    }
+    StartFeed();
     feed_->Request(camera, Time::time(), Screen::width(), Screen::height());
     // In virtual time the frame waits for its own camera frame; in real time it shows the newest
     // one tracked and never waits for the tracker.

@@ -5,6 +5,8 @@
 // Contract:
 // - While enabled it draws the front camera's current picture behind the whole interface (a
 //   background drawer of the current engine::Renderer), scaled to cover the screen and centred.
+// - The thread of a face-tracking camera starts when the tracker is enabled with that camera set
+//   (or at its first frame), and reads the detector's models at once.
 // - Every frame (LateUpdate) it finds the face of the picture in view: a camera of real pictures
 //   (CameraSource::trackFaces) is read and goes through face tracking (FaceTracking.h, once per
 //   new camera frame) on a thread of its own (CameraFeed.h), which also scales the picture for the
@@ -59,6 +61,7 @@ public:
 private:
     void Attach();
     void Detach();
+    void StartFeed();
     void Draw(DrawContext& dc);
     void FaceOfFrame(const CameraFrame& frame);
     void PlaceLayer(const Texture& shownPicture);

@@ -78,7 +78,7 @@ FaceTracking::FaceTracking(const FaceDetector& detector, Options options) : dete
 
 void FaceTracking::Reset() {
     face_ = {};
-    lostFrames_ = trackedFrames_ = misses_ = 0;
+    lostFrames_ = trackedFrames_ = misses_ = weak_ = 0;
 }
 
 const TrackedFace& FaceTracking::Update(const GreyImage& grey) {
@@ -87,19 +87,30 @@ const TrackedFace& FaceTracking::Update(const GreyImage& grey) {
         return face_;
     }
     if (face_.found) {
-        const bool detect = misses_ > 0 || ++trackedFrames_ % std::max(1, options_.detectEvery) == 0 ||
-                            !detector_.hasLandmarks();
+        const bool detect = misses_ > 0 || weak_ > 0 ||
+                            ++trackedFrames_ % std::max(1, options_.detectEvery) == 0 || !detector_.hasLandmarks();
         if (!detect) {
             Fit(grey, BoxOf(face_));
-        } else if (DetectAround(grey)) {
-            misses_ = 0;
-        } else if (++misses_ >= std::max(1, options_.missesToLose)) {
-            Reset();
+            return face_;
         }
-        if (face_.found) return face_;
+        switch (DetectAround(grey)) {
+        case Seen::Face:
+            misses_ = weak_ = 0;
+            break;
+        case Seen::FaceLike:
+            misses_ = 0;
+            if (++weak_ >= std::max(1, options_.weakToLose)) Reset();
+            break;
+        case Seen::Nothing:
+            // The mask stays where it was for this short grace.
+            if (++misses_ >= std::max(1, options_.missesToLose)) Reset();
+            break;
+        }
+        // A face just lost is searched for from the next frame: this frame has had its detection.
+        return face_;
     }
     if (lostFrames_++ % std::max(1, options_.searchEvery) == 0 && Search(grey)) {
-        lostFrames_ = trackedFrames_ = misses_ = 0;
+        lostFrames_ = trackedFrames_ = misses_ = weak_ = 0;
     }
     return face_;
 }
@@ -112,14 +123,26 @@ bool FaceTracking::Search(const GreyImage& grey) {
     return true;
 }
 
-bool FaceTracking::DetectAround(const GreyImage& grey) {
+FaceTracking::Seen FaceTracking::DetectAround(const GreyImage& grey) {
     const Rect last = BoxOf(face_);
     const float margin = last.width * 0.5f;
     Rect area(last.x - margin, last.y - margin, last.width + 2 * margin, last.height + 2 * margin);
-    auto faces = detector_.Detect(grey, last.width * 0.6f, area, kTrackedFace / last.width);
-    if (faces.empty()) return false;
-    Fit(grey, faces.front().box);
-    return true;
+    auto faces = detector_.Detect(grey, last.width * 0.6f, area, kTrackedFace / last.width, kFaceLikeScore);
+    // Best first: a sure answer anywhere around the face is the face.
+    if (!faces.empty() && faces.front().score > FaceDetector::kMinScore) {
+        Fit(grey, faces.front().box);
+        return Seen::Face;
+    }
+    // A weak one only where the face was, about its size.
+    const Vec2 centre = last.center();
+    for (const auto& f : faces) {
+        const float ratio = f.box.width / last.width;
+        if ((f.box.center() - centre).Length() < 0.35f * last.width && ratio > 0.7f && ratio < 1.45f) {
+            Fit(grey, f.box);
+            return Seen::FaceLike;
+        }
+    }
+    return Seen::Nothing;
 }
 
 void FaceTracking::Fit(const GreyImage& grey, Rect box) {

@@ -7,10 +7,14 @@
 //   its face box) and its roll (degrees, counter-clockwise as seen).
 // - While no face is followed it searches the whole frame, reduced so that the smallest face it
 //   looks for (searchMinFace of the frame's shorter side) fills the detector's window, once every
-//   searchEvery frames. Once a face is found it is followed: every detectEvery-th frame the
-//   detector looks again only around the last face (a reduced crop), and on the frames between the
-//   landmarks are refitted in the last face's box. After missesToLose detections in a row without
-//   the face it is lost (found = false) and the search starts again.
+//   searchEvery frames (searching() says whether the next Update may). Once a face is found it is
+//   followed: every detectEvery-th frame the detector looks again only around the last face (a
+//   reduced crop), and on the frames between the landmarks are refitted in the box the last
+//   landmarks give. A face the detector is not sure of there (turned away, blurred by movement)
+//   is still followed while something face-like sits where the face was (a weaker answer of the
+//   detector, of about the face's place and size); the detector then looks every frame. The face
+//   is lost (found = false) after missesToLose detections in a row with nothing face-like there,
+//   or after weakToLose frames in a row without a sure answer; the search starts on the next frame.
 // - The points are the 68 landmarks and the forehead fitted to them (the layout's average face
 //   moved, turned and scaled onto the landmarks). A face turned in the picture plane has its
 //   landmarks fitted again in an upright copy of its surroundings. A landmark that moved by less
@@ -54,6 +58,7 @@ public:
         int searchEvery = 3;
         int detectEvery = 3;
         int missesToLose = 2;
+        int weakToLose = 30;
     };
 
     explicit FaceTracking(const FaceDetector& detector);
@@ -61,16 +66,22 @@ public:
 
     const TrackedFace& Update(const GreyImage& grey);
     const TrackedFace& face() const { return face_; }
+    bool searching() const { return !face_.found; }
     void Reset();
 
 private:
+    enum class Seen { Nothing, FaceLike, Face };
+
     bool Search(const GreyImage& grey);
-    bool DetectAround(const GreyImage& grey);
+    Seen DetectAround(const GreyImage& grey);
     void Fit(const GreyImage& grey, Rect box);
     TrackedFace Upright(const GreyImage& grey, const TrackedFace& turned) const;
     TrackedFace Steadied(const TrackedFace& fitted) const;
 
     static constexpr float kUprightRoll = 8;  // degrees beyond which the landmarks are refitted upright
+    // The detector's weaker answers: a face turned, blurred or half in shadow scores here, the
+    // picture's other parts score lower, except now and then a patch well away from the face.
+    static constexpr double kFaceLikeScore = -0.6;
 
     const FaceDetector& detector_;
     Options options_;
@@ -78,6 +89,7 @@ private:
     int lostFrames_ = 0;
     int trackedFrames_ = 0;
     int misses_ = 0;
+    int weak_ = 0;
 };
 
 }  // namespace engine::face

@@ -79,6 +79,24 @@ TEST(FaceDetector, LimitedToAnAreaAndReduced) {
     EXPECT_TRUE(detector.Detect(grey, 60, engine::Rect(0, 0, 600, 720)).empty());
 }
 
+// Something face-like where the face was keeps it followed only for a while: a face the detector is
+// never sure of again is let go, and a search does not take it up.
+TEST(FaceTracking, AFaceNeverSeenSureAgainIsLetGoAfterItsGrace) {
+    const engine::face::FaceTracking::Options options{.weakToLose = 4};
+    engine::face::FaceTracking tracking(FaceDetector::Shared(), options);
+    const cv::Mat sharp = Placed({640, 480}, {320, 240}, 1.1);
+    cv::Mat blurred, streak = cv::Mat::ones(1, 23, CV_32F) / 23.0f;
+    cv::filter2D(sharp, blurred, -1, streak);
+    ASSERT_TRUE(tracking.Update(GreyOf(sharp)).found);
+    const auto grey = GreyOf(blurred);
+    int followed = 0;
+    while (followed < 20 && tracking.Update(grey).found) ++followed;
+    EXPECT_GE(followed, options.weakToLose);
+    EXPECT_LE(followed, options.weakToLose + options.detectEvery);
+    for (int i = 0; i < 2 * options.searchEvery; ++i) EXPECT_FALSE(tracking.Update(grey).found) << i;
+    EXPECT_TRUE(tracking.Update(GreyOf(sharp)).found);
+}
+
 TEST(FaceDetector, WithoutTheLandmarkModelOneWarningAndTheBoxAlone) {
     engine::SetLogToStderr(false);
     engine::LogCapture log;

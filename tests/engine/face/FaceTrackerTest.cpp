@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -36,13 +37,14 @@ cv::Mat VideoFrame(int i) {
     return Placed({640, 480}, {200 + 240 * t, 200 + 60 * t}, 1.1, -12 + 24 * t);
 }
 
-fs::path WriteVideo(const fs::path& folder) {
+fs::path WriteVideo(const fs::path& folder, int frames = kFaceFrames + kEmptyFrames,
+                    const std::function<cv::Mat(int)>& frame = VideoFrame) {
     fs::path file = folder / "moving-face.avi";
     cv::VideoWriter writer(file.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), kFps, {640, 480});
     EXPECT_TRUE(writer.isOpened());
     cv::Mat bgr;
-    for (int i = 0; i < kFaceFrames + kEmptyFrames; ++i) {
-        cv::cvtColor(VideoFrame(i), bgr, cv::COLOR_RGBA2BGR);
+    for (int i = 0; i < frames; ++i) {
+        cv::cvtColor(frame(i), bgr, cv::COLOR_RGBA2BGR);
         writer.write(bgr);
     }
     return file;
@@ -117,6 +119,81 @@ TEST_F(FaceTrackerTest, TheLayerFollowsAFaceAcrossAVideoAndHidesWhenItLeaves) {
     EXPECT_GE(hiddenAfter, 1);
     EXPECT_LE(hiddenAfter, 4);
     EXPECT_FALSE(tracker->face().found);
+}
+
+// A face the detector is unsure of for a moment (a quick movement blurs it) keeps its mask where it
+// is; once the face has left, the mask goes as quickly as ever.
+TEST_F(FaceTrackerTest, AFaceTheDetectorIsUnsureOfKeepsItsMaskUntilItLeaves) {
+    constexpr int kFrames = 24, kGone = 6, kBlurFrom = 10, kBlurTo = 15;
+    const auto centreAt = [](int i) { return cv::Point2f(240 + 6.0f * i, 220 + 2.0f * i); };
+    const auto frameAt = [&](int i) {
+        if (i >= kFrames) return cv::Mat(480, 640, CV_8UC4, kBackdrop);
+        cv::Mat picture = Placed({640, 480}, centreAt(i), 1.1);
+        if (i < kBlurFrom || i > kBlurTo) return picture;
+        cv::Mat blurred, streak = cv::Mat::ones(1, 23, CV_32F) / 23.0f;
+        cv::filter2D(picture, blurred, -1, streak);
+        return blurred;
+    };
+    auto opened = engine::CaptureCamera::Open(WriteVideo(folder.path(), kFrames + kGone, frameAt).string());
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    engine::CameraSource::SetFront(opened.value());
+    mesh->material.mainTexture = engine::Texture::Create(4, 4, "mask");
+
+    // The engine's first frame already shows the video's second one.
+    for (int i = 1; i < kFrames; ++i) {
+        runner.Frame();
+        SCOPED_TRACE("frame " + std::to_string(i));
+        ASSERT_TRUE(tracker->face().found);
+        EXPECT_FALSE(mesh->mesh.empty());
+        const cv::Point2f c = centreAt(i);
+        const Vec2 d = layer->transform().anchoredPosition - OnScreen({c.x, c.y});
+        EXPECT_LT(d.Length(), 0.2f * tracker->face().size);
+    }
+    int hiddenAfter = -1;
+    for (int i = 0; i < kGone && hiddenAfter < 0; ++i) {
+        runner.Frame();
+        if (mesh->mesh.empty()) hiddenAfter = i + 1;
+    }
+    EXPECT_GE(hiddenAfter, 1);
+    EXPECT_LE(hiddenAfter, 4);
+}
+
+// The shipped sample video (made with the content: a selfie swaying and turning for 4 s at 30
+// frames a second), frame by frame on a phone's screen: the mask is on the face all through the
+// loop, where the detector sees the face.
+TEST_F(FaceTrackerTest, TheSampleCameraVideoWearsTheMaskThroughItsLoop) {
+    const fs::path video = testsupport::BuildDir() / "camera/face-moving.avi";
+    auto opened = engine::CaptureCamera::Open(video.string());
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    auto camera = opened.value();
+    engine::CameraSource::SetFront(camera);
+    mesh->material.mainTexture = engine::Texture::Create(4, 4, "mask");
+    // A phone's screen shape, small: drawing is not what is looked at here.
+    const Vec2 screen{270, 480};
+    engine.SetScreenSize(int(screen.x), int(screen.y));
+    engine::FrameRunner cameraFrames(engine, clock, camera->frameSeconds);
+    const int loop = int(std::lround(4 / camera->frameSeconds));
+    int masked = 0;
+    for (int i = 0; i < loop; ++i) {
+        cameraFrames.Frame();
+        if (!mesh->mesh.empty()) ++masked;
+        if (i % 20 != 7) continue;
+        // Now and then: where the detector finds the face in the very frame on screen.
+        SCOPED_TRACE("frame " + std::to_string(i));
+        const engine::CameraFrame* frame = camera->FrameAt(engine::Time::time());
+        ASSERT_TRUE(frame);
+        auto faces =
+            engine::face::FaceDetector::Shared().Detect(engine::face::GreyImage::Of(*frame->picture), 160, {}, 0.5f);
+        EXPECT_FALSE(faces.empty());
+        if (faces.empty()) continue;
+        const Vec2 picture{float(frame->picture->width), float(frame->picture->height)};
+        const Vec2 centre = engine::FaceTracker::OnScreen(
+            faces[0].box.center(), picture, engine::FaceTracker::CoverRect(picture, screen));
+        const float side = faces[0].box.width * screen.y / picture.y;
+        EXPECT_LT((layer->transform().anchoredPosition - centre).Length(), 0.15f * side);
+        EXPECT_NEAR(layer->transform().sizeDelta.x, side, 0.2f * side);
+    }
+    EXPECT_GE(masked, loop * 95 / 100) << masked << " of " << loop << " frames with the mask";
 }
 
 // Colours by place in the texture: red grows to the right, green downwards.
