@@ -1,6 +1,6 @@
 #pragma once
 // Finds frontal faces and their 68 landmarks in grey pictures (dlib's HOG frontal face detector and
-// its 68-point shape predictor).
+// its 68-point shape predictor, FaceModels.h).
 //
 // Contract:
 // - Detect() returns the faces it is confident about (score above kMinScore), best first, as boxes
@@ -12,6 +12,9 @@
 //   returns nothing: the model is a data file of the system (/usr/share/dlib/...), loaded once on
 //   first use from LandmarkModelPath(); when it cannot be read the log gets one warning line and
 //   the tracker falls back to the detector's box.
+// - Both models are set up on first use, from the build's prepared copy (PreparedFaceModels.h) when
+//   it is there and made from that very landmark file, else from dlib's own forms (slower to read:
+//   about a second, many more under the sanitizers); the models found are the same either way.
 // - One detector is shared by the process (Shared()); one thread at a time uses it (the camera
 //   feed's tracking thread while a camera scene runs).
 //
@@ -25,6 +28,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/face/GreyImage.h"
+#include "engine/render/face/PreparedFaceModels.h"
 
 namespace engine::face {
 
@@ -38,7 +42,8 @@ public:
     // Below this the detector's answers include round badges and patterned cloth.
     static constexpr double kMinScore = 0.3;
 
-    explicit FaceDetector(std::filesystem::path landmarkModel);
+    explicit FaceDetector(std::filesystem::path landmarkModel,
+                          std::filesystem::path prepared = PreparedFaceModelsPath());
     ~FaceDetector();
     FaceDetector(const FaceDetector&) = delete;
     FaceDetector& operator=(const FaceDetector&) = delete;
@@ -56,7 +61,7 @@ public:
 private:
     struct Models;
     Models& models() const;
-    std::filesystem::path landmarkModel_;
+    std::filesystem::path landmarkModel_, prepared_;
     mutable std::unique_ptr<Models> models_;
 };
 
