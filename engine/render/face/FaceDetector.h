@@ -13,8 +13,8 @@
 //   first use from LandmarkModelPath(); when it cannot be read the log gets one warning line and
 //   the tracker falls back to the detector's box.
 // - Both models are set up on first use, from the build's prepared copy (PreparedFaceModels.h) when
-//   it is there and made from that very landmark file, else from dlib's own forms (slower to read:
-//   about a second, many more under the sanitizers); the models found are the same either way.
+//   it is there and made from that very landmark file, else from dlib's own forms (slower: over a
+//   second a process); the models are the same either way.
 // - One detector is shared by the process (Shared()); one thread at a time uses it (the camera
 //   feed's tracking thread while a camera scene runs).
 //

@@ -8,9 +8,6 @@
 
 namespace engine::face {
 
-// Written into the build folder's generated unit (engine/render/CMakeLists.txt).
-extern const char* const kPreparedFaceModelsFile;
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -72,8 +69,6 @@ bool PlausibleHeader(const PreparedHeader& h) {
 }
 
 }  // namespace
-
-fs::path PreparedFaceModelsPath() { return kPreparedFaceModelsFile; }
 
 PreparedFaceModels ReadPreparedFaceModels(const fs::path& file, const fs::path& landmarkFile) {
     PreparedFaceModels prepared;

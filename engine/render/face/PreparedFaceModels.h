@@ -13,7 +13,8 @@
 //   reads dlib's own files instead.
 // - WritePreparedFaceModels() writes a temporary file beside `file` and renames it over, so that a
 //   program reading meanwhile sees the old file or the new one.
-// - PreparedFaceModelsPath() is this build's file (written into a generated unit of the build).
+// - PreparedFaceModelsPath() is this build folder's file (defined in a generated unit of
+//   engine_render, so that no other unit differs between two clones).
 //
 //   auto prepared = engine::face::ReadPreparedFaceModels(PreparedFaceModelsPath(), landmarkFile);
 //   if (prepared.landmarks) auto model = engine::face::LandmarkModel::FromArrays(*prepared.landmarks);
