@@ -14,13 +14,15 @@ namespace {
 constexpr float kWindow = 80;  // the detector's smallest face, in pixels of the picture it scans
 }
 
+// Each model is set up on its first use: a search alone needs no landmarks.
 struct FaceDetector::Models {
-    FrontalModel detector;
+    std::optional<FrontalModel> frontal;
+    bool landmarksTried = false;
     std::optional<LandmarkModel> landmarks;
 };
 
 FaceDetector::FaceDetector(std::filesystem::path landmarkModel, std::filesystem::path prepared)
-    : landmarkModel_(std::move(landmarkModel)), prepared_(std::move(prepared)) {}
+    : landmarkModel_(std::move(landmarkModel)), prepared_(std::move(prepared)), models_(std::make_unique<Models>()) {}
 FaceDetector::~FaceDetector() = default;
 
 FaceDetector& FaceDetector::Shared() {
@@ -33,41 +35,46 @@ std::filesystem::path FaceDetector::LandmarkModelPath() {
     return "/usr/share/dlib/shape_predictor_68_face_landmarks.dat";
 }
 
-FaceDetector::Models& FaceDetector::models() const {
-    if (models_) return *models_;
-    PreparedFaceModels prepared = ReadPreparedFaceModels(prepared_, landmarkModel_);
-    // A prepared part that does not rebuild is passed over for dlib's own form.
-    std::optional<FrontalModel> frontal;
+// A prepared part that does not rebuild is passed over for dlib's own form.
+const FrontalModel& FaceDetector::frontal() const {
+    if (models_->frontal) return *models_->frontal;
+    const PreparedFaceModels prepared = ReadPreparedFaceModels(prepared_, {});
     if (!prepared.frontal.empty()) {
         try {
-            frontal = FrontalModel::FromSaved(prepared.frontal);
+            models_->frontal = FrontalModel::FromSaved(prepared.frontal);
         } catch (const std::exception&) {
         }
     }
-    models_ = std::make_unique<Models>(Models{frontal ? std::move(*frontal) : FrontalModel::BuiltIn(), std::nullopt});
-    if (prepared.landmarks) {
-        try {
-            models_->landmarks = LandmarkModel::FromArrays(*prepared.landmarks);
-        } catch (const std::exception&) {
-        }
-        prepared.landmarks.reset();
-    }
-    if (models_->landmarks && models_->landmarks->parts() == 68) return *models_;
-    models_->landmarks.reset();
-    std::ifstream in(landmarkModel_, std::ios::binary);
-    try {
-        if (!in) throw std::runtime_error("cannot be read");
-        LandmarkModel predictor = LandmarkModel::Read(in);
-        if (predictor.parts() != 68) throw std::runtime_error("is not a 68-point model");
-        models_->landmarks = std::move(predictor);
-    } catch (const std::exception& e) {
-        LogWarning("face tracking without landmarks: the landmark model " + landmarkModel_.string() + " " +
-                   std::string(e.what()).substr(0, 80) + "; the mask follows the face box only");
-    }
-    return *models_;
+    if (!models_->frontal) models_->frontal = FrontalModel::BuiltIn();
+    return *models_->frontal;
 }
 
-bool FaceDetector::hasLandmarks() const { return models().landmarks.has_value(); }
+const LandmarkModel* FaceDetector::landmarks() const {
+    if (models_->landmarksTried) return models_->landmarks ? &*models_->landmarks : nullptr;
+    models_->landmarksTried = true;
+    if (auto prepared = ReadPreparedFaceModels(prepared_, landmarkModel_).landmarks) {
+        try {
+            LandmarkModel model = LandmarkModel::FromArrays(*prepared);
+            if (model.parts() == 68) models_->landmarks = std::move(model);
+        } catch (const std::exception&) {
+        }
+    }
+    if (!models_->landmarks) {
+        std::ifstream in(landmarkModel_, std::ios::binary);
+        try {
+            if (!in) throw std::runtime_error("cannot be read");
+            LandmarkModel model = LandmarkModel::Read(in);
+            if (model.parts() != 68) throw std::runtime_error("is not a 68-point model");
+            models_->landmarks = std::move(model);
+        } catch (const std::exception& e) {
+            LogWarning("face tracking without landmarks: the landmark model " + landmarkModel_.string() + " " +
+                       std::string(e.what()).substr(0, 80) + "; the mask follows the face box only");
+        }
+    }
+    return models_->landmarks ? &*models_->landmarks : nullptr;
+}
+
+bool FaceDetector::hasLandmarks() const { return landmarks() != nullptr; }
 
 std::vector<FaceDetection> FaceDetector::Detect(const GreyImage& grey, float minFace, std::optional<Rect> area,
                                                 float scale) const {
@@ -93,7 +100,7 @@ std::vector<FaceDetection> FaceDetector::Detect(const GreyImage& grey, float min
     }
     if (scanned.cols < kWindow || scanned.rows < kWindow) return found;
     const GreyView view{scanned.ptr<uint8_t>(), scanned.cols, scanned.rows, long(scanned.step[0])};
-    for (const FoundFace& d : models().detector.Scan(view, kMinScore)) {
+    for (const FoundFace& d : frontal().Scan(view, kMinScore)) {
         if (d.confidence <= kMinScore) continue;
         Rect box(roi.x + d.left / s, roi.y + d.top / s, d.width / s, d.height / s);
         found.push_back({box, d.confidence});
@@ -104,7 +111,7 @@ std::vector<FaceDetection> FaceDetector::Detect(const GreyImage& grey, float min
 
 std::vector<Vec2> FaceDetector::Landmarks(const GreyImage& grey, Rect box) const {
     std::vector<Vec2> points;
-    const auto& predictor = models().landmarks;
+    const LandmarkModel* predictor = landmarks();
     if (!predictor || grey.empty()) return points;
     const GreyView view{grey.pixels.data(), grey.width, grey.height, grey.width};
     const auto fitted = predictor->Fit(view, long(std::lround(box.x)), long(std::lround(box.y)),

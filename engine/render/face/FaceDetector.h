@@ -12,9 +12,9 @@
 //   returns nothing: the model is a data file of the system (/usr/share/dlib/...), loaded once on
 //   first use from LandmarkModelPath(); when it cannot be read the log gets one warning line and
 //   the tracker falls back to the detector's box.
-// - Both models are set up on first use, from the build's prepared copy (PreparedFaceModels.h) when
-//   it is there and made from that very landmark file, else from dlib's own forms (slower: over a
-//   second a process); the models are the same either way.
+// - Each model is set up on its first use (Detect() needs no landmarks), from the build's prepared
+//   copy (PreparedFaceModels.h) when it is there and made from that very landmark file, else from
+//   dlib's own forms (slower: over a second a process); the models are the same either way.
 // - One detector is shared by the process (Shared()); one thread at a time uses it (the camera
 //   feed's tracking thread while a camera scene runs).
 //
@@ -60,7 +60,8 @@ public:
 
 private:
     struct Models;
-    Models& models() const;
+    const FrontalModel& frontal() const;
+    const LandmarkModel* landmarks() const;
     std::filesystem::path landmarkModel_, prepared_;
     mutable std::unique_ptr<Models> models_;
 };

@@ -107,42 +107,52 @@ TEST(PreparedFaceModels, ReadOnlyWhenWholeAndMadeFromThatFile) {
     EXPECT_FALSE(read.landmarks);
 }
 
-// The shared detector (on the build's copy) finds what dlib's own files find. A copy that does not
-// rebuild (a damaged frontal part, arrays that point past their pixels), or none, leaves the
-// detector on dlib's files: the same faces and points, and no warning.
-TEST(PreparedFaceModels, WhatDoesNotRebuildLeavesTheDetectorOnDlibsFiles) {
+// The shared detector (on the build's copy) finds what dlib's own files find, to the last bit.
+TEST(PreparedFaceModels, WithoutACopyTheDetectorFindsTheSame) {
+    const auto grey = facetest::GreyOf(facetest::Placed({640, 480}, {300, 220}, 1, 20));
+    FaceDetector& shared = FaceDetector::Shared();
+    testsupport::TempFolder folder("prepared");
+    FaceDetector detector(FaceDetector::LandmarkModelPath(), folder.path() / "none.bin");
+    const auto expected = shared.Detect(grey), faces = detector.Detect(grey);
+    ASSERT_EQ(expected.size(), 1u);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0].box.x, expected[0].box.x);
+    EXPECT_EQ(faces[0].box.width, expected[0].box.width);
+    EXPECT_EQ(faces[0].score, expected[0].score);
+    const auto points = shared.Landmarks(grey, expected[0].box), fitted = detector.Landmarks(grey, faces[0].box);
+    ASSERT_EQ(points.size(), 68u);
+    ASSERT_EQ(fitted.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(fitted[i].x, points[i].x) << "point " << i;
+        EXPECT_EQ(fitted[i].y, points[i].y) << "point " << i;
+    }
+}
+
+// A copy that does not rebuild (a damaged frontal part; landmark arrays of 68 points that compare a
+// pixel they do not read) is passed over: the detector uses dlib's built-in detector, and reads the
+// landmark file itself (here not a model: the one warning, and no landmarks).
+TEST(PreparedFaceModels, ACopyThatDoesNotRebuildIsPassedOver) {
     engine::SetLogToStderr(false);
     engine::LogCapture log;
     testsupport::TempFolder folder("prepared");
-    const fs::path damaged = folder.path() / "damaged.bin";
-    // Of 68 points, so that only the check of its arrays turns it down.
+    const fs::path source = folder.path() / "landmarks.dat", damaged = folder.path() / "damaged.bin";
+    testsupport::WriteFile(source, "not a landmark model");
     LandmarkArrays bad = TinyArrays(68);
     bad.splitPixels = {0, 2};
-    ASSERT_TRUE(WritePreparedFaceModels(damaged, "not a detector", FaceDetector::LandmarkModelPath(), &bad).ok());
-    ASSERT_TRUE(ReadPreparedFaceModels(damaged, FaceDetector::LandmarkModelPath()).landmarks);
+    ASSERT_TRUE(WritePreparedFaceModels(damaged, "not a detector", source, &bad).ok());
+    ASSERT_TRUE(ReadPreparedFaceModels(damaged, source).landmarks);
 
     const auto grey = facetest::GreyOf(facetest::Placed({640, 480}, {300, 220}, 1, 20));
-    FaceDetector& shared = FaceDetector::Shared();
-    const auto expected = shared.Detect(grey);
-    ASSERT_EQ(expected.size(), 1u);
-    const auto points = shared.Landmarks(grey, expected[0].box);
-    ASSERT_EQ(points.size(), 68u);
-    for (const fs::path& prepared : {damaged, folder.path() / "none.bin"}) {
-        SCOPED_TRACE(prepared.filename().string());
-        FaceDetector detector(FaceDetector::LandmarkModelPath(), prepared);
-        const auto faces = detector.Detect(grey);
-        ASSERT_EQ(faces.size(), 1u);
-        EXPECT_EQ(faces[0].box.x, expected[0].box.x);
-        EXPECT_EQ(faces[0].box.width, expected[0].box.width);
-        EXPECT_EQ(faces[0].score, expected[0].score);
-        const auto fitted = detector.Landmarks(grey, faces[0].box);
-        ASSERT_EQ(fitted.size(), points.size());
-        for (size_t i = 0; i < points.size(); ++i) {
-            EXPECT_EQ(fitted[i].x, points[i].x) << "point " << i;
-            EXPECT_EQ(fitted[i].y, points[i].y) << "point " << i;
-        }
-    }
-    for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Warning) << line.text;
+    FaceDetector detector(source, damaged);
+    const auto faces = detector.Detect(grey);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0].score, FaceDetector::Shared().Detect(grey).at(0).score);
+    EXPECT_FALSE(detector.hasLandmarks());
+    EXPECT_TRUE(detector.Landmarks(grey, faces[0].box).empty());
+    int warnings = 0;
+    for (const auto& line : log.Lines())
+        if (line.level == engine::LogLevel::Warning) ++warnings;
+    EXPECT_EQ(warnings, 1);
     engine::SetLogToStderr(true);
 }
 
