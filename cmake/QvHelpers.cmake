@@ -140,6 +140,10 @@ function(qv_test name)
   target_compile_options(${name} PRIVATE ${QV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qv_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   set_property(GLOBAL APPEND PROPERTY QV_TEST_TARGETS ${name})
+  # Face tracking loads the face models' prepared form, made once per build folder.
+  if(TARGET qorvote_face_models)
+    add_dependencies(${name} qorvote_face_models)
+  endif()
   # LABELS tsan: the binary also runs under ThreadSanitizer in scripts/test.
   # SERIAL: its tests run alone (they drive a display and its input, which a loaded machine delays).
   # Every test carries its binary's name as its label (ctest -L <binary>).

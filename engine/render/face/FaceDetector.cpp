@@ -1,9 +1,5 @@
 #include "engine/render/face/FaceDetector.h"
 
-#include <dlib/image_processing.h>
-#include <dlib/image_processing/frontal_face_detector.h>
-#include <dlib/opencv/cv_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -18,12 +14,15 @@ namespace {
 constexpr float kWindow = 80;  // the detector's smallest face, in pixels of the picture it scans
 }
 
+// Each model is set up on its first use: a search alone needs no landmarks.
 struct FaceDetector::Models {
-    dlib::frontal_face_detector detector = dlib::get_frontal_face_detector();
-    std::optional<dlib::shape_predictor> landmarks;
+    std::optional<FrontalModel> frontal;
+    bool landmarksTried = false;
+    std::optional<LandmarkModel> landmarks;
 };
 
-FaceDetector::FaceDetector(std::filesystem::path landmarkModel) : landmarkModel_(std::move(landmarkModel)) {}
+FaceDetector::FaceDetector(std::filesystem::path landmarkModel, std::filesystem::path prepared)
+    : landmarkModel_(std::move(landmarkModel)), prepared_(std::move(prepared)), models_(std::make_unique<Models>()) {}
 FaceDetector::~FaceDetector() = default;
 
 FaceDetector& FaceDetector::Shared() {
@@ -36,24 +35,46 @@ std::filesystem::path FaceDetector::LandmarkModelPath() {
     return "/usr/share/dlib/shape_predictor_68_face_landmarks.dat";
 }
 
-FaceDetector::Models& FaceDetector::models() const {
-    if (models_) return *models_;
-    models_ = std::make_unique<Models>();
-    std::ifstream in(landmarkModel_, std::ios::binary);
-    try {
-        if (!in) throw dlib::serialization_error("cannot be read");
-        dlib::shape_predictor predictor;
-        dlib::deserialize(predictor, in);
-        if (predictor.num_parts() != 68) throw dlib::serialization_error("is not a 68-point model");
-        models_->landmarks = std::move(predictor);
-    } catch (const std::exception& e) {
-        LogWarning("face tracking without landmarks: the landmark model " + landmarkModel_.string() + " " +
-                   std::string(e.what()).substr(0, 80) + "; the mask follows the face box only");
+// A prepared part that does not rebuild is passed over for dlib's own form.
+const FrontalModel& FaceDetector::frontal() const {
+    if (models_->frontal) return *models_->frontal;
+    const PreparedFaceModels prepared = ReadPreparedFaceModels(prepared_, {});
+    if (!prepared.frontal.empty()) {
+        try {
+            models_->frontal = FrontalModel::FromSaved(prepared.frontal);
+        } catch (const std::exception&) {
+        }
     }
-    return *models_;
+    if (!models_->frontal) models_->frontal = FrontalModel::BuiltIn();
+    return *models_->frontal;
 }
 
-bool FaceDetector::hasLandmarks() const { return models().landmarks.has_value(); }
+const LandmarkModel* FaceDetector::landmarks() const {
+    if (models_->landmarksTried) return models_->landmarks ? &*models_->landmarks : nullptr;
+    models_->landmarksTried = true;
+    if (auto prepared = ReadPreparedFaceModels(prepared_, landmarkModel_).landmarks) {
+        try {
+            LandmarkModel model = LandmarkModel::FromArrays(*prepared);
+            if (model.parts() == 68) models_->landmarks = std::move(model);
+        } catch (const std::exception&) {
+        }
+    }
+    if (!models_->landmarks) {
+        std::ifstream in(landmarkModel_, std::ios::binary);
+        try {
+            if (!in) throw std::runtime_error("cannot be read");
+            LandmarkModel model = LandmarkModel::Read(in);
+            if (model.parts() != 68) throw std::runtime_error("is not a 68-point model");
+            models_->landmarks = std::move(model);
+        } catch (const std::exception& e) {
+            LogWarning("face tracking without landmarks: the landmark model " + landmarkModel_.string() + " " +
+                       std::string(e.what()).substr(0, 80) + "; the mask follows the face box only");
+        }
+    }
+    return models_->landmarks ? &*models_->landmarks : nullptr;
+}
+
+bool FaceDetector::hasLandmarks() const { return landmarks() != nullptr; }
 
 std::vector<FaceDetection> FaceDetector::Detect(const GreyImage& grey, float minFace, std::optional<Rect> area,
                                                 float scale, double minScore) const {
@@ -78,13 +99,11 @@ std::vector<FaceDetection> FaceDetector::Detect(const GreyImage& grey, float min
         scanned = part.isContinuous() ? part : part.clone();
     }
     if (scanned.cols < kWindow || scanned.rows < kWindow) return found;
-    dlib::cv_image<unsigned char> image(scanned);
-    std::vector<dlib::rect_detection> detections;
-    models().detector(image, detections, minScore);
-    for (const auto& d : detections) {
-        if (d.detection_confidence <= minScore) continue;
-        Rect box(roi.x + d.rect.left() / s, roi.y + d.rect.top() / s, (d.rect.width()) / s, (d.rect.height()) / s);
-        found.push_back({box, d.detection_confidence});
+    const GreyView view{scanned.ptr<uint8_t>(), scanned.cols, scanned.rows, long(scanned.step[0])};
+    for (const FoundFace& d : frontal().Scan(view, minScore)) {
+        if (d.confidence <= minScore) continue;
+        Rect box(roi.x + d.left / s, roi.y + d.top / s, d.width / s, d.height / s);
+        found.push_back({box, d.confidence});
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
     return found;
@@ -92,16 +111,13 @@ std::vector<FaceDetection> FaceDetector::Detect(const GreyImage& grey, float min
 
 std::vector<Vec2> FaceDetector::Landmarks(const GreyImage& grey, Rect box) const {
     std::vector<Vec2> points;
-    const auto& predictor = models().landmarks;
+    const LandmarkModel* predictor = landmarks();
     if (!predictor || grey.empty()) return points;
-    const cv::Mat whole(grey.height, grey.width, CV_8UC1, const_cast<uint8_t*>(grey.pixels.data()));
-    dlib::cv_image<unsigned char> image(whole);
-    dlib::rectangle r(long(std::lround(box.x)), long(std::lround(box.y)), long(std::lround(box.xMax())) - 1,
-                      long(std::lround(box.yMax())) - 1);
-    dlib::full_object_detection shape = (*predictor)(image, r);
-    points.reserve(shape.num_parts());
-    for (unsigned long i = 0; i < shape.num_parts(); ++i)
-        points.push_back({float(shape.part(i).x()), float(shape.part(i).y())});
+    const GreyView view{grey.pixels.data(), grey.width, grey.height, grey.width};
+    const auto fitted = predictor->Fit(view, long(std::lround(box.x)), long(std::lround(box.y)),
+                                       long(std::lround(box.xMax())) - 1, long(std::lround(box.yMax())) - 1);
+    points.reserve(fitted.size());
+    for (const LandmarkPoint& p : fitted) points.push_back({p.x, p.y});
     return points;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Finds frontal faces and their 68 landmarks in grey pictures (dlib's HOG frontal face detector and
-// its 68-point shape predictor).
+// its 68-point shape predictor, FaceModels.h).
 //
 // Contract:
 // - Detect() returns the faces it is confident about (score above minScore: kMinScore unless a
@@ -13,6 +13,9 @@
 //   returns nothing: the model is a data file of the system (/usr/share/dlib/...), loaded once on
 //   first use from LandmarkModelPath(); when it cannot be read the log gets one warning line and
 //   the tracker falls back to the detector's box.
+// - Each model is set up on its first use (Detect() needs no landmarks), from the build's prepared
+//   copy (PreparedFaceModels.h) when it is there and made from that very landmark file, else from
+//   dlib's own forms (slower: over a second a process); the models are the same either way.
 // - One detector is shared by the process (Shared()); one thread at a time uses it (the camera
 //   feed's tracking thread while a camera scene runs).
 //
@@ -26,6 +29,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/face/GreyImage.h"
+#include "engine/render/face/PreparedFaceModels.h"
 
 namespace engine::face {
 
@@ -39,7 +43,8 @@ public:
     // Below this the detector's answers include round badges and patterned cloth.
     static constexpr double kMinScore = 0.3;
 
-    explicit FaceDetector(std::filesystem::path landmarkModel);
+    explicit FaceDetector(std::filesystem::path landmarkModel,
+                          std::filesystem::path prepared = PreparedFaceModelsPath());
     ~FaceDetector();
     FaceDetector(const FaceDetector&) = delete;
     FaceDetector& operator=(const FaceDetector&) = delete;
@@ -56,8 +61,9 @@ public:
 
 private:
     struct Models;
-    Models& models() const;
-    std::filesystem::path landmarkModel_;
+    const FrontalModel& frontal() const;
+    const LandmarkModel* landmarks() const;
+    std::filesystem::path landmarkModel_, prepared_;
     mutable std::unique_ptr<Models> models_;
 };
 
