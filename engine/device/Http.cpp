@@ -1,7 +1,5 @@
 #include "engine/device/Http.h"
 
-#include "engine/core/Premultiplied.h"
-
 #include <curl/curl.h>
 #include <openssl/bio.h>
 #include <openssl/pem.h>
@@ -20,6 +18,7 @@
 
 #include "engine/core/Workers.h"
 #include "engine/device/Device.h"
+#include "engine/device/PictureCache.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/Ascii.h"
 #include "engine/formats/Image.h"
@@ -408,8 +407,7 @@ struct HttpRequestState {
 struct PictureDecode {
     std::shared_ptr<HttpRequestState> state;
     std::vector<uint8_t> bytes;
-    std::optional<image::Image> picture;  // empty: not a picture
-    std::shared_ptr<const std::vector<uint32_t>> drawReady;  // its pixels premultiplied
+    std::optional<DecodedPicture> picture;  // empty: not a picture
     std::atomic<bool> done{false};
 };
 
@@ -525,11 +523,8 @@ void HttpClient::Poll() {
             impl_->decoding.push_back(job);
             Workers::Start(std::chrono::seconds(10), [job] {
                 Workers::YieldToFrames();
-                auto decoded = image::Decode(std::span<const uint8_t>(job->bytes));
-                if (decoded.ok()) {
-                    job->picture = std::move(decoded).value();
-                    job->drawReady = Premultiplied(job->picture->rgba);
-                }
+                auto decoded = DecodePicture(std::span<const uint8_t>(job->bytes), {}, true);
+                if (decoded.ok()) job->picture = std::move(decoded).value();
                 job->done = true;
             });
             continue;
@@ -543,9 +538,7 @@ void HttpClient::FinishDecodes() {
     std::erase_if(impl_->decoding, [](const std::shared_ptr<PictureDecode>& job) {
         if (!job->done) return false;
         auto& state = *job->state;
-        state.response.texture = job->picture ? TextureFromImage(std::move(*job->picture), state.url)
-                                              : PlaceholderTexture();
-        state.response.texture->SetDrawReady(std::move(job->drawReady));
+        state.response.texture = job->picture ? TextureFromPicture(*job->picture, state.url) : PlaceholderTexture();
         state.ready = true;
         return true;
     });
