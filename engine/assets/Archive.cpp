@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/device/PictureCache.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/Ascii.h"
 #include "engine/formats/Image.h"
@@ -185,12 +186,12 @@ TexturePtr Archive::DecodeTexture(size_t index) {
     if (undecodable_.count(index)) return nullptr;
     auto bytes = ReadBytes(names_[index]);
     if (!bytes.ok()) return nullptr;
-    auto decoded = image::Decode(std::span<const uint8_t>(bytes.value()));
+    auto decoded = DecodePicture(std::span<const uint8_t>(bytes.value()));
     if (!decoded) {
         undecodable_.insert(index);
         return nullptr;
     }
-    return TextureFromImage(std::move(*decoded), StemOf(names_[index]));
+    return TextureFromPicture(decoded.value(), StemOf(names_[index]));
 }
 
 SpritePtr Archive::LoadSprite(std::string_view path) {

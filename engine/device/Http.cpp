@@ -1,8 +1,7 @@
 #include "engine/device/Http.h"
 
-#include "engine/core/Premultiplied.h"
-
 #include <curl/curl.h>
+#include <openssl/bio.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -19,6 +18,7 @@
 
 #include "engine/core/Workers.h"
 #include "engine/device/Device.h"
+#include "engine/device/PictureCache.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/Ascii.h"
 #include "engine/formats/Image.h"
@@ -44,21 +44,55 @@ struct TrustStore {
     ~TrustStore() { X509_STORE_free(store); }
 };
 
+// The system's places, as curl itself was built to find them, and the certificates and revocation
+// lists of its bundle file, parsed once for the process: every store is filled from these (a run
+// makes a store per server it trusts, and parsing the bundle is most of a store's cost). Parsed
+// objects are reference-counted and read-only once made, so stores on any thread may hold them.
+struct SystemTrust {
+    std::string caFile;
+    std::string caPath;
+    std::vector<X509*> certs;
+    std::vector<X509_CRL*> crls;
+};
+
+const SystemTrust& SystemBundle() {
+    static const SystemTrust* const system = [] {
+        auto* found = new SystemTrust;  // kept to the end of the process, like the libraries' own
+        if (CURL* probe = curl_easy_init()) {
+            char* caFile = nullptr;
+            char* caPath = nullptr;
+            curl_easy_getinfo(probe, CURLINFO_CAINFO, &caFile);
+            curl_easy_getinfo(probe, CURLINFO_CAPATH, &caPath);
+            if (caFile) found->caFile = caFile;
+            if (caPath) found->caPath = caPath;
+            curl_easy_cleanup(probe);
+        }
+        if (found->caFile.empty()) return found;
+        BIO* in = BIO_new_file(found->caFile.c_str(), "r");
+        if (!in) return found;
+        if (STACK_OF(X509_INFO)* infos = PEM_X509_INFO_read_bio(in, nullptr, nullptr, nullptr)) {
+            for (int i = 0; i < sk_X509_INFO_num(infos); ++i) {
+                X509_INFO* info = sk_X509_INFO_value(infos, i);
+                if (info->x509 && X509_up_ref(info->x509)) found->certs.push_back(info->x509);
+                if (info->crl && X509_CRL_up_ref(info->crl)) found->crls.push_back(info->crl);
+            }
+            sk_X509_INFO_pop_free(infos, X509_INFO_free);
+        }
+        BIO_free(in);
+        return found;
+    }();
+    return *system;
+}
+
 std::unique_ptr<TrustStore> BuildTrustStore(const std::string& extraPath) {
     auto trust = std::make_unique<TrustStore>();
     trust->store = X509_STORE_new();
     if (!trust->store) return trust;
-    // The system's places, as curl itself was built to find them.
-    char* caFile = nullptr;
-    char* caPath = nullptr;
-    if (CURL* probe = curl_easy_init()) {
-        curl_easy_getinfo(probe, CURLINFO_CAINFO, &caFile);
-        curl_easy_getinfo(probe, CURLINFO_CAPATH, &caPath);
-        if (caFile && *caFile) X509_STORE_load_file(trust->store, caFile);
-        if (caPath && *caPath) X509_STORE_load_path(trust->store, caPath);
-        if (!(caFile && *caFile) && !(caPath && *caPath)) X509_STORE_set_default_paths(trust->store);
-        curl_easy_cleanup(probe);
-    }
+    const SystemTrust& system = SystemBundle();
+    for (X509* cert : system.certs) X509_STORE_add_cert(trust->store, cert);
+    for (X509_CRL* crl : system.crls) X509_STORE_add_crl(trust->store, crl);
+    if (!system.caPath.empty()) X509_STORE_load_path(trust->store, system.caPath.c_str());
+    if (system.caFile.empty() && system.caPath.empty()) X509_STORE_set_default_paths(trust->store);
     if (!extraPath.empty())
         if (FILE* f = std::fopen(extraPath.c_str(), "rb")) {
             while (X509* cert = PEM_read_X509(f, nullptr, nullptr, nullptr)) {
@@ -373,8 +407,7 @@ struct HttpRequestState {
 struct PictureDecode {
     std::shared_ptr<HttpRequestState> state;
     std::vector<uint8_t> bytes;
-    std::optional<image::Image> picture;  // empty: not a picture
-    std::shared_ptr<const std::vector<uint32_t>> drawReady;  // its pixels premultiplied
+    std::optional<DecodedPicture> picture;  // empty: not a picture
     std::atomic<bool> done{false};
 };
 
@@ -490,11 +523,8 @@ void HttpClient::Poll() {
             impl_->decoding.push_back(job);
             Workers::Start(std::chrono::seconds(10), [job] {
                 Workers::YieldToFrames();
-                auto decoded = image::Decode(std::span<const uint8_t>(job->bytes));
-                if (decoded.ok()) {
-                    job->picture = std::move(decoded).value();
-                    job->drawReady = Premultiplied(job->picture->rgba);
-                }
+                auto decoded = DecodePicture(std::span<const uint8_t>(job->bytes), {}, true);
+                if (decoded.ok()) job->picture = std::move(decoded).value();
                 job->done = true;
             });
             continue;
@@ -508,9 +538,7 @@ void HttpClient::FinishDecodes() {
     std::erase_if(impl_->decoding, [](const std::shared_ptr<PictureDecode>& job) {
         if (!job->done) return false;
         auto& state = *job->state;
-        state.response.texture = job->picture ? TextureFromImage(std::move(*job->picture), state.url)
-                                              : PlaceholderTexture();
-        state.response.texture->SetDrawReady(std::move(job->drawReady));
+        state.response.texture = job->picture ? TextureFromPicture(*job->picture, state.url) : PlaceholderTexture();
         state.ready = true;
         return true;
     });

@@ -1,6 +1,7 @@
 #include "engine/device/Storage.h"
 
 #include "engine/base/Files.h"
+#include "engine/device/PictureCache.h"
 #include "engine/device/TextureImages.h"
 #include "engine/formats/FileName.h"
 #include "engine/formats/Image.h"
@@ -53,9 +54,9 @@ Result<std::string> Storage::LoadText(std::string_view entry) const {
 Result<TexturePtr> Storage::LoadImage(std::string_view entry) const {
     auto bytes = LoadBytes(entry);
     if (!bytes.ok()) return Fail(bytes.error());
-    auto image = image::Decode(std::span<const uint8_t>(bytes.value()));
-    if (!image) return Fail("entry " + Quoted(entry) + ": " + image.error());
-    return TextureFromImage(std::move(*image), std::string(entry));
+    auto picture = DecodePicture(std::span<const uint8_t>(bytes.value()));
+    if (!picture) return Fail("entry " + Quoted(entry) + ": " + picture.error());
+    return TextureFromPicture(picture.value(), std::string(entry));
 }
 
 Status Storage::SaveBytes(std::string_view entry, std::span<const uint8_t> bytes) const {

@@ -144,6 +144,11 @@ std::vector<uint8_t> EncodePng(const Image& image) {
                                                             spng_ctx_free);
     if (!ctx) return {};
     spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    // One filter and a light compression: trying every filter on every row at zlib's default
+    // level took a third of a demo run's CPU time (a screen-sized PNG per screenshot), for
+    // files a fifth smaller.
+    spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
+    spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 3);
     spng_ihdr ihdr{};
     ihdr.width = uint32_t(image.width);
     ihdr.height = uint32_t(image.height);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -335,10 +337,20 @@ engine::Routine DataDispatcher::GetTexture2DFromURL(std::string url) {
     // run but is tried again at the next one.
     if (!answer.ok() || texture->isPlaceholder) co_return;
     // Encoding the PNG and syncing it to the disk take longer than a frame: a worker does both,
-    // from its own copy of the pixels. A copy half written is never read (it lands by rename).
-    engine::Workers::Start(std::chrono::seconds(10), [storage, entry, picture = engine::ImageFromTexture(*texture)] {
+    // from its own copy. A picture that came as a PNG (it decoded, so it is whole) is kept as it
+    // came, which reads back as the same pixels without encoding them again; any other becomes a
+    // PNG of its pixels. A copy half written is never read (it lands by rename).
+    const auto body = answer.bytes();
+    std::vector<uint8_t> png;
+    std::optional<engine::image::Image> picture;
+    if (engine::image::Sniff(body) == engine::image::Format::Png)
+        png.assign(body.begin(), body.end());
+    else
+        picture = engine::ImageFromTexture(*texture);
+    engine::Workers::Start(std::chrono::seconds(10), [storage, entry, png = std::move(png),
+                                                      picture = std::move(picture)]() mutable {
         LogStorageFailure(storage.Delete(entry));
-        auto png = engine::image::EncodePng(picture);
+        if (picture) png = engine::image::EncodePng(*picture);
         if (png.empty())
             engine::LogWarning("cannot encode entry " + entry + " as PNG");
         else

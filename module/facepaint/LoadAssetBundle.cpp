@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Premultiplied.h"
+#include "engine/device/PictureCache.h"
 #include "engine/core/Workers.h"
 #include "engine/device/Device.h"
 #include "engine/formats/Image.h"
@@ -50,8 +50,7 @@ struct PictureDecode {
         std::string name;
         bool sprite;
         std::vector<uint8_t> bytes;
-        std::optional<engine::image::Image> picture;
-        std::shared_ptr<const std::vector<uint32_t>> drawReady;  // the picture premultiplied
+        std::optional<engine::DecodedPicture> picture;  // the UI's with their premultiplied form
     };
     std::vector<Entry> entries;
     std::atomic<bool> done{false};
@@ -124,21 +123,20 @@ engine::Routine LoadAssetBundle::LoadAssetsFromBundle(engine::ArchivePtr bundle)
             const bool texture = Contains(name, "assets/resources/");
             if (!texture && !Contains(name, "images/mask_icons/") && !Contains(name, "images/ui/")) continue;
             if (auto bytes = bundle->ReadBytes(name); bytes.ok())
-                work->entries.push_back({name, !texture, std::move(bytes.value()), std::nullopt, nullptr});
+                work->entries.push_back({name, !texture, std::move(bytes.value()), std::nullopt});
         }
         engine::Workers::Start(kDecodeLimit, [work] {
             for (auto& entry : work->entries)
-                if (auto picture = engine::image::Decode(std::span<const uint8_t>(entry.bytes)); picture.ok()) {
+                // The UI's pictures go through the renderer's copies; the masks are read as they are.
+                if (auto picture = engine::DecodePicture(std::span<const uint8_t>(entry.bytes), {}, entry.sprite);
+                    picture.ok())
                     entry.picture = std::move(picture.value());
-                    // The UI's pictures go through the renderer's copies; the masks are read as they are.
-                    if (entry.sprite) entry.drawReady = engine::Premultiplied(entry.picture->rgba);
-                }
             work->done = true;
         });
         while (!work->done) co_await engine::NextFrame{};
         for (auto& entry : work->entries)
-            if (entry.picture) decoded.push_back(bundle->AdoptPicture(entry.name, entry.sprite, std::move(*entry.picture),
-                                                       std::move(entry.drawReady)));
+            if (entry.picture) decoded.push_back(bundle->AdoptPicture(entry.name, entry.sprite, *entry.picture->image,
+                                                       entry.picture->drawForm));
     }
 
     for (const std::string& name : names) {

@@ -8,6 +8,7 @@
 #include "DataFixture.h"
 #include "engine/core/Workers.h"
 #include "engine/device/Device.h"
+#include "engine/device/TextureImages.h"
 #include "engine/formats/Json.h"
 #include "module/common/PrefKeys.h"
 
@@ -206,21 +207,45 @@ TEST_F(DataDispatcherTest, ImageAskedTwiceDuringItsDownloadIsFetchedOnce) {
 }
 
 TEST_F(DataDispatcherTest, DeviceCopyIsUsedWhenTheMemoryCacheIsEmpty) {
-    WriteContent("qor/test/head.png", datatest::PngOf(5, 5));
-    const std::string url = Url("/qor/test/head.png");
+    // A picture with different pixels, so that a copy of other pixels shows.
+    engine::image::Image picture;
+    picture.width = 5;
+    picture.height = 3;
+    for (int i = 0; i < picture.width * picture.height; ++i)
+        picture.rgba.insert(picture.rgba.end(), {uint8_t(i * 16), uint8_t(255 - i * 8), 40, uint8_t(128 + i)});
+    const auto png = engine::image::EncodePng(picture);
+    const auto jpeg = engine::image::EncodeJpeg(picture, 100);
+    // The device keeps a PNG either way; a JPEG's copy holds the pixels it decoded to.
+    const struct {
+        const char* path;
+        std::vector<uint8_t> bytes;
+    } cases[] = {{"qor/test/head.png", png}, {"qor/test/head.jpg", jpeg}};
     auto scene = BuildScene();
-    scene.dispatcher->StartRoutine(scene.dispatcher->GetTexture2DFromURL(url));
-    ASSERT_TRUE(FramesUntil([&] { return DataDispatcher::UltimateHeadshotLookup.count(url) > 0; }));
-    engine::Workers::WaitAll();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        WriteContent(c.path, std::string(c.bytes.begin(), c.bytes.end()));
+        const std::string url = Url(std::string("/") + c.path);
+        scene.dispatcher->StartRoutine(scene.dispatcher->GetTexture2DFromURL(url));
+        ASSERT_TRUE(FramesUntil([&] { return DataDispatcher::UltimateHeadshotLookup.count(url) > 0; }));
+        const auto downloaded = engine::ImageFromTexture(*DataDispatcher::UltimateHeadshotLookup.at(url));
+        engine::Workers::WaitAll();
+        auto stored = Storage().LoadBytes(DataDispatcher::HeadshotEntry(url));
+        ASSERT_TRUE(stored.ok());
+        EXPECT_EQ(engine::image::Sniff(stored.value()), engine::image::Format::Png);
 
-    // A later run: the memory cache starts empty, the device still has the picture.
-    DataDispatcher::UltimateHeadshotLookup.clear();
-    int ready = 0;
-    scene.dispatcher->ImageReady.Add([&](const std::string&) { ++ready; });
-    scene.dispatcher->StartRoutine(scene.dispatcher->GetTexture2DFromURL(url));
-    EXPECT_EQ(ready, 1);  // at once, from the device
-    EXPECT_EQ(DataDispatcher::UltimateHeadshotLookup.at(url)->width, 5);
-    EXPECT_EQ(server->RequestCount("/qor/test/head.png"), 1);
+        // A later run: the memory cache starts empty, the device still has the picture.
+        DataDispatcher::UltimateHeadshotLookup.clear();
+        int ready = 0;
+        auto handler = scene.dispatcher->ImageReady.Add([&](const std::string&) { ++ready; });
+        scene.dispatcher->StartRoutine(scene.dispatcher->GetTexture2DFromURL(url));
+        EXPECT_EQ(ready, 1);  // at once, from the device
+        const auto again = engine::ImageFromTexture(*DataDispatcher::UltimateHeadshotLookup.at(url));
+        EXPECT_EQ(again.width, 5);
+        EXPECT_EQ(again.height, 3);
+        EXPECT_EQ(again.rgba, downloaded.rgba);
+        EXPECT_EQ(server->RequestCount(std::string("/") + c.path), 1);
+        scene.dispatcher->ImageReady.Remove(handler);
+    }
 }
 
 TEST_F(DataDispatcherTest, FailedDownloadShowsThePlaceholderButIsNotKeptOnTheDevice) {

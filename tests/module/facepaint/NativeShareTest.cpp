@@ -36,6 +36,9 @@ class NativeShareTest : public qvtest::FacepaintTest {
 protected:
     void SetUp() override {
         engine.SetScreenSize(1080, 1920);
+        // As in the host's runs on the virtual clock: a frame is drawn when its pixels are read
+        // (the snapshot), not every frame of the waits in between.
+        renderer.SetDrawOnDemand(true);
         const std::string clear = PngOf(8, 8, 0, 0, 0, 0);
         folder_ = PackedTeam("Red", {
             {"assets/images/splash/splash_ios_standard.jpg", PngOf(4, 4, 9, 9, 9)},
@@ -225,6 +228,7 @@ TEST_F(NativeShareTest, EachSaveShowsTheNoticeAndHidesIt1Point5SecondsAfterItsOw
             now = at;
             EXPECT_EQ(share->MediaSaveText->gameObject().activeSelf(), shown) << "at " << at;
         }
+        engine::Workers::WaitAll();  // the gallery copies are written off the main thread
         EXPECT_EQ(std::distance(fs::directory_iterator(album), fs::directory_iterator()), 2);
         share->Close();
         runner.RunFor(0.5);
