@@ -157,6 +157,9 @@ function(qv_test name)
   cmake_language(EVAL CODE "cmake_language(DEFER CALL qv_unity [[${name}]])")
   target_compile_options(${name} PRIVATE ${QV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qv_test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  if(TARGET qv_test_pch)
+    target_precompile_headers(${name} REUSE_FROM qv_test_pch)
+  endif()
   set_property(GLOBAL APPEND PROPERTY QV_TEST_TARGETS ${name})
   # LABELS tsan: the binary also runs under ThreadSanitizer in scripts/test.
   # SERIAL: its tests run alone (they drive a display and its input, which a loaded machine delays).
