@@ -23,11 +23,15 @@
 #include "engine/ui/Image.h"
 #include "engine/systems/UiSystems.h"
 
+namespace bench {
+extern const char* const kSourceDir;  // qv_bench_paths
+}
+
 namespace {
 
 const cv::Mat& Portrait() {
     static const cv::Mat rgba = [] {
-        auto bytes = engine::ReadFile(std::string(QV_SOURCE_DIR) + "/tests/fixtures/faces/astronaut.png");
+        auto bytes = engine::ReadFile(std::string(bench::kSourceDir) + "/tests/fixtures/faces/astronaut.png");
         auto img = engine::image::Decode(std::span<const uint8_t>(bytes.value()));
         return img ? cv::Mat(img->height, img->width, CV_8UC4, img->rgba.data()).clone() : cv::Mat();
     }();

@@ -25,6 +25,10 @@
 #include "module/voting/VotingScreen.h"
 #include "scenes/match/VotingPanel.h"
 
+namespace bench {
+extern const char* const kSourceDir;  // qv_bench_paths
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,7 +66,7 @@ struct VotingPanelScene {
     explicit VotingPanelScene(bool drawing) : ui(engine, drawing) {
         engine::SetLogToStderr(false);
         engine.SetScreenSize(1080, 1920);
-        auto settings = qorvote::Settings::Load(std::string(QV_SOURCE_DIR) + "/content/settings/dev.settings").value();
+        auto settings = qorvote::Settings::Load(std::string(bench::kSourceDir) + "/content/settings/dev.settings").value();
         qorvote::Settings::SetCurrent(settings);
         engine::DeviceSetup setup;
         settings.ApplyTo(setup);

@@ -4,6 +4,11 @@
 #     a static library of every .cpp under the given directories (relative to the caller) and of
 #     the listed files, less the excluded ones; include root = the repository root, so headers
 #     are included as "engine/core/Ref.h".
+#   qv_path_constants(<library> <namespace> <name> <path> [<name> <path>]...)
+#     a small library of `const char* const <name> = "<path>"` in <namespace>: the checkout's and
+#     the build folder's paths are compiled there alone, so that every other unit is the same in
+#     every clone and hits a compiler cache filled by another (a unit holding a path is compiled
+#     again in each clone). The user declares `extern const char* const <name>;`.
 #   qv_test(<name> DIRS <dir>... [FILES <f>...] [EXCLUDE <f>...] [DEPS <target>...] [LABELS tsan] [SERIAL]
 #           [LIST_AT_TEST])
 #     a GoogleTest binary registered with CTest through gtest_discover_tests; label tsan marks the
@@ -96,6 +101,19 @@ function(_qv_unity_write target index files src_dir)
   endif()
 endfunction()
 
+function(qv_path_constants lib ns)
+  set(content "namespace ${ns} {\n")
+  set(rest ${ARGN})
+  while(rest)
+    list(POP_FRONT rest name value)
+    string(APPEND content "extern const char* const ${name};\nconst char* const ${name} = \"${value}\";\n")
+  endwhile()
+  string(APPEND content "}  // namespace ${ns}\n")
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${lib}.cpp CONTENT "${content}" @ONLY)
+  add_library(${lib} STATIC ${CMAKE_CURRENT_BINARY_DIR}/${lib}.cpp)
+  target_compile_options(${lib} PRIVATE ${QV_WARNINGS})
+endfunction()
+
 # The .cpp files of the caller's DIRS (recursively) and FILES, less its EXCLUDE, into `out`.
 macro(qv_sources out)
   set(${out})
@@ -139,6 +157,9 @@ function(qv_test name)
   cmake_language(EVAL CODE "cmake_language(DEFER CALL qv_unity [[${name}]])")
   target_compile_options(${name} PRIVATE ${QV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qv_test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  if(TARGET qv_test_pch)
+    target_precompile_headers(${name} REUSE_FROM qv_test_pch)
+  endif()
   set_property(GLOBAL APPEND PROPERTY QV_TEST_TARGETS ${name})
   # Face tracking loads the face models' prepared form, made once per build folder.
   if(TARGET qorvote_face_models)

@@ -13,7 +13,9 @@
 
 namespace devserver {
 
-std::string DefaultSettingsFile() { return QV_DEVSERVER_SETTINGS_FILE; }
+extern const char* const kDefaultSettingsFile;  // devserver_paths
+
+std::string DefaultSettingsFile() { return kDefaultSettingsFile; }
 
 void AddServeOptions(CLI::App& app, ServeArgs& a) {
     app.add_option("-p,--port", a.port, "port on 127.0.0.1 (0: any free one)")

@@ -22,11 +22,9 @@
 #include "engine/formats/Ascii.h"
 #include "engine/formats/JsonWriter.h"
 
-#ifndef QV_DEVSERVER_CONTENT_DIR
-#define QV_DEVSERVER_CONTENT_DIR "content-out"
-#endif
-
 namespace devserver {
+
+extern const char* const kDefaultContentDir;  // devserver_paths
 
 namespace fs = std::filesystem;
 
@@ -133,7 +131,7 @@ std::optional<int64_t> WholeNumber(const std::string& text, int64_t low, int64_t
 
 }  // namespace
 
-fs::path DefaultContentDir() { return QV_DEVSERVER_CONTENT_DIR; }
+fs::path DefaultContentDir() { return kDefaultContentDir; }
 
 DevServer::DevServer(Options options) : options_(std::move(options)) {}
 

@@ -10,7 +10,9 @@ namespace qorvote::host {
 
 namespace fs = std::filesystem;
 
-fs::path SourceTree() { return fs::path(QV_SOURCE_DIR); }
+extern const char* const kSourceDir;  // qorvote_host_paths
+
+fs::path SourceTree() { return fs::path(kSourceDir); }
 fs::path DefaultDemosDir() { return SourceTree() / "content" / "demos"; }
 
 namespace {
