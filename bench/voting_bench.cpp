@@ -125,14 +125,15 @@ engine::FrameTimes::Stats PanelFrameTimes(int players, int frames) {
 // falls on both alike.
 void FrameTimeGoals(int rounds) {
     const int players[] = {5, 500};
-    std::vector<double> medians[2], p99s[2];
+    std::vector<benchbase::Pair> medians[2], p99s[2];
     for (int p : players) PanelFrameTimes(p, 120);  // warm-up
     for (int r = 0; r < rounds; ++r)
         for (int k = 0; k < 2; ++k) {
             const int i = r % 2 ? 1 - k : k;
+            const double copyMs = benchbase::InFreshProcess(benchbase::FrameCopyMs);
             const auto stats = PanelFrameTimes(players[i], 720);
-            medians[i].push_back(stats.medianMs);
-            p99s[i].push_back(stats.p99Ms);
+            medians[i].push_back({copyMs, stats.medianMs});
+            p99s[i].push_back({copyMs, stats.p99Ms});
         }
     for (int i = 0; i < 2; ++i) {
         const std::string what = "match-vote panel drawn, " + std::to_string(players[i]) + " players: frame ";
