@@ -2,19 +2,21 @@
 // Goal ratios for a benchmark binary: each goal names our benchmark, its bare baseline and the
 // highest ratio allowed. RunWithGoals() first measures each goal as pairs interleaved in time: ours
 // and the baseline one after the other (the order alternating), one warm-up pair thrown away, then
-// 2 x --goal_rounds=N pairs (N is 16 unless told). Each run is a child process forked before anything ran,
-// so each starts from the same memory, as a fresh process would: what a run allocates is not laid
-// out by the runs before it, which moved some ratios by a third from one process to the next.
-// Unless the command line says otherwise, each run lasts 0.1 s after 0.05 s of warm-up (short
-// runs keep the two sides of a pair close in time). The whole binary, threads it starts included,
-// runs on one core: the first the process may use (so under `taskset -c 0,1` core 0).
+// 2 x --goal_rounds=N pairs (N is 16 unless told), the binary's goals taking turns round by round.
+// Each run is a child process forked before anything ran, so each starts from the same memory, as
+// a fresh process would: what a run allocates is not laid out by the runs before it, which moved
+// some ratios by a third from one process to the next. Unless the command line says otherwise,
+// each run lasts 0.1 s after 0.05 s of warm-up (short runs keep the two sides of a pair close in
+// time). The whole binary, threads it starts included, runs on one core: the first the process
+// may use (so under `taskset -c 0,1` core 0).
 //
-// Between the two sides of each pair a reference workload runs in a child of its own: copies of one 1080 x 1920
-// frame (8 MB, beyond the core's caches), which take longer while the other cores load the memory
-// all of them share. The ratio is the median of the pairs' ratios over the half of the pairs whose
-// reference ran quickest (see QuietHalf): the pairs least disturbed by the neighbours, chosen by a
-// clock that is neither side's, so the choice cannot favour either. The spread is their middle
-// half (25th to 75th percentile), then the median of every pair and the reference's median copy.
+// Between the two sides of each pair a reference workload runs in a child of its own: copies of
+// one 1080 x 1920 frame (8 MB, beyond the core's caches), which take longer while the other cores
+// load the memory all of them share. The ratio is the median of the pairs' ratios over the half of
+// the pairs whose reference ran quickest (see QuietHalf): the pairs least disturbed by the
+// neighbours, chosen by a clock that is neither side's, so the choice cannot favour either. The
+// spread is their middle half (25th to 75th percentile), then the median of every pair and the
+// reference's median copy.
 // One line per goal, whatever the flags:
 //   goal | <what> | <ratio> | <limit> | met | <p25>-<p75>, all pairs <median>, frame copy <ms> ms
 // A goal whose two sides --benchmark_filter does not both select prints nothing. Then the
@@ -237,30 +239,40 @@ inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals,
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    // The goals first, while this process is as it started: each run in a child of it.
-    for (const auto& g : goals) {
-        if (!Selected(g.ours) || !Selected(g.base)) continue;
-        std::vector<Pair> pairs;
-        for (int r = -1; r < 2 * rounds * std::max(1, g.roundsTimes); ++r) {  // round -1 warms up, not counted
-            // The reference between the two sides, so that it meets the machine as both did.
-            double ours = 0, base = 0, referenceMs = 0;
-            if (r % 2 == 0) {
-                ours = TimeInFreshProcess(g.ours);
-                referenceMs = InFreshProcess(FrameCopyMs);
-                base = TimeInFreshProcess(g.base);
-            } else {
-                base = TimeInFreshProcess(g.base);
-                referenceMs = InFreshProcess(FrameCopyMs);
-                ours = TimeInFreshProcess(g.ours);
+    // The goals first, while this process is as it started: each run in a child of it. The goals
+    // take turns, a round of each at a time (after a warm-up pair each), so that every goal's
+    // pairs spread over the whole stretch the goals take: a busy minute of the machine falls on all
+    // of them a little, not on one goal whole.
+    std::vector<const Goal*> chosen;
+    for (const auto& g : goals)
+        if (Selected(g.ours) && Selected(g.base)) chosen.push_back(&g);
+    std::vector<std::vector<Pair>> pairs(chosen.size());
+    std::vector<int> taken(chosen.size(), 0);
+    for (int round = -1; round < 2 * rounds; ++round)
+        for (size_t k = 0; k < chosen.size(); ++k) {
+            const Goal& g = *chosen[k];
+            for (int n = 0; n < (round < 0 ? 1 : std::max(1, g.roundsTimes)); ++n) {
+                // The reference between the two sides, so that it meets the machine as both did.
+                double ours = 0, base = 0, referenceMs = 0;
+                if (taken[k]++ % 2 == 0) {
+                    ours = TimeInFreshProcess(g.ours);
+                    referenceMs = InFreshProcess(FrameCopyMs);
+                    base = TimeInFreshProcess(g.base);
+                } else {
+                    base = TimeInFreshProcess(g.base);
+                    referenceMs = InFreshProcess(FrameCopyMs);
+                    ours = TimeInFreshProcess(g.ours);
+                }
+                if (round >= 0 && ours > 0 && base > 0 && referenceMs > 0) pairs[k].push_back({referenceMs, ours / base});
             }
-            if (r >= 0 && ours > 0 && base > 0 && referenceMs > 0) pairs.push_back({referenceMs, ours / base});
         }
-        if (pairs.empty()) continue;
+    for (size_t k = 0; k < chosen.size(); ++k) {
+        if (pairs[k].empty()) continue;
         std::vector<double> all, copies;
-        for (const auto& p : pairs) all.push_back(p.ratio), copies.push_back(p.referenceMs);
-        std::vector<double> quiet = QuietHalf(pairs);
-        PrintGoalLine(g.what, Quantile(quiet, 0.5), g.limit, Quantile(quiet, 0.25), Quantile(quiet, 0.75),
-                      Quantile(all, 0.5), Quantile(copies, 0.5));
+        for (const auto& p : pairs[k]) all.push_back(p.ratio), copies.push_back(p.referenceMs);
+        std::vector<double> quiet = QuietHalf(pairs[k]);
+        PrintGoalLine(chosen[k]->what, Quantile(quiet, 0.5), chosen[k]->limit, Quantile(quiet, 0.25),
+                      Quantile(quiet, 0.75), Quantile(all, 0.5), Quantile(copies, 0.5));
     }
     ShowingReporter shown;
     benchmark::RunSpecifiedBenchmarks(&shown);

@@ -257,5 +257,6 @@ int main(int argc, char** argv) {
     return benchbase::RunWithGoals(
         argc, argv,
         {{"snapshot (read-back, texture, JPEG, synced file) / libjpeg-turbo encode plus the file",
-          "BM_SnapshotOurPath", "BM_SnapshotTurboAndWrite", 1.1}});
+          "BM_SnapshotOurPath", "BM_SnapshotTurboAndWrite", 1.1,
+          2}});  // each side waits for the disk twice (the file's sync, the folder's): twice the pairs
 }

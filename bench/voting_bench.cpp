@@ -149,7 +149,8 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"voting panel frame, 500 players / 5 players", "BM_VotingPanelFrame/500/iterations:3600",
           "BM_VotingPanelFrame/5/iterations:3600", 1.2},
+         // A drawn frame streams the whole screen through the memory the other cores share: twice the pairs.
          {"voting panel frame drawn, 500 players / 5 players", "BM_VotingPanelFrameDrawn/500/iterations:300",
-          "BM_VotingPanelFrameDrawn/5/iterations:300", 1.2}},
+          "BM_VotingPanelFrameDrawn/5/iterations:300", 1.2, 2}},
         FrameTimeGoals);
 }
