@@ -2,16 +2,23 @@
 // Goal ratios for a benchmark binary: each goal names our benchmark, its bare baseline and the
 // highest ratio allowed. RunWithGoals() first measures each goal as pairs interleaved in time: ours
 // and the baseline one after the other (the order alternating), one warm-up pair thrown away, then
-// 2 x --goal_rounds=N pairs (N is 16 unless told). Each run is a child process forked before anything ran,
-// so each starts from the same memory, as a fresh process would: what a run allocates is not laid
-// out by the runs before it, which moved some ratios by a third from one process to the next.
-// Unless the command line says otherwise, each run lasts 0.1 s after 0.05 s of warm-up (short
-// runs keep the two sides of a pair close in time). The whole binary, threads it starts included,
-// runs on one core: the first the process may use (so under `taskset -c 0,1` core 0). The ratio
-// is the median of the pairs' ratios, so a machine whose speed drifts slows both sides of a pair
-// alike, over the quieter half of the pairs (see QuietHalf); the spread is their middle half (25th
-// to 75th percentile), followed by the median of every pair. One line per goal, whatever the flags:
-//   goal | <what> | <ratio> | <limit> | met | <p25>-<p75>, all pairs <median>
+// 2 x --goal_rounds=N pairs (N is 16 unless told), the binary's goals taking turns round by round.
+// Each run is a child process forked before anything ran, so each starts from the same memory, as
+// a fresh process would: what a run allocates is not laid out by the runs before it, which moved
+// some ratios by a third from one process to the next. Unless the command line says otherwise,
+// each run lasts 0.1 s after 0.05 s of warm-up (short runs keep the two sides of a pair close in
+// time). The whole binary, threads it starts included, runs on one core: the first the process
+// may use (so under `taskset -c 0,1` core 0).
+//
+// Between the two sides of each pair a reference workload runs in a child of its own: copies of
+// one 1080 x 1920 frame (8 MB, beyond the core's caches), which take longer while the other cores
+// load the memory all of them share. The ratio is the median of the pairs' ratios over the half of
+// the pairs whose reference ran quickest (see QuietHalf): the pairs least disturbed by the
+// neighbours, chosen by a clock that is neither side's, so the choice cannot favour either. The
+// spread is their middle half (25th to 75th percentile), then the median of every pair and the
+// reference's median copy.
+// One line per goal, whatever the flags:
+//   goal | <what> | <ratio> | <limit> | met | <p25>-<p75>, all pairs <median>, frame copy <ms> ms
 // A goal whose two sides --benchmark_filter does not both select prints nothing. Then the
 // benchmarks run as the command line asks (the usual table). scripts/bench collects the goal
 // lines into one table.
@@ -29,6 +36,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,10 +93,10 @@ inline double TimeOnce(const std::string& name) {
     return collect.ns.empty() ? -1 : Quantile(collect.ns, 0.5);
 }
 
-// TimeOnce in a child process forked from this one: every run starts from the same memory as
+// `measure` in a child process forked from this one: every run starts from the same memory as
 // the process had when the goals began (no heap shaped by the runs before it, no threads), as a
 // fresh process would. Negative when it did not run.
-inline double TimeInFreshProcess(const std::string& name) {
+inline double InFreshProcess(const std::function<double()>& measure) {
     int fds[2];
     if (::pipe(fds) != 0) return -1;
     std::fflush(stdout);
@@ -96,18 +104,39 @@ inline double TimeInFreshProcess(const std::string& name) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        const double ns = TimeOnce(name);
-        const bool sent = ::write(fds[1], &ns, sizeof ns) == ssize_t(sizeof ns);
+        const double value = measure();
+        const bool sent = ::write(fds[1], &value, sizeof value) == ssize_t(sizeof value);
         ::_exit(sent ? 0 : 1);
     }
     ::close(fds[1]);
-    double ns = -1;
+    double value = -1;
     if (pid > 0) {
-        if (::read(fds[0], &ns, sizeof ns) != ssize_t(sizeof ns)) ns = -1;
+        if (::read(fds[0], &value, sizeof value) != ssize_t(sizeof value)) value = -1;
         ::waitpid(pid, nullptr, 0);
     }
     ::close(fds[0]);
-    return ns;
+    return value;
+}
+
+inline double TimeInFreshProcess(const std::string& name) {
+    return InFreshProcess([&name] { return TimeOnce(name); });
+}
+
+// The reference workload: the median of 24 copies of one 1080 x 1920 frame, in milliseconds
+// (as bench/memory_probe, which scripts/bench runs beside the whole scenes).
+inline double FrameCopyMs() {
+    constexpr size_t kBytes = size_t(1080) * 1920 * 4;
+    std::vector<unsigned char> from(kBytes, 1), to(kBytes, 2);
+    std::vector<double> ms;
+    for (int i = 0; i < 28; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(to.data(), from.data(), kBytes);
+        const auto end = std::chrono::steady_clock::now();
+        from[size_t(i) * 4096 % kBytes] ^= to[kBytes - 1 - size_t(i)];  // keeps the copies
+        if (i >= 4) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    std::nth_element(ms.begin(), ms.begin() + ptrdiff_t(ms.size() / 2), ms.end());
+    return ms[ms.size() / 2];
 }
 
 // Whether the command line's --benchmark_filter lets this benchmark run (the library's rule: a
@@ -124,33 +153,48 @@ inline bool Selected(const std::string& name) {
     }
 }
 
-// `all`: the median of every pair, shown beside the spread when given.
+// `all`: the median of every pair, and `copyMs` the reference's median, shown after the spread when given.
 inline void PrintGoalLine(const std::string& what, double ratio, double limit, double p25, double p75,
-                          double all = -1) {
-    char every[48] = "";
-    if (all >= 0) std::snprintf(every, sizeof every, ", all pairs %.2f", all);
+                          double all = -1, double copyMs = -1) {
+    char every[96] = "";
+    if (all >= 0 && copyMs >= 0)
+        std::snprintf(every, sizeof every, ", all pairs %.2f, frame copy %.2f ms", all, copyMs);
+    else if (all >= 0)
+        std::snprintf(every, sizeof every, ", all pairs %.2f", all);
     std::printf("goal | %s | %.3f | %.2f | %s | %.2f-%.2f%s\n", what.c_str(), ratio, limit,
                 ratio <= limit ? "met" : "MISSED", p25, p75, every);
     std::fflush(stdout);
 }
 
-// The ratios of the quieter half of the pairs: those whose baseline ran fastest. Work on other
-// cores slows the memory every core shares, a side that streams more memory more than the other,
-// so a pair run while the neighbours were busy tells of them rather than of the code. Chosen by
-// the baseline's time alone, never by the ratio: a quick baseline only makes a ratio larger.
-inline std::vector<double> QuietHalf(std::vector<std::pair<double, double>> pairs) {
-    std::sort(pairs.begin(), pairs.end());
+struct Pair {
+    double referenceMs;  // the frame copy run beside the pair
+    double ratio;        // ours / baseline (or, for PrintFigureGoal, the figure)
+};
+
+// The ratios of the quieter half of the pairs: those whose reference copy ran quickest. Work on
+// other cores slows the memory every core shares, a side that streams more memory more than the
+// other, so a pair run while the neighbours were busy tells of them rather than of the code. The
+// choice is by the reference's clock alone: chosen by either side's own time, it would keep the
+// pairs where that side happened to be quick (a quick baseline, a large ratio) and drift with the
+// noise instead of leaving it.
+inline std::vector<double> QuietHalf(std::vector<Pair> pairs) {
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.referenceMs < b.referenceMs; });
     std::vector<double> ratios;
-    for (size_t i = 0; i < (pairs.size() + 1) / 2; ++i) ratios.push_back(pairs[i].second);
+    for (size_t i = 0; i < (pairs.size() + 1) / 2; ++i) ratios.push_back(pairs[i].ratio);
     return ratios;
 }
 
-// A figure against its budget, from `rounds` samples of it (frame times: median and p99 of a
-// run each round); printed as figure / budget against a limit of 1.
-inline void PrintFigureGoal(const std::string& what, const std::vector<double>& samples, double budget) {
+// A figure against its budget, from samples of it (frame times: the median or p99 of a run each
+// round), each with the reference (FrameCopyMs) timed just before its run: printed as figure /
+// budget against a limit of 1, over the quiet half of the samples as for the ratios.
+inline void PrintFigureGoal(const std::string& what, const std::vector<Pair>& samples, double budget) {
     if (samples.empty() || budget <= 0) return;
-    PrintGoalLine(what, Quantile(samples, 0.5) / budget, 1.0, Quantile(samples, 0.25) / budget,
-                  Quantile(samples, 0.75) / budget);
+    std::vector<double> all, copies;
+    for (const auto& p : samples) all.push_back(p.ratio / budget), copies.push_back(p.referenceMs);
+    std::vector<double> quiet = QuietHalf(samples);
+    for (double& v : quiet) v /= budget;
+    PrintGoalLine(what, Quantile(quiet, 0.5), 1.0, Quantile(quiet, 0.25), Quantile(quiet, 0.75), Quantile(all, 0.5),
+                  Quantile(copies, 0.5));
 }
 
 // Removes --goal_rounds=N from the command line; 16 unless told.
@@ -195,27 +239,40 @@ inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals,
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    // The goals first, while this process is as it started: each run in a child of it.
-    for (const auto& g : goals) {
-        if (!Selected(g.ours) || !Selected(g.base)) continue;
-        std::vector<std::pair<double, double>> pairs;  // baseline's time, ratio
-        for (int r = -1; r < 2 * rounds * std::max(1, g.roundsTimes); ++r) {  // round -1 warms up, not counted
-            double ours = 0, base = 0;
-            if (r % 2 == 0) {
-                ours = TimeInFreshProcess(g.ours);
-                base = TimeInFreshProcess(g.base);
-            } else {
-                base = TimeInFreshProcess(g.base);
-                ours = TimeInFreshProcess(g.ours);
+    // The goals first, while this process is as it started: each run in a child of it. The goals
+    // take turns, a round of each at a time (after a warm-up pair each), so that every goal's
+    // pairs spread over the whole stretch the goals take: a busy minute of the machine falls on all
+    // of them a little, not on one goal whole.
+    std::vector<const Goal*> chosen;
+    for (const auto& g : goals)
+        if (Selected(g.ours) && Selected(g.base)) chosen.push_back(&g);
+    std::vector<std::vector<Pair>> pairs(chosen.size());
+    std::vector<int> taken(chosen.size(), 0);
+    for (int round = -1; round < 2 * rounds; ++round)
+        for (size_t k = 0; k < chosen.size(); ++k) {
+            const Goal& g = *chosen[k];
+            for (int n = 0; n < (round < 0 ? 1 : std::max(1, g.roundsTimes)); ++n) {
+                // The reference between the two sides, so that it meets the machine as both did.
+                double ours = 0, base = 0, referenceMs = 0;
+                if (taken[k]++ % 2 == 0) {
+                    ours = TimeInFreshProcess(g.ours);
+                    referenceMs = InFreshProcess(FrameCopyMs);
+                    base = TimeInFreshProcess(g.base);
+                } else {
+                    base = TimeInFreshProcess(g.base);
+                    referenceMs = InFreshProcess(FrameCopyMs);
+                    ours = TimeInFreshProcess(g.ours);
+                }
+                if (round >= 0 && ours > 0 && base > 0 && referenceMs > 0) pairs[k].push_back({referenceMs, ours / base});
             }
-            if (r >= 0 && ours > 0 && base > 0) pairs.emplace_back(base, ours / base);
         }
-        if (pairs.empty()) continue;
-        std::vector<double> all;
-        for (const auto& p : pairs) all.push_back(p.second);
-        std::vector<double> quiet = QuietHalf(pairs);
-        PrintGoalLine(g.what, Quantile(quiet, 0.5), g.limit, Quantile(quiet, 0.25), Quantile(quiet, 0.75),
-                      Quantile(all, 0.5));
+    for (size_t k = 0; k < chosen.size(); ++k) {
+        if (pairs[k].empty()) continue;
+        std::vector<double> all, copies;
+        for (const auto& p : pairs[k]) all.push_back(p.ratio), copies.push_back(p.referenceMs);
+        std::vector<double> quiet = QuietHalf(pairs[k]);
+        PrintGoalLine(chosen[k]->what, Quantile(quiet, 0.5), chosen[k]->limit, Quantile(quiet, 0.25),
+                      Quantile(quiet, 0.75), Quantile(all, 0.5), Quantile(copies, 0.5));
     }
     ShowingReporter shown;
     benchmark::RunSpecifiedBenchmarks(&shown);

@@ -179,7 +179,9 @@ void BM_SnapshotOurPath(benchmark::State& state) {
 BENCHMARK(BM_SnapshotOurPath)->Unit(benchmark::kMillisecond);
 
 // Its bare baseline: the same pixels (read once, before timing) through tjCompress2, and the file
-// written with plain system calls the same way (temporary file, fsync, rename).
+// written with plain system calls the same way, as durably (temporary file, fsync, rename, then the
+// folder synced so that the rename survives a power cut: a third of a millisecond on this disk,
+// which the baseline left out).
 void BM_SnapshotTurboAndWrite(benchmark::State& state) {
     DrawScene s;
     s.ui.renderer.Draw();
@@ -197,6 +199,9 @@ void BM_SnapshotTurboAndWrite(benchmark::State& state) {
         const bool written = fd >= 0 && ::write(fd, out, size) == ssize_t(size) && ::fsync(fd) == 0;
         if (fd >= 0) ::close(fd);
         if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) state.SkipWithError("not written");
+        const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0 || ::fsync(folder) != 0) state.SkipWithError("folder not synced");
+        if (folder >= 0) ::close(folder);
         bytes = size;
         tjFree(out);
     }
@@ -252,5 +257,6 @@ int main(int argc, char** argv) {
     return benchbase::RunWithGoals(
         argc, argv,
         {{"snapshot (read-back, texture, JPEG, synced file) / libjpeg-turbo encode plus the file",
-          "BM_SnapshotOurPath", "BM_SnapshotTurboAndWrite", 1.1}});
+          "BM_SnapshotOurPath", "BM_SnapshotTurboAndWrite", 1.1,
+          2}});  // each side waits for the disk twice (the file's sync, the folder's): twice the pairs
 }

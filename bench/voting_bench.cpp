@@ -129,14 +129,15 @@ engine::FrameTimes::Stats PanelFrameTimes(int players, int frames) {
 // falls on both alike.
 void FrameTimeGoals(int rounds) {
     const int players[] = {5, 500};
-    std::vector<double> medians[2], p99s[2];
+    std::vector<benchbase::Pair> medians[2], p99s[2];
     for (int p : players) PanelFrameTimes(p, 120);  // warm-up
     for (int r = 0; r < rounds; ++r)
         for (int k = 0; k < 2; ++k) {
             const int i = r % 2 ? 1 - k : k;
+            const double copyMs = benchbase::InFreshProcess(benchbase::FrameCopyMs);
             const auto stats = PanelFrameTimes(players[i], 720);
-            medians[i].push_back(stats.medianMs);
-            p99s[i].push_back(stats.p99Ms);
+            medians[i].push_back({copyMs, stats.medianMs});
+            p99s[i].push_back({copyMs, stats.p99Ms});
         }
     for (int i = 0; i < 2; ++i) {
         const std::string what = "match-vote panel drawn, " + std::to_string(players[i]) + " players: frame ";
@@ -152,7 +153,8 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"voting panel frame, 500 players / 5 players", "BM_VotingPanelFrame/500/iterations:3600",
           "BM_VotingPanelFrame/5/iterations:3600", 1.2},
+         // A drawn frame streams the whole screen through the memory the other cores share: twice the pairs.
          {"voting panel frame drawn, 500 players / 5 players", "BM_VotingPanelFrameDrawn/500/iterations:300",
-          "BM_VotingPanelFrameDrawn/5/iterations:300", 1.2}},
+          "BM_VotingPanelFrameDrawn/5/iterations:300", 1.2, 2}},
         FrameTimeGoals);
 }

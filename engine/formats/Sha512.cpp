@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include <array>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -33,14 +35,17 @@ std::string Digest(const Parts& parts) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_DigestFinal_ex(ctx, digest, &length) != 1) throw std::runtime_error("SHA-512 digest failed");
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out(size_t(length) * 2, '0');
-    char* p = out.data();
-    for (unsigned int i = 0; i < length; ++i) {
-        *p++ = hex[digest[i] >> 4];
-        *p++ = hex[digest[i] & 15];
-    }
-    return out;
+    // Two digits a byte from one table: half the loads and stores of a digit at a time, which
+    // was a fifth of a short text's signing.
+    static constexpr auto pairs = [] {
+        std::array<char, 512> t{};
+        constexpr char hex[] = "0123456789abcdef";
+        for (int b = 0; b < 256; ++b) t[size_t(2 * b)] = hex[b >> 4], t[size_t(2 * b + 1)] = hex[b & 15];
+        return t;
+    }();
+    char text[2 * EVP_MAX_MD_SIZE];
+    for (unsigned int i = 0; i < length; ++i) std::memcpy(text + 2 * i, &pairs[size_t(digest[i]) * 2], 2);
+    return std::string(text, size_t(length) * 2);
 }
 
 }  // namespace
