@@ -2,7 +2,6 @@
 
 #include <opencv2/core/utils/logger.hpp>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/videoio.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +12,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/device/TextureImages.h"
+#include "engine/device/camera/VideoInput.h"
 #include "engine/formats/Ascii.h"
 #include "engine/formats/Image.h"
 
@@ -42,7 +42,7 @@ struct CaptureCamera::Impl {
     std::string source;
     bool webcam = false;
     int device = 0;
-    cv::VideoCapture capture;
+    std::unique_ptr<VideoInput> capture;
     double fps = 30;
     CameraFrame frame;
 
@@ -58,9 +58,9 @@ struct CaptureCamera::Impl {
     std::thread reader;
 
     bool Reopen() {
-        capture.release();
+        capture->Release();
         shown = -1;
-        return capture.open(source, cv::CAP_FFMPEG);
+        return capture->OpenFile(source);
     }
 
     const CameraFrame* VideoFrame(double time) {
@@ -71,7 +71,7 @@ struct CaptureCamera::Impl {
         cv::Mat bgr;
         while (shown < target) {
             // Frames that are passed over are only grabbed, not decoded into pictures.
-            bool ok = shown + 1 < target ? capture.grab() : capture.read(bgr);
+            bool ok = shown + 1 < target ? capture->Grab() : capture->Read(bgr);
             if (!ok) {
                 if (shown < 0) return nullptr;  // nothing readable at all
                 length = shown + 1;
@@ -88,7 +88,7 @@ struct CaptureCamera::Impl {
     void ReadWebcam() {
         cv::Mat bgr;
         while (!stop.load()) {
-            if (!capture.read(bgr) || bgr.empty()) {
+            if (!capture->Read(bgr) || bgr.empty()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 continue;
             }
@@ -126,6 +126,9 @@ Result<std::shared_ptr<CameraSource>> CaptureCamera::Open(const std::string& sou
     auto impl = std::make_unique<Impl>();
     impl->source = source;
     impl->frame.picture = Texture::Create(0, 0, "camera");
+    auto input = NewVideoInput();
+    if (!input.ok()) return Fail("cannot open the camera " + source + ": " + input.error());
+    impl->capture = std::move(input.value());
     if (source == "webcam" || source.rfind("webcam:", 0) == 0) {
         impl->webcam = true;
         if (source.size() > 7) {
@@ -133,16 +136,16 @@ Result<std::shared_ptr<CameraSource>> CaptureCamera::Open(const std::string& sou
             if (ec != std::errc() || end != source.data() + source.size() || impl->device < 0)
                 return Fail("webcam number expected after \"webcam:\"");
         }
-        if (!impl->capture.open(impl->device, cv::CAP_V4L2))
+        if (!impl->capture->OpenDevice(impl->device))
             return Fail("cannot open the webcam /dev/video" + std::to_string(impl->device));
         cv::Mat first;
-        if (!impl->capture.read(first) || first.empty())
+        if (!impl->capture->Read(first) || first.empty())
             return Fail("the webcam /dev/video" + std::to_string(impl->device) + " gives no picture");
         cv::flip(first, first, 1);
         CopyInto(first, *impl->frame.picture);
     } else {
         if (!impl->Reopen()) return Fail("cannot open the video " + source);
-        double fps = impl->capture.get(cv::CAP_PROP_FPS);
+        double fps = impl->capture->Fps();
         if (std::isfinite(fps) && fps > 0 && fps <= 240) impl->fps = fps;
         if (!impl->VideoFrame(0)) return Fail("the video " + source + " has no readable frame");
     }

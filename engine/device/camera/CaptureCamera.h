@@ -1,5 +1,5 @@
 #pragma once
-// A camera of real pictures, through OpenCV's video capture: a video file or a webcam (V4L2); a
+// A camera of real pictures, through OpenCV's video capture (engine/device/camera/VideoInput.h): a video file or a webcam (V4L2); a
 // still picture is a one-frame camera. Its faces are found by the face tracker (trackFaces).
 //
 // Contract:
