@@ -31,6 +31,8 @@
 //   }
 #include <benchmark/benchmark.h>
 
+#include "bench/FrameCopy.h"
+
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,20 +126,7 @@ inline double TimeInFreshProcess(const std::string& name) {
 
 // The reference workload: the median of 24 copies of one 1080 x 1920 frame, in milliseconds
 // (as bench/memory_probe, which scripts/bench runs beside the whole scenes).
-inline double FrameCopyMs() {
-    constexpr size_t kBytes = size_t(1080) * 1920 * 4;
-    std::vector<unsigned char> from(kBytes, 1), to(kBytes, 2);
-    std::vector<double> ms;
-    for (int i = 0; i < 28; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        std::memcpy(to.data(), from.data(), kBytes);
-        const auto end = std::chrono::steady_clock::now();
-        from[size_t(i) * 4096 % kBytes] ^= to[kBytes - 1 - size_t(i)];  // keeps the copies
-        if (i >= 4) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    }
-    std::nth_element(ms.begin(), ms.begin() + ptrdiff_t(ms.size() / 2), ms.end());
-    return ms[ms.size() / 2];
-}
+inline double FrameCopyMs() { return MedianFrameCopyMs(24, 4); }
 
 // Whether the command line's --benchmark_filter lets this benchmark run (the library's rule: a
 // regular expression searched in the name, "-" in front for the opposite, empty or "all" for all).
