@@ -159,7 +159,7 @@ bool SkinPictures(const SampleClub& club, const fs::path& ui) {
     {
         Canvas k(600, 120);
         k.RoundRect(0, 0, 600, 120, 24, col.accent);
-        k.Text("NORVIA  presents", 300, 76, 40, kWhite, 560);
+        k.Text("NORVIA", 300, 76, 40, kWhite, 560);  // the sponsor, named alike in every language
         ok &= k.SavePng(ui / "headline_bar_sponsor.png");
     }
     {
@@ -313,26 +313,44 @@ bool MultipleWinners(const SampleClub& club, const fs::path& out) {
     return k.SavePng(out);
 }
 
-bool LoadingPicture(const std::string& caption, int w, int h, const fs::path& out) {
+bool LoadingPicture(int w, int h, const fs::path& out) {
     Canvas k(w, h);
     k.Fill({0.85, 0.86, 0.88});
-    k.Ring(w / 2.0, h * 0.42, std::min(w, h) * 0.22, std::min(w, h) * 0.05, {0.6, 0.62, 0.66});
-    k.Text(caption, w / 2.0, h * 0.86, std::min(w, h) * 0.1, {0.45, 0.47, 0.5}, w * 0.9, false);
+    k.Ring(w / 2.0, h / 2.0, std::min(w, h) * 0.24, std::min(w, h) * 0.05, {0.6, 0.62, 0.66});  // no words: any language
     return k.SavePng(out);
 }
 
-bool PrizePicture(const SampleClub& club, const std::string& title, const std::string& line,
-                  bool grand, int w, int h, const fs::path& out) {
+bool PrizePicture(const SampleClub& club, bool grand, int w, int h, const fs::path& out) {
     Colours col(club);
     Canvas k(w, h);
     k.VerticalGradient(grand ? Rgb{0.85, 0.68, 0.2} : col.primary, col.accent);
-    // The emblem on a round halo in the upper part, the title and its line below.
+    // The emblem on a round halo in the upper part and the prize drawn below it, with no words: one
+    // picture serves every language.
     const double halo = h * 0.25, cx = w / 2.0, cy = h * 0.36;
     k.Circle(cx, cy, halo, kWhite, 0.15);
     const double sw = halo * 0.93, sh = sw * 1.25;
     k.Shield(cx - sw / 2, cy - sh / 2, sw, sh, col.primary, col.secondary, col.accent, Initials(club));
-    k.Text(title, cx, h * 0.76, h * 0.085, kWhite, w * 0.9);
-    k.Paragraph(line, cx, h * 0.8, w * 0.86, h * 0.045, kWhite);
+    const double top = h * 0.7, band = h * 0.14;
+    if (grand) {
+        // Two match tickets side by side, each with its stub.
+        const double tw = w * 0.3, gap = w * 0.04;
+        for (int i = 0; i < 2; ++i) {
+            const double x = cx - tw - gap / 2 + i * (tw + gap);
+            k.RoundRect(x, top, tw, band * 1.4, band * 0.18, kWhite);
+            k.Rect(x + tw * 0.72, top, band * 0.06, band * 1.4, col.accent);
+            const double ew = band * 0.75, eh = ew * 1.25;
+            k.Shield(x + tw * 0.36 - ew / 2, top + band * 0.7 - eh / 2, ew, eh, col.primary, col.secondary, col.accent, "");
+        }
+    } else {
+        // A club scarf in stripes, fringed at both ends.
+        const double length = w * 0.7, x0 = cx - length / 2, stripe = length / 8;
+        k.Rect(x0 - 4, top - 4, length + 8, band + 8, kWhite);
+        for (int i = 0; i < 8; ++i) k.Rect(x0 + i * stripe, top, stripe + 1, band, i % 2 ? col.primary : kWhite);
+        for (int i = 0; i < 6; ++i) {
+            k.Rect(x0 - band * 0.3, top + band * (0.08 + i * 0.16), band * 0.3, band * 0.06, kWhite);
+            k.Rect(x0 + length, top + band * (0.08 + i * 0.16), band * 0.3, band * 0.06, kWhite);
+        }
+    }
     return k.SavePng(out);
 }
 

@@ -34,8 +34,7 @@ bool Banner(const SampleClub& club, const std::string& text, int width, int heig
 // The headline's sponsor strip: club colours without text (the logos lie on it).
 bool SponsorStrip(const SampleClub& club, int width, int height, const fs::path& out);
 bool MultipleWinners(const SampleClub& club, const fs::path& out);
-bool LoadingPicture(const std::string& caption, int width, int height, const fs::path& out);
-bool PrizePicture(const SampleClub& club, const std::string& title, const std::string& line,
-                  bool grand, int width, int height, const fs::path& out);
+bool LoadingPicture(int width, int height, const fs::path& out);
+bool PrizePicture(const SampleClub& club, bool grand, int width, int height, const fs::path& out);
 
 }  // namespace content

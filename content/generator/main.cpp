@@ -218,14 +218,12 @@ int main(int argc, char** argv) {
     Check(Banner(*home, home->code, 240, 120, motm / "sponsorbar_logo.png"), "sponsorbar logo");
     Check(MultipleWinners(*home, motm / "multiple_winners.png"), "multiple winners");
     // The prizes at the size of their boxes on the prizes screen (the popup's box has the same shape).
-    Check(PrizePicture(*home, "Prize", "A signed club scarf", false, 908, 674, motm / "prizes/regular_prize.png"),
-          "prize");
-    Check(PrizePicture(*home, "Grand prize", "Two tickets for the next home game", true, 908, 674,
-                       motm / "prizes/grand_prize.png"), "prize");
+    Check(PrizePicture(*home, false, 908, 674, motm / "prizes/regular_prize.png"), "prize");
+    Check(PrizePicture(*home, true, 908, 674, motm / "prizes/grand_prize.png"), "prize");
 
     fs::path frost = out / "ivh/shared/ivh_stg/images/frost_predictor";
-    Check(LoadingPicture("loading", 256, 256, frost / "team_loading.png"), "team loading");
-    Check(LoadingPicture("loading", 256, 256, frost / "player_loading.png"), "player loading");
+    Check(LoadingPicture(256, 256, frost / "team_loading.png"), "team loading");
+    Check(LoadingPicture(256, 256, frost / "player_loading.png"), "player loading");
     Check(MultipleWinners(*home, frost / "multiple_winners.png"), "multiple winners");
 
     fs::path bmb = out / "zq/shared/bmb";
