@@ -182,7 +182,8 @@ void BuildMatchVoteScene() {
     auto& coverLine = Label(cover.gameObject(), "Loading", box::CoverLine, "", {.size = 44});
     auto& coverText = coverLine.gameObject().AddComponent<BuiltInLabel>();
     coverText.label = &coverLine;
-    coverText.texts = {{"en", "Loading..."}, {"es", "Cargando..."}, {"ca", "Carregant..."}, {"eu", "Kargatzen..."}};
+    const Words& loading = match_text::Loading;
+    coverText.texts = {{"en", loading.en}, {"es", loading.es}, {"ca", loading.ca}, {"eu", loading.eu}};
 
     // Over everything, the cover too: what could not be fetched, and the ways on.
     auto& noticeGroup = Panel(canvas, "FailureNotice", Box::Full(), {.hidden = true, .background = kVeil});
