@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/GoalRatios.h"
 #include "engine/core/Engine.h"
@@ -20,6 +21,8 @@
 #include "engine/device/camera/CameraSource.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/Snapshot.h"
+#include "engine/render/MeshFill.h"
+#include "engine/render/face/FaceLayout.h"
 #include "engine/render/face/FaceTracker.h"
 #include "engine/render/face/MeshRenderer.h"
 #include "engine/ui/Image.h"
@@ -251,6 +254,35 @@ void BM_ReadPixels1080x960(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(s.ui.renderer.ReadPixels({0, 480, 1080, 960}));
 }
 BENCHMARK(BM_ReadPixels1080x960)->Unit(benchmark::kMicrosecond);
+// The face mesh alone, as the camera scene lays it on every camera frame: a face 480 pixels
+// across on a 1080 x 1920 screen, turned 12 degrees, with a 512 x 512 mask that is clear but for
+// two painted cheeks (most masks are mostly clear).
+void BM_FaceMeshFill(benchmark::State& state) {
+    std::vector<uint32_t> screen(size_t(1080) * 1920, 0xFF336699u);
+    std::vector<uint32_t> mask(size_t(512) * 512, 0);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            for (int cx : {150, 362})
+                if ((x - cx) * (x - cx) + (y - 300) * (y - 300) < 40 * 40) mask[size_t(y) * 512 + x] = 0xE6C8102Eu;
+    const engine::PixelImage target{reinterpret_cast<uint8_t*>(screen.data()), 1080, 1920, 1080 * 4, false};
+    const engine::PixelImage texture{reinterpret_cast<uint8_t*>(mask.data()), 512, 512, 512 * 4, true};
+    const engine::ClearBlocks clear(texture);  // made once per mask picture, as the renderer does
+    const float turn = 12 * 3.14159265f / 180, c = std::cos(turn), s = std::sin(turn);
+    std::vector<engine::Vec2> device, texel;
+    for (const auto& p : engine::face::LayoutPoints()) {
+        const float x = (p.x - 0.5f) * 480, y = (p.y - 0.5f) * 480;
+        device.push_back({540 + c * x - s * y, 900 + s * x + c * y});
+        const engine::Vec2 uv = engine::face::TextureUv(p);
+        texel.push_back({uv.x * 512, uv.y * 512});
+    }
+    for (auto _ : state) {
+        for (const auto& t : engine::face::Triangles())
+            engine::FillTriangle(target, texture, {device[t[0]], device[t[1]], device[t[2]]},
+                                 {texel[t[0]], texel[t[1]], texel[t[2]]}, &clear);
+        benchmark::DoNotOptimize(screen.data());
+    }
+}
+BENCHMARK(BM_FaceMeshFill)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {

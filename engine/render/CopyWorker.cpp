@@ -11,19 +11,6 @@
 
 namespace engine {
 
-bool OpaqueSurface(cairo_surface_t* s) {
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    uint32_t all = 0xFF000000u;
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-        for (int x = 0; x < w; ++x) all &= row[x];
-        if ((all & 0xFF000000u) != 0xFF000000u) return false;
-    }
-    return true;
-}
-
 CopyJob::CopyJob(PictureFill fill, int w, int h, const double matrix[6])
     : fill_(std::move(fill)), width_(w), height_(h) {
     std::copy(matrix, matrix + 6, matrix_);
@@ -57,7 +44,7 @@ void CopyJob::Run() {
         DrawText(cr, *label_, labelRect_, 1.0f);
     cairo_destroy(cr);
     cairo_surface_flush(copy);
-    opaque_ = cairo_surface_status(copy) == CAIRO_STATUS_SUCCESS && OpaqueSurface(copy);
+    shape_ = ShapeOf(copy);
     result_ = copy;
 }
 

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/render/CopyShape.h"
 #include "engine/render/PictureFill.h"
 #include "engine/ui/Text.h"
 
@@ -44,7 +45,7 @@ public:
     void Run();
     // The copy (the caller's to destroy) once Ready; null when taken already.
     cairo_surface_t* TakeResult();
-    bool opaque() const { return opaque_; }
+    const CopyShape& shape() const { return shape_; }
 
 private:
     friend class CopyWorker;
@@ -54,7 +55,7 @@ private:
     int width_, height_;
     double matrix_[6];
     cairo_surface_t* result_ = nullptr;
-    bool opaque_ = false;
+    CopyShape shape_;
     enum class State { Idle, Queued, Running, Done } state_ = State::Idle;  // the worker's mutex
 };
 
@@ -84,8 +85,5 @@ private:
     size_t spareBytes_ = 0;
     std::thread thread_;
 };
-
-// Whether every pixel of an ARGB32 surface is opaque.
-bool OpaqueSurface(cairo_surface_t* s);
 
 }  // namespace engine

@@ -12,6 +12,24 @@
 
 namespace engine {
 
+namespace {
+
+// Which parts of a converted texture are clear, worked out on its first use as a mesh's picture
+// and kept with it: a converted surface never changes, a new picture makes a new one.
+const ClearBlocks* ClearBlocksOf(cairo_surface_t* s, const PixelImage& picture) {
+    static const cairo_user_data_key_t key{};
+    if (auto* known = static_cast<const ClearBlocks*>(cairo_surface_get_user_data(s, &key))) return known;
+    auto* made = new ClearBlocks(picture);
+    if (cairo_surface_set_user_data(s, &key, made, [](void* p) { delete static_cast<ClearBlocks*>(p); }) !=
+        CAIRO_STATUS_SUCCESS) {
+        delete made;
+        return nullptr;
+    }
+    return made;
+}
+
+}  // namespace
+
 void DrawContext::FillRect(Rect sr, Color c) {
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
@@ -61,6 +79,7 @@ void DrawContext::DrawTriangles(const Texture& tex, std::span<const Vec2> vertic
                               cairo_image_surface_get_height(target), cairo_image_surface_get_stride(target),
                               format == CAIRO_FORMAT_ARGB32};
         const PixelImage from{cairo_image_surface_get_data(s), tex.width, tex.height, cairo_image_surface_get_stride(s)};
+        const ClearBlocks* clear = ClearBlocksOf(s, from);
         const float W = float(tex.width), H = float(tex.height);
         for (const auto& t : triangles) {
             if (t[0] < 0 || t[1] < 0 || t[2] < 0 || size_t(t[0]) >= n || size_t(t[1]) >= n || size_t(t[2]) >= n)
@@ -70,7 +89,7 @@ void DrawContext::DrawTriangles(const Texture& tex, std::span<const Vec2> vertic
                 device[k] = {vertices[t[k]].x, float(height_) - vertices[t[k]].y};
                 texel[k] = {uv[t[k]].x * W, uv[t[k]].y * H};
             }
-            FillTriangle(into, from, device, texel);
+            FillTriangle(into, from, device, texel, clear);
         }
         cairo_surface_mark_dirty(target);
     }

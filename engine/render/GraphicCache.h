@@ -24,6 +24,7 @@
 #include <unordered_map>
 
 #include "engine/core/Object.h"
+#include "engine/render/CopyShape.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -45,7 +46,7 @@ public:
         long long lastDrawn = 0;
         long long lastChange = -2;           // the frame its key last changed in
         bool tooLarge = false;               // drawn straight each frame: a copy would be too big
-        bool opaque = false;                 // every pixel of the copy: laid down without blending
+        CopyShape shape;                     // opaque: laid down without blending; else only its boxes
         // In real time: the copy being made for `key` and `matrix` (the worker's), and where its
         // top-left corner will be; `surface` is the last ready one meanwhile.
         std::shared_ptr<CopyJob> job;

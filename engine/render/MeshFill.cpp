@@ -36,10 +36,46 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
+// One pixel: the texture sampled at (u, v) in 16.16 texels, its 2 x 2 texels inside the texture.
+inline void SampleOver(uint32_t& out, const uint8_t* texels, size_t stride, int64_t u, int64_t v, bool dstAlpha) {
+    const auto* r0 = reinterpret_cast<const uint32_t*>(texels + size_t(v >> 16) * stride) + (u >> 16);
+    const auto* r1 = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(r0) + stride);
+    const uint32_t a = r0[0], b = r0[1], c = r1[0], d = r1[1];
+    if ((a | b | c | d) == 0) return;
+    const uint32_t wx = uint32_t((u >> 8) & 0xFF), wy = uint32_t((v >> 8) & 0xFF);
+    const uint64_t top = Lerp(Spread(a), Spread(b), wx), bottom = Lerp(Spread(c), Spread(d), wx);
+    const uint32_t src = Pack(Lerp(top, bottom, wy));
+    if (src != 0) out = Over(src, out, dstAlpha);
+}
+
+constexpr int64_t kRun = 16;  // pixels whose texels are asked about at once
+
 }  // namespace
 
+ClearBlocks::ClearBlocks(const PixelImage& texture) {
+    const int side = 1 << kShift;
+    columns_ = (texture.width + side - 1) >> kShift;
+    const int rows = (texture.height + side - 1) >> kShift;
+    std::vector<uint8_t> used(size_t(columns_) * size_t(rows), 0);
+    for (int y = 0; y < texture.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(texture.data + size_t(y) * texture.stride);
+        uint8_t* blocks = used.data() + size_t(y >> kShift) * size_t(columns_);
+        for (int bx = 0; bx < columns_; ++bx) {
+            const int x0 = bx << kShift, x1 = std::min(texture.width, x0 + side);
+            uint32_t any = 0;
+            for (int x = x0; x < x1; ++x) any |= row[x];
+            blocks[bx] |= any != 0;
+        }
+    }
+    sums_.assign(size_t(rows + 1) * size_t(columns_ + 1), 0);
+    for (int by = 0; by < rows; ++by)
+        for (int bx = 0; bx < columns_; ++bx)
+            sums_[size_t(by + 1) * size_t(columns_ + 1) + size_t(bx + 1)] =
+                used[size_t(by) * size_t(columns_) + size_t(bx)] + At(bx, by + 1) + At(bx + 1, by) - At(bx, by);
+}
+
 void FillTriangle(const PixelImage& target, const PixelImage& texture, const std::array<Vec2, 3>& device,
-                  const std::array<Vec2, 3>& texel) {
+                  const std::array<Vec2, 3>& texel, const ClearBlocks* clear) {
     if (!target.data || !texture.data || texture.width <= 0 || texture.height <= 0) return;
     // The device-to-texture map: M * (device - d0) = texel - t0, solved through the edge vectors.
     const double ax = device[1].x - device[0].x, ay = device[1].y - device[0].y;
@@ -109,6 +145,29 @@ void FillTriangle(const PixelImage& target, const PixelImage& texture, const std
         int64_t u = std::llround((m00 * cx + m01 * cy + cu - 0.5) * kFix);
         int64_t v = std::llround((m10 * cx + m11 * cy + cv - 0.5) * kFix);
         uint32_t* out = reinterpret_cast<uint32_t*>(target.data + size_t(y) * target.stride);
+        // Along a row the texture place moves in a straight line, so when both ends of the span
+        // have their 2 x 2 texels inside the texture, every pixel between does: no clamping.
+        const int64_t uEnd = u + du * (to - from), vEnd = v + dv * (to - from);
+        const int64_t limU = int64_t(W - 1) << 16, limV = int64_t(H - 1) << 16;
+        if (std::min(u, uEnd) >= 0 && std::max(u, uEnd) < limU && std::min(v, vEnd) >= 0 && std::max(v, vEnd) < limV) {
+            const uint8_t* texels = texture.data;
+            const size_t tstride = size_t(texture.stride);
+            for (int64_t x = from; x <= to;) {
+                const int64_t n = std::min(kRun, to - x + 1);
+                if (clear) {
+                    // The run's texels lie in the box of its ends' 2 x 2 texels.
+                    const int64_t ul = u + du * (n - 1), vl = v + dv * (n - 1);
+                    if (clear->Clear(int(std::min(u, ul) >> 16), int(std::min(v, vl) >> 16),
+                                     int(std::max(u, ul) >> 16) + 1, int(std::max(v, vl) >> 16) + 1)) {
+                        x += n, u += du * n, v += dv * n;
+                        continue;
+                    }
+                }
+                for (const int64_t end = x + n; x < end; ++x, u += du, v += dv)
+                    SampleOver(out[x], texels, tstride, u, v, dstAlpha);
+            }
+            continue;
+        }
         for (int64_t x = from; x <= to; ++x, u += du, v += dv) {
             const int64_t tx = u >> 16, ty = v >> 16;
             const int tx0 = int(std::clamp<int64_t>(tx, 0, W - 1)), tx1 = int(std::clamp<int64_t>(tx + 1, 0, W - 1));

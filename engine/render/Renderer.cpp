@@ -432,7 +432,7 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
             cairo_destroy(ccr);
             cairo_surface_flush(copy);
             graphics_.SetSurface(e, copy, ix, iy);
-            e.opaque = OpaqueSurface(copy);
+            e.shape = ShapeOf(copy);
         }
     }
     op.kind = straight ? DrawOp::Kind::Straight : DrawOp::Kind::Lay;
@@ -443,12 +443,12 @@ void Renderer::TakeCopy(GraphicCache::Entry& e) {
     std::shared_ptr<CopyJob> job = std::move(e.job);
     worker_.Finish(*job);
     graphics_.SetSurface(e, job->TakeResult(), e.jobX0, e.jobY0);
-    e.opaque = job->opaque();
+    e.shape = job->shape();
 }
 
 bool Renderer::Covers(const DrawOp& op) const {
     const GraphicCache::Entry* e = op.entry;
-    if (op.kind != DrawOp::Kind::Lay || !e || !e->surface || !e->opaque || op.alpha < 1) return false;
+    if (op.kind != DrawOp::Kind::Lay || !e || !e->surface || !e->shape.opaque || op.alpha < 1) return false;
     const int x = op.ox + e->x0, y = op.oy + e->y0;
     return x <= 0 && y <= 0 && x + cairo_image_surface_get_width(e->surface) >= pass_.width &&
            y + cairo_image_surface_get_height(e->surface) >= pass_.height;
@@ -502,17 +502,23 @@ void Renderer::Play(size_t first) {
                 if (!e.surface) break;
                 cairo_save(cr);
                 cairo_identity_matrix(cr);
-                cairo_set_source_surface(cr, e.surface, op.ox + e.x0, op.oy + e.y0);
-                if (op.alpha >= 1 && e.opaque) {
+                const int x = op.ox + e.x0, y = op.oy + e.y0;
+                cairo_set_source_surface(cr, e.surface, x, y);
+                if (op.alpha >= 1 && e.shape.opaque) {
                     // A plain copy of the rows, bounded by the copy itself (SOURCE would clear the rest).
                     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-                    cairo_rectangle(cr, op.ox + e.x0, op.oy + e.y0, cairo_image_surface_get_width(e.surface),
+                    cairo_rectangle(cr, x, y, cairo_image_surface_get_width(e.surface),
                                     cairo_image_surface_get_height(e.surface));
                     cairo_fill(cr);
-                } else if (op.alpha >= 1) {
-                    cairo_paint(cr);
-                } else {
-                    cairo_paint_with_alpha(cr, op.alpha);
+                } else if (!e.shape.boxes.empty()) {
+                    // Blended over what is there, only where the copy holds anything.
+                    for (const auto& b : e.shape.boxes) cairo_rectangle(cr, x + b.x, y + b.y, b.width, b.height);
+                    if (op.alpha >= 1) {
+                        cairo_fill(cr);
+                    } else {
+                        cairo_clip(cr);
+                        cairo_paint_with_alpha(cr, op.alpha);
+                    }
                 }
                 cairo_new_path(cr);
                 cairo_restore(cr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -167,6 +168,41 @@ TEST(MeshFill, ClearPartsLeaveTheFrameAndTrianglesBeyondItAreCut) {
     engine::FillTriangle(untouched.Image(), texture, {Vec2{1, 1}, Vec2{8, 8}, Vec2{15, 15}},
                          {Vec2{1.5f, 0.5f}, Vec2{1.5f, 0.5f}, Vec2{1.5f, 0.5f}});
     for (uint32_t p : untouched.words) ASSERT_EQ(p, 0u);
+}
+
+TEST(MeshFill, PassingOverClearBlocksDrawsExactlyWhatReadingEveryTexelDoes) {
+    // A 64 x 64 mask, clear but for a disc, one lit texel on each side of a block corner and a
+    // last column lit at the bottom edge; laid turned, magnified and shrunk, partly off the
+    // texture, so that runs end inside blocks, straddle them and touch single texels.
+    std::vector<uint32_t> texels(64 * 64, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if ((x - 20) * (x - 20) + (y - 40) * (y - 40) < 36) texels[size_t(y) * 64 + x] = 0xC0804020u;
+    texels[size_t(7) * 64 + 7] = 0xFFFFFFFFu;
+    texels[size_t(8) * 64 + 48] = 0x80008000u;
+    texels[size_t(31) * 64 + 40] = 0x60606060u;  // alone in its block
+    for (int y = 56; y < 64; ++y) texels[size_t(y) * 64 + 63] = 0x40404040u;
+    const PixelImage texture{reinterpret_cast<uint8_t*>(texels.data()), 64, 64, 64 * 4, true};
+    const engine::ClearBlocks clear(texture);
+    struct Case {
+        const char* what;
+        std::array<Vec2, 3> device, texel;
+    };
+    const Case cases[] = {
+        {"magnified and turned", {{{10.3f, 4.7f}, {190.2f, 40.1f}, {30.8f, 180.6f}}}, {{{2, 2}, {62, 2}, {2, 62}}}},
+        {"the other half", {{{190.2f, 40.1f}, {210.4f, 220.9f}, {30.8f, 180.6f}}}, {{{62, 2}, {62, 62}, {2, 62}}}},
+        {"shrunk", {{{5, 5}, {37, 9}, {11, 41}}}, {{{1, 1}, {63, 1}, {1, 63}}}},
+        {"reaching past the texture", {{{0, 0}, {200, 0}, {0, 200}}}, {{{-20, -20}, {90, -20}, {-20, 90}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pixels every(224, 224, 0xFF335577u), passed(224, 224, 0xFF335577u);
+        engine::FillTriangle(every.Image(), texture, c.device, c.texel);
+        engine::FillTriangle(passed.Image(), texture, c.device, c.texel, &clear);
+        ASSERT_EQ(passed.words, every.words);
+        EXPECT_NE(std::count(every.words.begin(), every.words.end(), 0xFF335577u), std::ptrdiff_t(every.words.size()))
+            << "the case paints something";
+    }
 }
 
 }  // namespace
