@@ -408,6 +408,7 @@ struct PictureDecode {
     std::shared_ptr<HttpRequestState> state;
     std::vector<uint8_t> bytes;
     std::optional<DecodedPicture> picture;  // empty: not a picture
+    image::Image pixels;                    // the texture's own copy of the picture's pixels
     std::atomic<bool> done{false};
 };
 
@@ -524,7 +525,10 @@ void HttpClient::Poll() {
             Workers::Start(std::chrono::seconds(10), [job] {
                 Workers::YieldToFrames();
                 auto decoded = DecodePicture(std::span<const uint8_t>(job->bytes), {}, true);
-                if (decoded.ok()) job->picture = std::move(decoded).value();
+                if (decoded.ok()) {
+                    job->picture = std::move(decoded).value();
+                    job->pixels = *job->picture->image;
+                }
                 job->done = true;
             });
             continue;
@@ -538,7 +542,8 @@ void HttpClient::FinishDecodes() {
     std::erase_if(impl_->decoding, [](const std::shared_ptr<PictureDecode>& job) {
         if (!job->done) return false;
         auto& state = *job->state;
-        state.response.texture = job->picture ? TextureFromPicture(*job->picture, state.url) : PlaceholderTexture();
+        state.response.texture =
+            job->picture ? TextureFromPicture(*job->picture, std::move(job->pixels), state.url) : PlaceholderTexture();
         state.ready = true;
         return true;
     });

@@ -111,7 +111,11 @@ Result<DecodedPicture> DecodePicture(std::span<const uint8_t> bytes, const image
 }
 
 TexturePtr TextureFromPicture(const DecodedPicture& picture, std::string name) {
-    auto texture = TextureFromImage(*picture.image, std::move(name));
+    return TextureFromPicture(picture, *picture.image, std::move(name));
+}
+
+TexturePtr TextureFromPicture(const DecodedPicture& picture, image::Image pixels, std::string name) {
+    auto texture = TextureFromImage(std::move(pixels), std::move(name));
     texture->SetDrawReady(picture.drawForm);
     return texture;
 }

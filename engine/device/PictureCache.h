@@ -39,6 +39,9 @@ struct DecodedPicture {
 Result<DecodedPicture> DecodePicture(std::span<const uint8_t> bytes, const image::Limits& limits = {},
                                         bool withDrawForm = false);
 TexturePtr TextureFromPicture(const DecodedPicture& picture, std::string name = {});
+// The same with the texture's own pixels copied already (`pixels`, a copy of *picture.image, made
+// on a worker so that a large picture costs the main thread no copy).
+TexturePtr TextureFromPicture(const DecodedPicture& picture, image::Image pixels, std::string name);
 
 namespace picture_cache {
 void SetBudget(size_t decodedBytes);  // 0 keeps nothing; drops what no longer fits
