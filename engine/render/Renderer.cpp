@@ -43,10 +43,12 @@ uint8_t Unpremultiply(uint32_t channel, uint32_t alpha) {
 }
 
 // Draws one graphic with cairo's current matrix as its local space; alpha is the canvas groups'.
+// A picture's alpha is applied as it is painted, so that a fade converts its texture once, not
+// once a frame.
 void PaintGraphic(cairo_t* cr, TextureSurfaceCache* cache, const Graphic& g, Rect r, float alpha) {
     if (auto* text = dynamic_cast<const Text*>(&g))
         DrawText(cr, *text, r, alpha);
-    else if (auto fill = PictureFill::Of(g, r, alpha, cache))
+    else if (auto fill = PictureFill::Of(g, r, alpha, cache, true))
         fill->Paint(cr);
 }
 

@@ -41,14 +41,18 @@ cairo_surface_t* TextureSurfaceCache::Convert(const Texture& tex, int sx, int sy
 
 cairo_surface_t* TextureSurfaceCache::Adopt(const Texture& tex, int sx, int sy, int sw, int sh, Color tint) {
     const auto& ready = tex.drawReady;
-    if (!ready || tex.drawReadyVersion != tex.version() || sx != 0 || sy != 0 || sw != tex.width ||
-        sh != tex.height || ready->size() != size_t(sw) * size_t(sh) || TintBytes(tint) != 0xFFFFFFFFu)
+    if (!ready || tex.drawReadyVersion != tex.version() || sx < 0 || sy < 0 || sw <= 0 || sh <= 0 ||
+        sx + sw > tex.width || sy + sh > tex.height || ready->size() != size_t(tex.width) * size_t(tex.height) ||
+        TintBytes(tint) != 0xFFFFFFFFu)
         return nullptr;
-    if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, sw) != sw * 4) return nullptr;
+    // A part is the same words with the whole picture's rows as its stride.
+    const int stride = tex.width * 4;
+    if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, sw) > stride) return nullptr;
     // Only read from (a copy's source), so the words can be shared as they are.
     auto* keep = new std::shared_ptr<const std::vector<uint32_t>>(ready);
-    auto* bytes = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>((*keep)->data()));
-    cairo_surface_t* s = cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, sw, sh, sw * 4);
+    auto* bytes = reinterpret_cast<unsigned char*>(
+        const_cast<uint32_t*>((*keep)->data() + size_t(sy) * size_t(tex.width) + size_t(sx)));
+    cairo_surface_t* s = cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, sw, sh, stride);
     static cairo_user_data_key_t owner;
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_set_user_data(s, &owner, keep, [](void* p) {
@@ -82,8 +86,10 @@ cairo_surface_t* TextureSurfaceCache::Get(const Texture& tex, int sx, int sy, in
             return cairo_surface_reference(v.surface);
         }
     cairo_surface_t* s = Adopt(tex, sx, sy, sw, sh, tint);
-    if (s)
-        tex.drawReady.reset();  // the copy holds the pixels from here on
+    if (s) {
+        // The whole copy holds the pixels from here on; after a part, the others may still be asked.
+        if (sw == tex.width && sh == tex.height) tex.drawReady.reset();
+    }
     else {
         s = Convert(tex, sx, sy, sw, sh, tint);
         ++conversions_;

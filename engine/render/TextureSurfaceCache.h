@@ -54,8 +54,8 @@ public:
     static cairo_surface_t* Convert(const Texture& tex, int sx, int sy, int sw, int sh, Color tint);
 
 private:
-    // The decoder's premultiplied pixels wrapped as the whole, untinted copy; null when there are
-    // none for this version or another part or tint is asked for.
+    // The decoder's premultiplied pixels wrapped as the untinted copy of the part (no conversion,
+    // the words shared); null when there are none for this version or a tint is asked for.
     static cairo_surface_t* Adopt(const Texture& tex, int sx, int sy, int sw, int sh, Color tint);
 
     struct Variant {

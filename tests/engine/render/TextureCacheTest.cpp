@@ -205,6 +205,21 @@ TEST_F(TextureCacheTest, APicturePremultipliedByItsDecoderDrawsAsConvertedAndCha
     EXPECT_EQ(ui.renderer.textureCache().conversions(), conversions) << "the decoder's form is taken as it is";
     EXPECT_FALSE(ready->drawReady) << "the copy holds the pixels; the texture lets go of them";
 
+    // A part of the picture (a sprite of an atlas, a picture cropped to its place) is the same
+    // words, read with the whole picture's rows as its stride.
+    raw.uvRect = {0.25f, 0.125f, 0.5f, 0.625f};
+    raw.texture = make();
+    Frames(1);
+    const auto convertedPart = ui.renderer.Framebuffer();
+    const long long partConversions = ui.renderer.textureCache().conversions();
+    auto readyPart = make();
+    readyPart->SetDrawReady(engine::Premultiplied(readyPart->rgba));
+    raw.texture = readyPart;
+    Frames(1);
+    EXPECT_EQ(ui.renderer.Framebuffer().rgba, convertedPart.rgba);
+    EXPECT_EQ(ui.renderer.textureCache().conversions(), partConversions);
+    raw.uvRect = {0, 0, 1, 1};
+
     auto changed = make();
     changed->SetDrawReady(engine::Premultiplied(changed->rgba));
     Fill(*changed, kGreen);
