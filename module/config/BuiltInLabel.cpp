@@ -12,7 +12,7 @@ std::string BuiltInLabel::TextFor(const std::string& locale) const {
 }
 
 void BuiltInLabel::Start() {
-    if (label) label->SetText(TextFor(prefs::Get(prefs::FeatureLocale)));
+    if (label) label->SetText(TextFor(prefs::Get(prefs::FeatureLocaleOrSpanish)));
 }
 
 }  // namespace qorvote

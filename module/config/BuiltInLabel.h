@@ -1,8 +1,9 @@
 #pragma once
 // A label in the user's language from the scene's own small table, for the moments before the
 // configuration's texts are in (a loading line over a screen that waits for them). On start it
-// takes the entry of the language of "feature_locale" (the part before the first "-"), or the
-// table's "en" entry for any other language.
+// takes the entry of the language those texts will be in: that of "feature_locale" read as the
+// language manager reads it (the part before the first "-"; Spanish when the key is missing), or
+// the table's "en" entry for any other language.
 //
 //   auto& line = label.gameObject().AddComponent<BuiltInLabel>();
 //   line.label = &label;

@@ -90,6 +90,24 @@ TEST_F(CanvasControllerTest, TheCoverLiftsAfterItsTimeOutWhenImagesAreMissing) {
     EXPECT_TRUE(Shown(leaderboard));
 }
 
+// The cover's line speaks the language the configuration's texts will come in, the missing key
+// included (Spanish, as the language manager reads it).
+TEST_F(CanvasControllerTest, TheCoverSaysItIsLoadingInTheLanguageTheTextsWillComeIn) {
+    struct Case {
+        const char* locale;
+        const char* line;
+    };
+    for (const Case& c : {Case{nullptr, "Cargando..."}, Case{"en-GB", "Loading..."}, Case{"eu-ES", "Kargatzen..."},
+                          Case{"ca", "Carregant..."}, Case{"fr-FR", "Loading..."}}) {
+        SCOPED_TRACE(c.locale ? c.locale : "no locale");
+        SetLocale(c.locale);
+        Open();
+        const auto* line = controller->blackLoading->gameObject().transform().Find("Loading");
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->gameObject().GetComponent<engine::Text>()->text(), c.line);
+    }
+}
+
 // The first opening of the voting screen on a device shows the instructions over it.
 TEST_F(CanvasControllerTest, TheTutorialShowsTheInstructionsOnceOverTheVotingScreen) {
     struct Case {
