@@ -344,6 +344,7 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
     if (auto* img = dynamic_cast<const Image*>(&g);
         img && !img->activeSprite() && img->type == Image::Type::Simple && cm.xy == 0 && cm.yx == 0) {
         op.kind = DrawOp::Kind::Straight;
+        op.opaqueFill = img->color.a * alpha >= 1;
         ops_.push_back(op);
         return;
     }
@@ -449,6 +450,14 @@ void Renderer::TakeCopy(GraphicCache::Entry& e) {
 }
 
 bool Renderer::Covers(const DrawOp& op) const {
+    if (op.kind == DrawOp::Kind::Straight) {
+        // A panel of one opaque colour (a loading cover, a backdrop) over the whole pass.
+        if (!op.opaqueFill) return false;
+        const double xa = op.cm[0] * op.r.x + op.cm[4], xb = op.cm[0] * op.r.xMax() + op.cm[4];
+        const double ya = op.cm[3] * op.r.y + op.cm[5], yb = op.cm[3] * op.r.yMax() + op.cm[5];
+        return std::min(xa, xb) <= 0 && std::min(ya, yb) <= 0 && std::max(xa, xb) >= pass_.width &&
+               std::max(ya, yb) >= pass_.height;
+    }
     const GraphicCache::Entry* e = op.entry;
     if (op.kind != DrawOp::Kind::Lay || !e || !e->surface || !e->shape.opaque || op.alpha < 1) return false;
     const int x = op.ox + e->x0, y = op.oy + e->y0;

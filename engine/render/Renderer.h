@@ -131,6 +131,7 @@ private:
         float alpha = 1;
         GraphicCache::Entry* entry = nullptr;  // Lay; Await: its copy is still being made
         int ox = 0, oy = 0;                    // where the graphic's origin lands
+        bool opaqueFill = false;               // Straight: an upright rectangle of one opaque colour
     };
     static constexpr size_t kNoCover = size_t(-1);
     void TakeCopy(GraphicCache::Entry& e);

@@ -185,8 +185,8 @@ TEST_F(GraphicCacheTest, InRealTimeManyChangesAtOnceAllShowWithinAFewFrames) {
 }
 
 // A picture that is opaque and fills the whole screen hides what lies under it, which is then not
-// laid down; only where it truly covers everything (no mask, no fade, no transparent pixel, no
-// gap) may the pictures under it be left out. Both clocks: in real time the copies come from the
+// laid down, and so does a panel of one opaque colour; only where it truly covers everything (no
+// mask, no fade, no transparent pixel or colour, no gap) may the pictures under it be left out. Both clocks: in real time the copies come from the
 // worker, and a picture new on the screen still shows in its first frame.
 TEST_F(GraphicCacheTest, WhatAnOpaqueFullScreenPictureHidesIsLeftOutAndNothingElse) {
     struct Case {
@@ -197,6 +197,8 @@ TEST_F(GraphicCacheTest, WhatAnOpaqueFullScreenPictureHidesIsLeftOutAndNothingEl
         bool holes = false;    // transparent pixels in its texture (its left column)
         engine::Vec2 probe;    // where the picture under it would show through
         bool underShows;
+        bool plain = false;     // a panel of its colour alone, no picture
+        float colourAlpha = 1;  // its colour's alpha
     };
     const Case cases[] = {
         {"covers all", {0, 0, 1080, 1920}, false, 1, false, {1079, 500}, false},
@@ -204,6 +206,11 @@ TEST_F(GraphicCacheTest, WhatAnOpaqueFullScreenPictureHidesIsLeftOutAndNothingEl
         {"in a mask", {0, 0, 1080, 1920}, true, 1, false, {900, 500}, true},
         {"faded", {0, 0, 1080, 1920}, false, 0.5f, false, {500, 500}, true},
         {"with holes", {0, 0, 1080, 1920}, false, 1, true, {10, 500}, true},
+        {"a plain panel over all", {0, 0, 1080, 1920}, false, 1, false, {1079, 500}, false, true},
+        {"a plain panel a pixel short", {0, 0, 1080, 1919}, false, 1, false, {500, 1919}, true, true},
+        {"a plain panel, faded", {0, 0, 1080, 1920}, false, 0.5f, false, {500, 500}, true, true},
+        {"a plain panel of a half-clear colour", {0, 0, 1080, 1920}, false, 1, false, {500, 500}, true, true, 0.5f},
+        {"a plain panel in a mask", {0, 0, 1080, 1920}, true, 1, false, {900, 500}, true, true},
     };
     for (bool realTime : {false, true}) {
         for (const Case& c : cases) {
@@ -214,18 +221,18 @@ TEST_F(GraphicCacheTest, WhatAnOpaqueFullScreenPictureHidesIsLeftOutAndNothingEl
             auto& holder = Box("holder", {0, 0, c.masked ? 540.0f : 1080, 1920});
             if (c.masked) holder.AddComponent<engine::RectMask2D>();
             holder.AddComponent<engine::CanvasGroup>().SetAlpha(c.alpha);
-            auto& cover = ImageBox("cover", c.cover, &holder, Color(1, 0, 0));
+            auto& cover = ImageBox("cover", c.cover, &holder, Color(1, 0, 0, c.colourAlpha));
             auto tex = Plain(4, 4, {255, 255, 255});
             if (c.holes)
                 for (size_t i = 3; i < tex->rgba.size(); i += 16) tex->rgba[i] = 0;
-            cover.sprite = engine::Sprite::Create(tex);
+            if (!c.plain) cover.sprite = engine::Sprite::Create(tex);
             auto& label = Box("label", {800, 50, 200, 100}).AddComponent<engine::Text>();
             label.SetText("3");
             label.fontSize = 80;
             label.color = Color(0, 1, 0);
             Frames(1);
             EXPECT_EQ(Px(c.probe.x, c.probe.y).b > 0, c.underShows) << Px(c.probe.x, c.probe.y);
-            if (!c.holes && c.alpha >= 1) {
+            if (!c.holes && c.alpha >= 1 && c.colourAlpha >= 1) {
                 EXPECT_EQ(Px(500, 500), (Rgb{255, 0, 0}));
             }
             // What lies on top always shows: the label's stroke somewhere in its box is green.
