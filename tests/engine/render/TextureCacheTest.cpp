@@ -190,34 +190,28 @@ TEST_F(TextureCacheTest, APicturePremultipliedByItsDecoderDrawsAsConvertedAndCha
         return t;
     };
     auto& raw = Box("raw", {100, 100, 200, 200}).AddComponent<engine::RawImage>();
-    raw.texture = make();
-    Frames(1);
-    raw.texture = make();  // a picture replaced, as the ready one replaces it below
-    Frames(1);
-    const auto converted = ui.renderer.Framebuffer();
-    const long long conversions = ui.renderer.textureCache().conversions();
+    // The whole picture, then a part of it (a sprite of an atlas, a picture cropped to its place):
+    // the same words, read with the whole picture's rows as their stride.
+    for (const Rect uv : {Rect{0, 0, 1, 1}, Rect{0.25f, 0.125f, 0.5f, 0.625f}}) {
+        SCOPED_TRACE(uv.width < 1 ? "a part" : "the whole");
+        raw.uvRect = uv;
+        raw.texture = make();
+        Frames(1);
+        raw.texture = make();  // a picture replaced, as the ready one replaces it below
+        Frames(1);
+        const auto converted = ui.renderer.Framebuffer();
+        const long long conversions = ui.renderer.textureCache().conversions();
 
-    auto ready = make();
-    ready->SetDrawReady(engine::Premultiplied(ready->rgba));
-    raw.texture = ready;
-    Frames(1);
-    EXPECT_EQ(ui.renderer.Framebuffer().rgba, converted.rgba);
-    EXPECT_EQ(ui.renderer.textureCache().conversions(), conversions) << "the decoder's form is taken as it is";
-    EXPECT_FALSE(ready->drawReady) << "the copy holds the pixels; the texture lets go of them";
-
-    // A part of the picture (a sprite of an atlas, a picture cropped to its place) is the same
-    // words, read with the whole picture's rows as its stride.
-    raw.uvRect = {0.25f, 0.125f, 0.5f, 0.625f};
-    raw.texture = make();
-    Frames(1);
-    const auto convertedPart = ui.renderer.Framebuffer();
-    const long long partConversions = ui.renderer.textureCache().conversions();
-    auto readyPart = make();
-    readyPart->SetDrawReady(engine::Premultiplied(readyPart->rgba));
-    raw.texture = readyPart;
-    Frames(1);
-    EXPECT_EQ(ui.renderer.Framebuffer().rgba, convertedPart.rgba);
-    EXPECT_EQ(ui.renderer.textureCache().conversions(), partConversions);
+        auto ready = make();
+        ready->SetDrawReady(engine::Premultiplied(ready->rgba));
+        raw.texture = ready;
+        Frames(1);
+        EXPECT_EQ(ui.renderer.Framebuffer().rgba, converted.rgba);
+        EXPECT_EQ(ui.renderer.textureCache().conversions(), conversions) << "the decoder's form is taken as it is";
+        if (uv.width >= 1) {
+            EXPECT_FALSE(ready->drawReady) << "the copy holds the pixels; the texture lets go of them";
+        }
+    }
     raw.uvRect = {0, 0, 1, 1};
 
     auto changed = make();
