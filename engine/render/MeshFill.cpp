@@ -36,16 +36,21 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-// One pixel: the texture sampled at (u, v) in 16.16 texels, its 2 x 2 texels inside the texture.
-inline void SampleOver(uint32_t& out, const uint8_t* texels, size_t stride, int64_t u, int64_t v, bool dstAlpha) {
-    const auto* r0 = reinterpret_cast<const uint32_t*>(texels + size_t(v >> 16) * stride) + (u >> 16);
-    const auto* r1 = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(r0) + stride);
-    const uint32_t a = r0[0], b = r0[1], c = r1[0], d = r1[1];
-    if ((a | b | c | d) == 0) return;
+// One pixel: its 2 x 2 texels a b / c d weighed at (u, v) in 16.16 texels, laid over `out`.
+inline void BlendOver(uint32_t& out, uint32_t a, uint32_t b, uint32_t c, uint32_t d, int64_t u, int64_t v,
+                      bool dstAlpha) {
+    if ((a | b | c | d) == 0) return;  // most of a mask is clear
     const uint32_t wx = uint32_t((u >> 8) & 0xFF), wy = uint32_t((v >> 8) & 0xFF);
     const uint64_t top = Lerp(Spread(a), Spread(b), wx), bottom = Lerp(Spread(c), Spread(d), wx);
     const uint32_t src = Pack(Lerp(top, bottom, wy));
     if (src != 0) out = Over(src, out, dstAlpha);
+}
+
+// The same with the 2 x 2 texels inside the texture, read without clamping.
+inline void SampleOver(uint32_t& out, const uint8_t* texels, size_t stride, int64_t u, int64_t v, bool dstAlpha) {
+    const auto* r0 = reinterpret_cast<const uint32_t*>(texels + size_t(v >> 16) * stride) + (u >> 16);
+    const auto* r1 = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(r0) + stride);
+    BlendOver(out, r0[0], r0[1], r1[0], r1[1], u, v, dstAlpha);
 }
 
 constexpr int64_t kRun = 16;  // pixels whose texels are asked about at once
@@ -174,13 +179,7 @@ void FillTriangle(const PixelImage& target, const PixelImage& texture, const std
             const int ty0 = int(std::clamp<int64_t>(ty, 0, H - 1)), ty1 = int(std::clamp<int64_t>(ty + 1, 0, H - 1));
             const auto* r0 = reinterpret_cast<const uint32_t*>(texture.data + size_t(ty0) * texture.stride);
             const auto* r1 = reinterpret_cast<const uint32_t*>(texture.data + size_t(ty1) * texture.stride);
-            const uint32_t a = r0[tx0], b = r0[tx1], c = r1[tx0], d = r1[tx1];
-            if ((a | b | c | d) == 0) continue;  // most of a mask is clear
-            const uint32_t wx = uint32_t((u >> 8) & 0xFF), wy = uint32_t((v >> 8) & 0xFF);
-            const uint64_t top = Lerp(Spread(a), Spread(b), wx), bottom = Lerp(Spread(c), Spread(d), wx);
-            const uint32_t src = Pack(Lerp(top, bottom, wy));
-            if (src == 0) continue;
-            out[x] = Over(src, out[x], dstAlpha);
+            BlendOver(out[x], r0[tx0], r0[tx1], r1[tx0], r1[tx1], u, v, dstAlpha);
         }
     }
 }
