@@ -459,11 +459,15 @@ TEST_F(ResultsSceneTest, APrizeIsAskedForUntilAnsweredAndOnlyForTheGameOnTheCard
     server->SetFault(path, {.kind = devserver::Fault::Kind::Status, .status = 503});
     Card(0).OnClickCard();
     Seconds(5);
+    // The ask made at 4 s may still be on its way on a busy machine: counted once it is answered.
+    const auto settled = [] { return engine::Device::Http().InFlight() == 0; };
+    ASSERT_TRUE(FramesUntil(settled));
     const int asked = server->RequestCount(path);
     EXPECT_GE(asked, 1 + 3);  // at 0, 2 and 4 s
     Apply(Over(2, "Other "));
     ASSERT_EQ(Shows(0), "Other 0");
     Seconds(7);
+    ASSERT_TRUE(FramesUntil(settled));
     EXPECT_EQ(server->RequestCount(path), asked);
 }
 
