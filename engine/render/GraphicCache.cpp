@@ -31,6 +31,7 @@ GraphicCache::Entry& GraphicCache::Find(const Object& graphic, const void* pass)
 void GraphicCache::SetSurface(Entry& e, cairo_surface_t* surface, int x0, int y0) {
     Release(e);
     e.surface = surface;
+    e.serial = nextSerial_++;
     e.shape = {};
     e.x0 = x0;
     e.y0 = y0;

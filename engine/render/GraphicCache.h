@@ -25,6 +25,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/CopyShape.h"
+#include "engine/core/Math.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -42,6 +43,9 @@ public:
         std::string key;
         std::array<double, 4> matrix{};      // the turn and scale the copy was drawn with
         cairo_surface_t* surface = nullptr;  // the copy; null until drawn (or when not kept)
+        uint64_t serial = 0;                 // tells this copy from every other one made before
+        uint64_t boundsKey = 0;              // a label drawn straight: its laid-out bounds, for the key
+        Rect textBounds;                     // whose digest is boundsKey
         int x0 = 0, y0 = 0;                  // the copy's top-left corner from the graphic's origin
         long long lastDrawn = 0;
         long long lastChange = -2;           // the frame its key last changed in
@@ -88,6 +92,7 @@ private:
     long long frame_ = 0;
     size_t bytes_ = 0;
     long long copiesMade_ = 0;
+    uint64_t nextSerial_ = 1;
 };
 
 }  // namespace engine

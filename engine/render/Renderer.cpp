@@ -124,6 +124,21 @@ Rect LocalBounds(const Graphic& g, Rect r, const cairo_matrix_t& cm) {
     }
     return {r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad};
 }
+
+uint64_t Digest(std::string_view bytes) { return std::hash<std::string_view>()(bytes); }
+
+// The device pixels a local rect can touch through cairo's matrix (a turned edge's antialiasing
+// included).
+PixelBox DeviceBounds(Rect b, const double cm[6]) {
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    for (Vec2 p : {Vec2{b.x, b.y}, Vec2{b.xMax(), b.y}, Vec2{b.x, b.yMax()}, Vec2{b.xMax(), b.yMax()}}) {
+        const double dx = cm[0] * p.x + cm[2] * p.y + cm[4], dy = cm[1] * p.x + cm[3] * p.y + cm[5];
+        x0 = std::min(x0, dx), y0 = std::min(y0, dy), x1 = std::max(x1, dx), y1 = std::max(y1, dy);
+    }
+    constexpr double kFar = 1 << 24;  // a box beyond this is off every pass anyway
+    auto at = [&](double v) { return int(std::clamp(v, -kFar, kFar)); };
+    return {at(std::floor(x0)) - 1, at(std::floor(y0)) - 1, at(std::ceil(x1)) + 1, at(std::ceil(y1)) + 1};
+}
 }  // namespace
 
 Renderer::Renderer(Engine& engine, bool enabled)
@@ -165,6 +180,7 @@ void Renderer::EnsureSurface() {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cr_ = cairo_create(surface_);
     worker_.KeepSpares(size_t(w) * size_t(h) * 4);
+    damage_.Forget();
 }
 
 void Renderer::Draw() {
@@ -196,9 +212,67 @@ void Renderer::Paint() {
     pass_ = {cr_, width_, height_, false, {}, nullptr};
     ops_.clear();
     const auto& roots = engine_.RootTransforms();
+    mask_ = nullptr;
     for (size_t i = 0; i < roots.size(); ++i) DrawTree(*roots[i], nullptr, 1.0f);
     const size_t cover = FindCover();
-    if (cover == kNoCover) {
+    // Only what changed since the last frame is drawn again. The background drawers' pictures (a
+    // camera's) change by themselves: under them the frame is drawn whole.
+    if (cover == kNoCover && !backgrounds_.empty()) damage_.Forget();
+    const size_t first = cover == kNoCover ? 0 : cover;
+    MarkOps(first);
+    uint64_t base = 0;  // what lies under the ops: the clear colour, or nothing (an opaque first op)
+    if (cover == kNoCover) base = Digest({reinterpret_cast<const char*>(&clearColor), sizeof clearColor}) | 1;
+    const Damage::Result& todo = damage_.Next(marks_, base, width_, height_);
+    if (todo.whole) {
+        PlayScreen(first, cover == kNoCover, nullptr);
+    } else {
+        // Each box under a clip of its own: one upright rectangle keeps cairo on the same paths,
+        // and the same pixels, as a frame drawn whole. A box starts from the bottom again, so boxes
+        // that overlap draw the same pixels twice, never blend them twice.
+        for (const PixelBox& b : todo.boxes) {
+            cairo_save(cr);
+            cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+            cairo_clip(cr);
+            PlayScreen(first, cover == kNoCover, &b);
+            cairo_restore(cr);
+        }
+    }
+    cairo_surface_flush(surface_);
+    if (todo.whole) {
+        ++damageStats_.whole;
+    } else {
+        ++(todo.boxes.empty() ? damageStats_.unchanged : damageStats_.partial);
+        if (verifyDamage_) VerifyDamage(first, cover == kNoCover);
+    }
+    for (Camera* camera : Camera::Enabled())
+        if (camera->isActiveAndEnabled()) DrawCamera(*camera);
+    textures_.EndFrame();
+    graphics_.EndFrame();
+}
+
+void Renderer::VerifyDamage(size_t first, bool clear) {
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
+    cairo_t* cr = cairo_create(whole);
+    pass_.cr = cr;
+    PlayScreen(first, clear, nullptr);
+    pass_.cr = cr_;
+    cairo_destroy(cr);
+    cairo_surface_flush(whole);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    const uint8_t* a = cairo_image_surface_get_data(surface_);
+    const uint8_t* b = cairo_image_surface_get_data(whole);
+    for (int y = 0; y < height_; ++y) {
+        const auto* ra = reinterpret_cast<const uint32_t*>(a + size_t(y) * stride);
+        const auto* rb = reinterpret_cast<const uint32_t*>(b + size_t(y) * stride);
+        for (int x = 0; x < width_; ++x)
+            if ((ra[x] ^ rb[x]) & 0xFFFFFFu) ++damageStats_.mismatches;
+    }
+    cairo_surface_destroy(whole);
+}
+
+void Renderer::PlayScreen(size_t first, bool clear, const PixelBox* box) {
+    cairo_t* cr = pass_.cr;
+    if (clear) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_rgb(cr, clearColor.r, clearColor.g, clearColor.b);
         cairo_paint(cr);
@@ -213,12 +287,7 @@ void Renderer::Paint() {
             }
         }
     }
-    Play(cover == kNoCover ? 0 : cover);
-    cairo_surface_flush(surface_);
-    for (Camera* camera : Camera::Enabled())
-        if (camera->isActiveAndEnabled()) DrawCamera(*camera);
-    textures_.EndFrame();
-    graphics_.EndFrame();
+    Play(first, box);
 }
 
 void Renderer::DrawCamera(Camera& camera) {
@@ -236,6 +305,7 @@ void Renderer::DrawCamera(Camera& camera) {
     const Pass screen = pass_;
     pass_ = {cr, target->width, target->height, true, Compose(fit, *toLocal), &camera};
     ops_.clear();
+    mask_ = nullptr;
     if (GameObject* subject = camera.subject.get())
         DrawTree(subject->transform(), nullptr, 1.0f);
     else
@@ -247,7 +317,7 @@ void Renderer::DrawCamera(Camera& camera) {
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }
-    Play(cover == kNoCover ? 0 : cover);
+    Play(cover == kNoCover ? 0 : cover, nullptr);
     pass_ = screen;
     cairo_surface_flush(surface);
 
@@ -286,6 +356,7 @@ void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha
     const Rect r = t.rect();
     auto* mask = go.GetComponent<RectMask2D>();
     const bool clip = mask && mask->enabled();
+    const size_t beginAt = ops_.size();
     if (clip) {
         if (std::fabs(m.Determinant()) < 1e-9f) return;  // an edge-on mask shows nothing
         DrawOp op;
@@ -293,16 +364,21 @@ void Renderer::DrawTree(RectTransform& t, const WorldMatrix* parent, float alpha
         const double cm[6] = {m.a, -m.b, m.c, -m.d, m.tx, double(height - m.ty)};
         std::copy(cm, cm + 6, op.cm);
         op.r = r;
+        op.who = &t;
+        op.mask = mask_;
         ops_.push_back(op);
     }
+    const void* outerMask = mask_;
+    if (clip) mask_ = &t;
     for (auto& c : go.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (g && g->enabled()) DrawGraphic(*g, m, r, alpha);
     }
     const auto& kids = t.children();
     for (size_t i = 0; i < kids.size(); ++i) DrawTree(*kids[i], &world, alpha);
+    mask_ = outerMask;
     if (clip) {
-        DrawOp end;
+        DrawOp end = ops_[beginAt];
         end.kind = DrawOp::Kind::ClipEnd;
         ops_.push_back(end);
     }
@@ -340,6 +416,18 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
     op.alpha = alpha;
     op.ox = ox;
     op.oy = oy;
+    op.who = &g;
+    op.mask = mask_;
+    {
+        // The look of a graphic drawn straight: its key, where and how it lands, and its mask.
+        std::string& look = lookScratch_;
+        look.assign(key);
+        look.append(reinterpret_cast<const char*>(local), sizeof local);
+        look.append(reinterpret_cast<const char*>(&alpha), sizeof alpha);
+        look.append(reinterpret_cast<const char*>(&mask_), sizeof mask_);
+        op.look = Digest(look);
+        op.keyDigest = Digest(key);
+    }
     // An upright plain rectangle is as quick to fill as to copy: it keeps no copy.
     if (auto* img = dynamic_cast<const Image*>(&g);
         img && !img->activeSprite() && img->type == Image::Type::Simple && cm.xy == 0 && cm.yx == 0) {
@@ -465,6 +553,67 @@ bool Renderer::Covers(const DrawOp& op) const {
            y + cairo_image_surface_get_height(e->surface) >= pass_.height;
 }
 
+void Renderer::MarkOps(size_t first) {
+    marks_.clear();
+    std::string& look = lookScratch_;
+    for (size_t i = first; i < ops_.size(); ++i) {
+        DrawOp& op = ops_[i];
+        DrawMark mark;
+        mark.who = uint64_t(uintptr_t(op.who)) * 4;
+        switch (op.kind) {
+            case DrawOp::Kind::ClipBegin:
+            case DrawOp::Kind::ClipEnd:
+                mark.who += op.kind == DrawOp::Kind::ClipBegin ? 1 : 2;
+                look.assign(reinterpret_cast<const char*>(op.cm), sizeof op.cm);
+                look.append(reinterpret_cast<const char*>(&op.r), sizeof op.r);
+                look.append(reinterpret_cast<const char*>(&op.mask), sizeof op.mask);
+                mark.look = Digest(look);
+                mark.bounds = DeviceBounds(op.r, op.cm);
+                break;
+            case DrawOp::Kind::Straight: {
+                mark.look = op.look;
+                cairo_matrix_t cm;
+                cairo_matrix_init(&cm, op.cm[0], op.cm[1], op.cm[2], op.cm[3], op.cm[4], op.cm[5]);
+                const auto* label = dynamic_cast<const Text*>(op.graphic);
+                Rect local;
+                if (label && op.entry) {
+                    // A label is laid out once per look, not once a frame.
+                    GraphicCache::Entry& e = *op.entry;
+                    if (e.boundsKey != op.keyDigest) {
+                        e.boundsKey = op.keyDigest;
+                        e.textBounds = LocalBounds(*op.graphic, op.r, cm);
+                    }
+                    local = e.textBounds;
+                } else {
+                    local = LocalBounds(*op.graphic, op.r, cm);
+                }
+                mark.bounds = DeviceBounds(local, op.cm);
+                // Upright boxes of pixels may be cut by a clip as they are; a turned shape, a
+                // label's glyphs or a pie of a filled picture are drawn whole.
+                const auto* img = dynamic_cast<const Image*>(op.graphic);
+                mark.uncut = op.cm[1] != 0 || op.cm[2] != 0 || label || (img && img->type == Image::Type::Filled);
+                break;
+            }
+            case DrawOp::Kind::Lay:
+            case DrawOp::Kind::Await: {
+                const GraphicCache::Entry& e = *op.entry;
+                if (!e.surface) continue;  // draws nothing
+                const int x = op.ox + e.x0, y = op.oy + e.y0;
+                look.assign(reinterpret_cast<const char*>(&e.serial), sizeof e.serial);
+                look.append(reinterpret_cast<const char*>(&x), sizeof x);
+                look.append(reinterpret_cast<const char*>(&y), sizeof y);
+                look.append(reinterpret_cast<const char*>(&op.alpha), sizeof op.alpha);
+                look.append(reinterpret_cast<const char*>(&op.mask), sizeof op.mask);
+                mark.look = Digest(look);
+                mark.bounds = {x, y, x + cairo_image_surface_get_width(e.surface), y + cairo_image_surface_get_height(e.surface)};
+                break;
+            }
+        }
+        op.bounds = mark.bounds;
+        marks_.push_back(mark);
+    }
+}
+
 size_t Renderer::FindCover() {
     // From the top down to the first opaque copy that fills the whole pass outside any mask: what
     // lies under it cannot show, and is not laid down. The copies on the way are made ready.
@@ -482,11 +631,15 @@ size_t Renderer::FindCover() {
     return kNoCover;
 }
 
-void Renderer::Play(size_t first) {
+void Renderer::Play(size_t first, const PixelBox* box) {
     cairo_t* cr = pass_.cr;
     cairo_matrix_t cm;
     for (size_t i = first; i < ops_.size(); ++i) {
         const DrawOp& op = ops_[i];
+        const bool draws = op.kind != DrawOp::Kind::ClipBegin && op.kind != DrawOp::Kind::ClipEnd;
+        if (box && draws && (op.bounds.x1 <= box->x0 || op.bounds.x0 >= box->x1 || op.bounds.y1 <= box->y0 ||
+                             op.bounds.y0 >= box->y1))
+            continue;  // wholly outside the box drawn
         switch (op.kind) {
             case DrawOp::Kind::ClipBegin:
                 cairo_save(cr);

@@ -23,7 +23,9 @@
 // clock what changes every frame is drawn straight. In real time the copies are made on a worker
 // thread (CopyWorker): a frame lays each graphic's last ready copy and waits only for one that has
 // none yet, so a change may show a frame or two late but no frame pays for it. A pass is walked
-// into a list first; what an opaque copy over the whole pass hides is not laid down.
+// into a list first; what an opaque copy over the whole pass hides is not laid down. On the screen
+// only what changed since the last drawn frame is drawn again (Damage): the rest of the
+// framebuffer already holds it. The framebuffer is the renderer's alone; only it draws there.
 //
 // Textures are converted for cairo once per change, not once per draw (TextureSurfaceCache, keyed
 // by texture id and version): code that writes a texture's `rgba` directly must call
@@ -43,6 +45,7 @@
 #include "engine/core/Math.h"
 #include "engine/formats/Image.h"
 #include "engine/render/CopyWorker.h"
+#include "engine/render/Damage.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/GraphicCache.h"
 #include "engine/render/TextureSurfaceCache.h"
@@ -79,6 +82,17 @@ public:
 
     // Draws one frame now (the Draw stage calls it while drawing is on).
     void Draw();
+    // The next frame is drawn whole, not only where it changed.
+    void RedrawWhole() { damage_.Forget(); }
+    // Screen frames drawn whole, drawn only where they changed, and left as they were; and with
+    // the check on, the pixels in which a frame drawn where it changed differed from the same
+    // frame drawn whole beside it (none, unless something draws outside what it says it touches).
+    struct DamageStats {
+        long long whole = 0, partial = 0, unchanged = 0;
+        long long mismatches = 0;
+    };
+    const DamageStats& damageStats() const { return damageStats_; }
+    void SetVerifyDamage(bool on) { verifyDamage_ = on; }
     long long framesDrawn() const { return frames_; }
     const TextureSurfaceCache& textureCache() const { return textures_; }
     const GraphicCache& graphicCache() const { return graphics_; }
@@ -132,13 +146,29 @@ private:
         GraphicCache::Entry* entry = nullptr;  // Lay; Await: its copy is still being made
         int ox = 0, oy = 0;                    // where the graphic's origin lands
         bool opaqueFill = false;               // Straight: an upright rectangle of one opaque colour
+        const void* who = nullptr;             // the graphic, or the mask's transform
+        const void* mask = nullptr;            // the transform of the innermost mask it lies in
+        uint64_t look = 0;                     // Straight: a digest of all that shapes its pixels
+        uint64_t keyDigest = 0;                // the digest of its key alone
+        PixelBox bounds;                       // the screen pixels it can touch (screen passes)
     };
     static constexpr size_t kNoCover = size_t(-1);
     void TakeCopy(GraphicCache::Entry& e);
     bool Covers(const DrawOp& op) const;
     size_t FindCover();
-    void Play(size_t first);
+    // Lays ops_ from `first` on; with a box, only those that touch it (the box is clipped to).
+    void Play(size_t first, const PixelBox* box);
+    // The screen's pass: the clear colour and background drawers when `clear`, then the ops.
+    void PlayScreen(size_t first, bool clear, const PixelBox* box);
+    void VerifyDamage(size_t first, bool clear);
+    // The screen's marks of the ops from `first` on, for Damage.
+    void MarkOps(size_t first);
     std::vector<DrawOp> ops_;
+    const void* mask_ = nullptr;  // while walking: the innermost mask's transform
+    Damage damage_;
+    DamageStats damageStats_;
+    bool verifyDamage_ = false;
+    std::vector<DrawMark> marks_;
 
     Engine& engine_;
     bool enabled_ = true;
@@ -156,6 +186,7 @@ private:
     GraphicCache graphics_;
     CopyWorker worker_;  // after the caches: its thread ends before they go
     std::string keyScratch_;
+    std::string lookScratch_;
     int nextBackground_ = 1;
     long long frames_ = 0;
 };

@@ -252,3 +252,73 @@ TEST_F(GraphicCacheTest, WhatAnOpaqueFullScreenPictureHidesIsLeftOutAndNothingEl
         }
     }
 }
+
+// Each frame is drawn again only where it changed; the rest of the framebuffer already holds it.
+// A busy scene (cards that move, turn, fade, change, come, go and swap places, a dot that runs
+// across them, a label that counts, a pie that fills, a list scrolling in a mask) is checked frame by frame against the same
+// frame drawn whole: the same pixels, on both clocks. Once it all holds still nothing is drawn.
+TEST_F(GraphicCacheTest, AFrameDrawnWhereItChangedIsTheFrameDrawnWhole) {
+    for (bool realTime : {false, true}) {
+        SCOPED_TRACE(realTime ? "real time" : "virtual time");
+        engine.SetRealTime(realTime);
+        ui.renderer.SetVerifyDamage(true);
+        auto& root = Box("root", {0, 0, 1080, 1920});
+        ImageBox("backdrop", {0, 0, 1080, 1920}, &root, Color(0.1f, 0.1f, 0.3f));
+        auto& wash = ImageBox("wash", {0, 0, 1080, 1920}, &root, Color(1, 1, 1, 0.35f));
+        wash.sprite = engine::Sprite::Create(Plain(8, 8, {200, 120, 40}));
+        std::vector<engine::Image*> cards;
+        for (int i = 0; i < 6; ++i) {
+            auto& card = ImageBox("card" + std::to_string(i), {80.0f + 160 * i, 300, 150, 200}, &root, Color(1, 1, 1));
+            card.sprite = engine::Sprite::Create(Plain(16, 16, {uint8_t(40 * i), 200, 90}));
+            card.gameObject().transform().pivot = {0.5f, 0.5f};
+            cards.push_back(&card);
+        }
+        auto& dot = ImageBox("dot", {0, 380, 40, 40}, &root, Color(1, 1, 0));
+        auto& fade = Box("fade", {100, 700, 300, 300}, &root);
+        auto& fadeGroup = fade.AddComponent<engine::CanvasGroup>();
+        ImageBox("faded", {0, 0, 300, 300}, &fade, Color(1, 0, 0)).sprite = cards[0]->sprite;
+        auto& pie = ImageBox("pie", {600, 700, 300, 300}, &root, Color(0, 1, 1));
+        pie.sprite = cards[1]->sprite;
+        pie.type = engine::Image::Type::Filled;
+        pie.fillMethod = engine::Image::FillMethod::Radial360;
+        auto& label = Box("label", {100, 1100, 800, 120}, &root).AddComponent<engine::Text>();
+        label.fontSize = 60;
+        auto& mask = Box("mask", {100, 1300, 880, 400}, &root);
+        mask.AddComponent<engine::RectMask2D>();
+        auto& list = Box("list", {0, 0, 880, 1200}, &mask);
+        for (int i = 0; i < 6; ++i)
+            ImageBox("row" + std::to_string(i), {0, 200.0f * i, 880, 180}, &list, Color(0.2f * i, 0.5f, 1 - 0.15f * i));
+
+        for (int f = 0; f < 90; ++f) {
+            label.SetText("Votes " + std::to_string(f / 3));
+            for (int i = 0; i < 6; ++i) {
+                auto& t = cards[size_t(i)]->gameObject().transform();
+                if (i % 3 == 0) t.localEulerAngles.z = 3.0f * std::min(f, 45 + 15 * i);  // turning, then still
+                if (i % 3 == 1) t.anchoredPosition = {t.anchoredPosition.x, 300 + 3.3f * f};  // sliding
+            }
+            dot.gameObject().transform().anchoredPosition = {11.0f * f, 380};  // across the cards
+            if (f < 60) {
+                fadeGroup.SetAlpha(1 - f / 60.0f);
+                pie.fillAmount = f / 60.0f;
+                list.transform().anchoredPosition = {0, -7.5f * f};
+            }
+            if (f == 20) cards[2]->color = Color(1, 0.5f, 0);
+            if (f == 30) cards[5]->gameObject().SetActive(false);
+            if (f == 40) cards[5]->gameObject().SetActive(true);
+            if (f == 50) cards[4]->gameObject().transform().SetAsLastSibling();  // now over the others
+            if (f == 55) cards[3]->gameObject().transform().SetSiblingIndex(2);  // now under the wash
+            Frames(1);
+        }
+        // Nothing moves: in real time the last copies come in, then nothing is drawn.
+        for (int i = 0; i < 6; ++i) cards[size_t(i)]->gameObject().SetActive(i % 3 == 2);
+        Frames(realTime ? 30 : 2);
+        const auto before = ui.renderer.damageStats();
+        Frames(5);
+        const auto& after = ui.renderer.damageStats();
+        EXPECT_EQ(after.unchanged, before.unchanged + 5);
+        EXPECT_GT(after.partial, 50) << "most busy frames were drawn only where they changed";
+        EXPECT_EQ(after.mismatches, 0);
+        engine::Destroy(root);
+        Frames(1);
+    }
+}
