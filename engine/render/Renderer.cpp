@@ -156,6 +156,7 @@ Renderer::Renderer(Engine& engine, bool enabled)
       enabled_(enabled) {}
 
 Renderer::~Renderer() {
+    if (backdrop_.surface) cairo_surface_destroy(backdrop_.surface);
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
 }
@@ -222,9 +223,10 @@ void Renderer::Paint() {
     MarkOps(first);
     uint64_t base = 0;  // what lies under the ops: the clear colour, or nothing (an opaque first op)
     if (cover == kNoCover) base = Digest({reinterpret_cast<const char*>(&clearColor), sizeof clearColor}) | 1;
+    const size_t top = Backdrop(first, cover == kNoCover, base);
     const Damage::Result& todo = damage_.Next(marks_, base, width_, height_);
     if (todo.whole) {
-        PlayScreen(first, cover == kNoCover, nullptr);
+        PlayOverBackdrop(first, top, cover == kNoCover, nullptr);
     } else {
         // Each box under a clip of its own: one upright rectangle keeps cairo on the same paths,
         // and the same pixels, as a frame drawn whole. A box starts from the bottom again, so boxes
@@ -233,17 +235,16 @@ void Renderer::Paint() {
             cairo_save(cr);
             cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
             cairo_clip(cr);
-            PlayScreen(first, cover == kNoCover, &b);
+            PlayOverBackdrop(first, top, cover == kNoCover, &b);
             cairo_restore(cr);
         }
     }
     cairo_surface_flush(surface_);
-    if (todo.whole) {
+    if (todo.whole)
         ++damageStats_.whole;
-    } else {
+    else
         ++(todo.boxes.empty() ? damageStats_.unchanged : damageStats_.partial);
-        if (verifyDamage_) VerifyDamage(first, cover == kNoCover);
-    }
+    if (verifyDamage_) VerifyDamage(first, cover == kNoCover);
     for (Camera* camera : Camera::Enabled())
         if (camera->isActiveAndEnabled()) DrawCamera(*camera);
     textures_.EndFrame();
@@ -270,7 +271,64 @@ void Renderer::VerifyDamage(size_t first, bool clear) {
     cairo_surface_destroy(whole);
 }
 
-void Renderer::PlayScreen(size_t first, bool clear, const PixelBox* box) {
+size_t Renderer::Backdrop(size_t first, bool clear, uint64_t base) {
+    // The ops over the whole screen at the bottom (after the opaque one, or the clear colour).
+    // Not over the background drawers' pictures, which change by themselves.
+    if (clear && !backgrounds_.empty()) return first;
+    size_t top = clear ? first : first + 1;
+    while (top < ops_.size()) {
+        const DrawOp& op = ops_[top];
+        const PixelBox& b = op.bounds;
+        if (op.kind == DrawOp::Kind::ClipBegin || op.kind == DrawOp::Kind::ClipEnd || b.x0 > 0 || b.y0 > 0 ||
+            b.x1 < width_ || b.y1 < height_)
+            break;
+        ++top;
+    }
+    // Worth a copy of its own only with something drawn over the opaque bottom.
+    if (top - first < (clear ? 1u : 2u)) {
+        if (backdrop_.surface) cairo_surface_destroy(backdrop_.surface);
+        backdrop_ = {};
+        return first;
+    }
+    std::string& look = lookScratch_;
+    look.assign(reinterpret_cast<const char*>(&base), sizeof base);
+    for (size_t i = first; i < top; ++i) look.append(reinterpret_cast<const char*>(&ops_[i].look), sizeof ops_[i].look);
+    const uint64_t digest = Digest(look) | 1;
+    if (backdrop_.surface && backdrop_.look == digest) return top;
+    // Made once it held for a frame: a backdrop that changes every frame (a fade) is drawn as it is.
+    if (backdrop_.seen != digest) {
+        backdrop_.seen = digest;
+        return first;
+    }
+    if (!backdrop_.surface || cairo_image_surface_get_width(backdrop_.surface) != width_ ||
+        cairo_image_surface_get_height(backdrop_.surface) != height_) {
+        if (backdrop_.surface) cairo_surface_destroy(backdrop_.surface);
+        backdrop_.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
+    }
+    cairo_t* cr = cairo_create(backdrop_.surface);
+    pass_.cr = cr;
+    PlayScreen(first, clear, nullptr, top);
+    pass_.cr = cr_;
+    cairo_destroy(cr);
+    cairo_surface_flush(backdrop_.surface);
+    backdrop_.look = digest;
+    return top;
+}
+
+void Renderer::PlayOverBackdrop(size_t first, size_t top, bool clear, const PixelBox* box) {
+    if (top == first) {
+        PlayScreen(first, clear, box);
+        return;
+    }
+    cairo_t* cr = pass_.cr;
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, backdrop_.surface, 0, 0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    Play(top, box);
+}
+
+void Renderer::PlayScreen(size_t first, bool clear, const PixelBox* box, size_t end) {
     cairo_t* cr = pass_.cr;
     if (clear) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -287,7 +345,7 @@ void Renderer::PlayScreen(size_t first, bool clear, const PixelBox* box) {
             }
         }
     }
-    Play(first, box);
+    Play(first, box, end);
 }
 
 void Renderer::DrawCamera(Camera& camera) {
@@ -610,6 +668,7 @@ void Renderer::MarkOps(size_t first) {
             }
         }
         op.bounds = mark.bounds;
+        op.look = mark.look;
         marks_.push_back(mark);
     }
 }
@@ -631,10 +690,11 @@ size_t Renderer::FindCover() {
     return kNoCover;
 }
 
-void Renderer::Play(size_t first, const PixelBox* box) {
+void Renderer::Play(size_t first, const PixelBox* box, size_t end) {
     cairo_t* cr = pass_.cr;
     cairo_matrix_t cm;
-    for (size_t i = first; i < ops_.size(); ++i) {
+    end = std::min(end, ops_.size());
+    for (size_t i = first; i < end; ++i) {
         const DrawOp& op = ops_[i];
         const bool draws = op.kind != DrawOp::Kind::ClipBegin && op.kind != DrawOp::Kind::ClipEnd;
         if (box && draws && (op.bounds.x1 <= box->x0 || op.bounds.x0 >= box->x1 || op.bounds.y1 <= box->y0 ||

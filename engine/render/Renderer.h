@@ -85,8 +85,9 @@ public:
     // The next frame is drawn whole, not only where it changed.
     void RedrawWhole() { damage_.Forget(); }
     // Screen frames drawn whole, drawn only where they changed, and left as they were; and with
-    // the check on, the pixels in which a frame drawn where it changed differed from the same
-    // frame drawn whole beside it (none, unless something draws outside what it says it touches).
+    // the check on, the pixels in which a frame differed from the same frame drawn whole beside
+    // it, op by op with nothing kept (none, unless something draws outside what it says it
+    // touches, or a kept backdrop is out of date).
     struct DamageStats {
         long long whole = 0, partial = 0, unchanged = 0;
         long long mismatches = 0;
@@ -148,7 +149,7 @@ private:
         bool opaqueFill = false;               // Straight: an upright rectangle of one opaque colour
         const void* who = nullptr;             // the graphic, or the mask's transform
         const void* mask = nullptr;            // the transform of the innermost mask it lies in
-        uint64_t look = 0;                     // Straight: a digest of all that shapes its pixels
+        uint64_t look = 0;                     // a digest of all that shapes its pixels (MarkOps)
         uint64_t keyDigest = 0;                // the digest of its key alone
         PixelBox bounds;                       // the screen pixels it can touch (screen passes)
     };
@@ -157,9 +158,21 @@ private:
     bool Covers(const DrawOp& op) const;
     size_t FindCover();
     // Lays ops_ from `first` on; with a box, only those that touch it (the box is clipped to).
-    void Play(size_t first, const PixelBox* box);
+    void Play(size_t first, const PixelBox* box, size_t end = size_t(-1));
     // The screen's pass: the clear colour and background drawers when `clear`, then the ops.
-    void PlayScreen(size_t first, bool clear, const PixelBox* box);
+    void PlayScreen(size_t first, bool clear, const PixelBox* box, size_t end = size_t(-1));
+    // The backdrop: the opaque bottom of the screen's pass (its first op, or the clear colour) and
+    // the ops over the whole screen right above it (a picture dimmed over a colour), composed once
+    // into a copy of their own while they hold still, then laid down as one plain copy. Returns
+    // the first op not in it (`first` when there is none, or it is still changing).
+    size_t Backdrop(size_t first, bool clear, uint64_t base);
+    void PlayOverBackdrop(size_t first, size_t top, bool clear, const PixelBox* box);
+    struct BackdropCopy {
+        cairo_surface_t* surface = nullptr;
+        uint64_t look = 0;  // the digest of what it holds
+        uint64_t seen = 0;  // the digest of the last frame's backdrop
+    };
+    BackdropCopy backdrop_;
     void VerifyDamage(size_t first, bool clear);
     // The screen's marks of the ops from `first` on, for Damage.
     void MarkOps(size_t first);

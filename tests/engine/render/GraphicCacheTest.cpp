@@ -254,8 +254,9 @@ TEST_F(GraphicCacheTest, WhatAnOpaqueFullScreenPictureHidesIsLeftOutAndNothingEl
 }
 
 // Each frame is drawn again only where it changed; the rest of the framebuffer already holds it.
-// A busy scene (cards that move, turn, fade, change, come, go and swap places, a dot that runs
-// across them, a label that counts, a pie that fills, a list scrolling in a mask) is checked frame by frame against the same
+// A busy scene (a backdrop that changes once, cards that move, turn, fade, change, come, go and
+// swap places, a dot that runs across them, a label that counts, a pie that fills, a list
+// scrolling in a mask) is checked frame by frame against the same
 // frame drawn whole: the same pixels, on both clocks. Once it all holds still nothing is drawn.
 TEST_F(GraphicCacheTest, AFrameDrawnWhereItChangedIsTheFrameDrawnWhole) {
     for (bool realTime : {false, true}) {
@@ -303,6 +304,7 @@ TEST_F(GraphicCacheTest, AFrameDrawnWhereItChangedIsTheFrameDrawnWhole) {
                 list.transform().anchoredPosition = {0, -7.5f * f};
             }
             if (f == 20) cards[2]->color = Color(1, 0.5f, 0);
+            if (f == 25) wash.color = Color(1, 1, 1, 0.5f);  // the backdrop under it all changes
             if (f == 30) cards[5]->gameObject().SetActive(false);
             if (f == 40) cards[5]->gameObject().SetActive(true);
             if (f == 50) cards[4]->gameObject().transform().SetAsLastSibling();  // now over the others
