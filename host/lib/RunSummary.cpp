@@ -50,6 +50,9 @@ std::string RunSummary::Text() const {
     for (const auto& f : frameTimes) s << "  " << FrameLine(f) << "\n";
     if (drawnOnDemand)
         s << "  (frames drawn only when a screenshot or the module read them; --draw-every-frame draws each)\n";
+    if (drawnWhole + drawnInPart + drawnUnchanged > 0)
+        s << "  drawn: " << drawnWhole << " whole, " << drawnInPart << " only where they changed, " << drawnUnchanged
+          << " unchanged\n";
 
     s << "host calls: " << hostCalls.size() << "\n";
     for (const auto& c : hostCalls)

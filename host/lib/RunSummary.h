@@ -61,6 +61,8 @@ struct RunSummary {
     std::vector<std::filesystem::path> screenshots;
     bool layoutChecked = false;
     bool drawnOnDemand = false;                          // step times leave out frames nobody read
+    // Screen frames drawn whole, drawn again only where they changed, and found unchanged.
+    long long drawnWhole = 0, drawnInPart = 0, drawnUnchanged = 0;
     std::vector<std::string> layoutFindings;             // each once, with the time first seen
     std::filesystem::path logFile;
     int logLines = 0, logWarnings = 0, logErrors = 0;

@@ -255,6 +255,10 @@ void RecordEnd(const engine::Engine& engine, const HostClasses& host, const Scre
                const RunLog& log, RunSummary& sum) {
     sum.seconds = engine.time();
     sum.frames = engine.frameCount();
+    const auto& drawn = screen.renderer().damageStats();
+    sum.drawnWhole = drawn.whole;
+    sum.drawnInPart = drawn.partial;
+    sum.drawnUnchanged = drawn.unchanged;
     sum.ending = host.exit() != HostExit::None ? ExitText(host.exit())
                  : windowClosed                ? "the window was closed"
                                                : "the time was up";
