@@ -82,8 +82,6 @@ public:
 
     // Draws one frame now (the Draw stage calls it while drawing is on).
     void Draw();
-    // The next frame is drawn whole, not only where it changed.
-    void RedrawWhole() { damage_.Forget(); }
     // Screen frames drawn whole, drawn only where they changed, and left as they were; and with
     // the check on, the pixels in which a frame differed from the same frame drawn whole beside
     // it, op by op with nothing kept (none, unless something draws outside what it says it
