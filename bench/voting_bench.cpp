@@ -1,9 +1,11 @@
 // The voting panel's frame while the feed is applied again every frame: a 500-player game against
 // a 5-player one (goal: at most 1.2 times the cost). Each frame runs the whole panel: the
 // re-application with its card models, the twelve card updates, the marker and the trigger
-// contacts, the tweens; "drawn" adds the 1080 x 1920 drawing, as on a device.
+// contacts, the tweens; "drawn" adds the 1080 x 1920 drawing, as on a device (where the frame
+// changed: once the show's turn is over, a frame of the still wheel draws next to nothing).
 // After the table, the drawn panel's frame times from the feed's arrival on (12 s of virtual time
 // at 60 Hz, each frame timed on the wall clock, one core): median within 6 ms, p99 within 16.67 ms.
+// The turn's frames, drawn over most of the wheel, make the p99; the still ones the median.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
