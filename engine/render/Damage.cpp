@@ -77,7 +77,8 @@ const Damage::Result& Damage::Next(std::vector<DrawMark>& marks, uint64_t base, 
         };
         index_.clear();
         for (size_t j = 0; j < marks.size(); ++j) index_.emplace(marks[j].who, j);
-        std::vector<bool> matched(marks.size(), false);
+        std::vector<bool>& matched = matched_;
+        matched.assign(marks.size(), false);
         size_t next = 0;  // a match lies at or after it
         for (const DrawMark& old : last_) {
             auto it = index_.find(old.who);

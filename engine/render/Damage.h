@@ -63,6 +63,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<DrawMark> last_;
     std::unordered_map<uint64_t, size_t> index_;  // this frame's marks by who: the first of each
+    std::vector<bool> matched_;                   // which of this frame's marks found their match
     Result result_;
 };
 

@@ -476,22 +476,26 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
     op.oy = oy;
     op.who = &g;
     op.mask = mask_;
-    {
-        // The look of a graphic drawn straight: its key, where and how it lands, and its mask.
-        std::string& look = lookScratch_;
-        look.assign(key);
-        look.append(reinterpret_cast<const char*>(local), sizeof local);
-        look.append(reinterpret_cast<const char*>(&alpha), sizeof alpha);
-        look.append(reinterpret_cast<const char*>(&mask_), sizeof mask_);
-        op.look = Digest(look);
-        op.keyDigest = Digest(key);
-    }
+    // On the screen, the look of a graphic drawn straight (a laid copy's is its copy's, in
+    // MarkOps): its key, where and how it lands, and its mask.
+    auto push = [&] {
+        if (op.kind == DrawOp::Kind::Straight && !pass_.tag) {
+            std::string& look = lookScratch_;
+            look.assign(key);
+            look.append(reinterpret_cast<const char*>(local), sizeof local);
+            look.append(reinterpret_cast<const char*>(&alpha), sizeof alpha);
+            look.append(reinterpret_cast<const char*>(&mask_), sizeof mask_);
+            op.look = Digest(look);
+            op.keyDigest = Digest(key);
+        }
+        ops_.push_back(op);
+    };
     // An upright plain rectangle is as quick to fill as to copy: it keeps no copy.
     if (auto* img = dynamic_cast<const Image*>(&g);
         img && !img->activeSprite() && img->type == Image::Type::Simple && cm.xy == 0 && cm.yx == 0) {
         op.kind = DrawOp::Kind::Straight;
         op.opaqueFill = img->color.a * alpha >= 1;
-        ops_.push_back(op);
+        push();
         return;
     }
     GraphicCache::Entry& e = graphics_.Find(g, pass_.tag);
@@ -552,7 +556,7 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
         }
         op.kind = e.tooLarge ? DrawOp::Kind::Straight : e.surface ? DrawOp::Kind::Lay : DrawOp::Kind::Await;
         if (op.kind == DrawOp::Kind::Await && !e.job) return;
-        ops_.push_back(op);
+        push();
         return;
     }
     if (changed) {
@@ -585,7 +589,7 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
         }
     }
     op.kind = straight ? DrawOp::Kind::Straight : DrawOp::Kind::Lay;
-    ops_.push_back(op);
+    push();
 }
 
 void Renderer::TakeCopy(GraphicCache::Entry& e) {
