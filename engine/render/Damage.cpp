@@ -13,12 +13,10 @@ PixelBox Union(const PixelBox& a, const PixelBox& b) {
 // overlap by more than the union adds).
 long long JoinCost(const PixelBox& a, const PixelBox& b) { return Union(a, b).area() - a.area() - b.area(); }
 
-bool Meets(const PixelBox& a, const PixelBox& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
-
-// Whether `a` holds every pixel of `b` that lies on the surface (`a` is within it).
+// Whether `a` holds every pixel of `b` that lies on the surface.
 bool Holds(const PixelBox& a, const PixelBox& b, int width, int height) {
-    return a.x0 <= std::max(b.x0, 0) && a.y0 <= std::max(b.y0, 0) && a.x1 >= std::min(b.x1, width) &&
-           a.y1 >= std::min(b.y1, height);
+    const PixelBox on = b.Within(width, height);
+    return a.x0 <= on.x0 && a.y0 <= on.y0 && a.x1 >= on.x1 && a.y1 >= on.y1;
 }
 }  // namespace
 
@@ -71,8 +69,7 @@ const Damage::Result& Damage::Next(std::vector<DrawMark>& marks, uint64_t base, 
     result_.whole = !known_ || base != base_ || width != width_ || height != height_;
     if (!result_.whole) {
         auto add = [&](PixelBox b) {
-            b.x0 = std::max(b.x0, 0), b.y0 = std::max(b.y0, 0);
-            b.x1 = std::min(b.x1, width), b.y1 = std::min(b.y1, height);
+            b = b.Within(width, height);
             if (!b.empty()) result_.boxes.push_back(b);
         };
         index_.clear();
@@ -106,9 +103,8 @@ const Damage::Result& Damage::Next(std::vector<DrawMark>& marks, uint64_t base, 
             cuts = false;
             for (PixelBox& box : result_.boxes)
                 for (const DrawMark& m : marks) {
-                    if (!m.uncut || !Meets(box, m.bounds) || Holds(box, m.bounds, width, height)) continue;
-                    box = Union(box, m.bounds);
-                    box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, width), std::min(box.y1, height)};
+                    if (!m.uncut || !box.Meets(m.bounds) || Holds(box, m.bounds, width, height)) continue;
+                    box = Union(box, m.bounds).Within(width, height);
                     cuts = true;
                 }
             if (cuts) JoinBoxes(result_.boxes, kDamageBoxes);

@@ -14,6 +14,7 @@
 //   Damage damage;
 //   const Damage::Result& todo = damage.Next(marks, clearColourDigest, width, height);
 //   if (todo.whole) ... draw everything; else ... draw under a clip to todo.boxes (none: nothing)
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,10 @@ struct PixelBox {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open, in device pixels (y down)
     bool empty() const { return x1 <= x0 || y1 <= y0; }
     long long area() const { return empty() ? 0 : (long long)(x1 - x0) * (y1 - y0); }
+    bool Meets(const PixelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    PixelBox Within(int width, int height) const {
+        return {std::max(x0, 0), std::max(y0, 0), std::min(x1, width), std::min(y1, height)};
+    }
 };
 
 constexpr size_t kDamageBoxes = 8;  // a frame's damage is drawn in at most this many boxes

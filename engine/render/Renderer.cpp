@@ -127,17 +127,32 @@ Rect LocalBounds(const Graphic& g, Rect r, const cairo_matrix_t& cm) {
 
 uint64_t Digest(std::string_view bytes) { return std::hash<std::string_view>()(bytes); }
 
+// A local rect's corners through cairo's matrix: their least and greatest device x and y.
+struct Corners {
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+};
+Corners Through(Rect b, const cairo_matrix_t& cm) {
+    Corners c;
+    for (Vec2 p : {Vec2{b.x, b.y}, Vec2{b.xMax(), b.y}, Vec2{b.x, b.yMax()}, Vec2{b.xMax(), b.yMax()}}) {
+        const double dx = cm.xx * p.x + cm.xy * p.y + cm.x0, dy = cm.yx * p.x + cm.yy * p.y + cm.y0;
+        c.x0 = std::min(c.x0, dx), c.y0 = std::min(c.y0, dy), c.x1 = std::max(c.x1, dx), c.y1 = std::max(c.y1, dy);
+    }
+    return c;
+}
+
+cairo_matrix_t Matrix(const double cm[6]) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, cm[0], cm[1], cm[2], cm[3], cm[4], cm[5]);
+    return m;
+}
+
 // The device pixels a local rect can touch through cairo's matrix (a turned edge's antialiasing
 // included).
-PixelBox DeviceBounds(Rect b, const double cm[6]) {
-    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
-    for (Vec2 p : {Vec2{b.x, b.y}, Vec2{b.xMax(), b.y}, Vec2{b.x, b.yMax()}, Vec2{b.xMax(), b.yMax()}}) {
-        const double dx = cm[0] * p.x + cm[2] * p.y + cm[4], dy = cm[1] * p.x + cm[3] * p.y + cm[5];
-        x0 = std::min(x0, dx), y0 = std::min(y0, dy), x1 = std::max(x1, dx), y1 = std::max(y1, dy);
-    }
+PixelBox DeviceBounds(Rect b, const cairo_matrix_t& cm) {
+    const Corners c = Through(b, cm);
     constexpr double kFar = 1 << 24;  // a box beyond this is off every pass anyway
     auto at = [&](double v) { return int(std::clamp(v, -kFar, kFar)); };
-    return {at(std::floor(x0)) - 1, at(std::floor(y0)) - 1, at(std::ceil(x1)) + 1, at(std::ceil(y1)) + 1};
+    return {at(std::floor(c.x0)) - 1, at(std::floor(c.y0)) - 1, at(std::ceil(c.x1)) + 1, at(std::ceil(c.y1)) + 1};
 }
 }  // namespace
 
@@ -458,13 +473,8 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
             mx = label->fontSize * 2;
             my = std::max(r.height, label->fontSize * label->lineSpacing * 4);
         }
-        const Rect b{r.x - mx, r.y - my, r.width + 2 * mx, r.height + 2 * my};
-        double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
-        for (Vec2 p : {Vec2{b.x, b.y}, Vec2{b.xMax(), b.y}, Vec2{b.x, b.yMax()}, Vec2{b.xMax(), b.yMax()}}) {
-            const double dx = cm.xx * p.x + cm.xy * p.y + cm.x0, dy = cm.yx * p.x + cm.yy * p.y + cm.y0;
-            x0 = std::min(x0, dx), y0 = std::min(y0, dy), x1 = std::max(x1, dx), y1 = std::max(y1, dy);
-        }
-        if (x0 >= pass_.width || y0 >= pass_.height || x1 <= 0 || y1 <= 0) return;
+        const Corners c = Through({r.x - mx, r.y - my, r.width + 2 * mx, r.height + 2 * my}, cm);
+        if (c.x0 >= pass_.width || c.y0 >= pass_.height || c.x1 <= 0 || c.y1 <= 0) return;
     }
     DrawOp op;
     op.graphic = &g;
@@ -515,12 +525,9 @@ void Renderer::DrawGraphic(const Graphic& g, const Affine2D& m, Rect r, float al
     // it would be too large to keep (drawn straight each frame).
     int ix = 0, iy = 0, w = 0, h = 0;
     auto copyExtent = [&] {
-        const Rect b = LocalBounds(g, r, cm);
-        double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
-        for (Vec2 p : {Vec2{b.x, b.y}, Vec2{b.xMax(), b.y}, Vec2{b.x, b.yMax()}, Vec2{b.xMax(), b.yMax()}}) {
-            const double dx = cm.xx * p.x + cm.xy * p.y, dy = cm.yx * p.x + cm.yy * p.y;
-            x0 = std::min(x0, dx), y0 = std::min(y0, dy), x1 = std::max(x1, dx), y1 = std::max(y1, dy);
-        }
+        cairo_matrix_t turn = cm;  // its own space: not where it lands
+        turn.x0 = turn.y0 = 0;
+        const auto [x0, y0, x1, y1] = Through(LocalBounds(g, r, cm), turn);
         const double dw = std::ceil(x1) - std::floor(x0), dh = std::ceil(y1) - std::floor(y0);
         const double screenArea = double(width_) * height_;
         if (!(dw > 0 && dh > 0) || dw > 8192 || dh > 8192 || dw * dh > 4 * screenArea) return false;
@@ -630,12 +637,11 @@ void Renderer::MarkOps(size_t first) {
                 look.append(reinterpret_cast<const char*>(&op.r), sizeof op.r);
                 look.append(reinterpret_cast<const char*>(&op.mask), sizeof op.mask);
                 mark.look = Digest(look);
-                mark.bounds = DeviceBounds(op.r, op.cm);
+                mark.bounds = DeviceBounds(op.r, Matrix(op.cm));
                 break;
             case DrawOp::Kind::Straight: {
                 mark.look = op.look;
-                cairo_matrix_t cm;
-                cairo_matrix_init(&cm, op.cm[0], op.cm[1], op.cm[2], op.cm[3], op.cm[4], op.cm[5]);
+                const cairo_matrix_t cm = Matrix(op.cm);
                 const auto* label = dynamic_cast<const Text*>(op.graphic);
                 Rect local;
                 if (label && op.entry) {
@@ -649,7 +655,7 @@ void Renderer::MarkOps(size_t first) {
                 } else {
                     local = LocalBounds(*op.graphic, op.r, cm);
                 }
-                mark.bounds = DeviceBounds(local, op.cm);
+                mark.bounds = DeviceBounds(local, cm);
                 // Upright boxes of pixels may be cut by a clip as they are; a turned shape, a
                 // label's glyphs or a pie of a filled picture are drawn whole.
                 const auto* img = dynamic_cast<const Image*>(op.graphic);
@@ -701,9 +707,7 @@ void Renderer::Play(size_t first, const PixelBox* box, size_t end) {
     for (size_t i = first; i < end; ++i) {
         const DrawOp& op = ops_[i];
         const bool draws = op.kind != DrawOp::Kind::ClipBegin && op.kind != DrawOp::Kind::ClipEnd;
-        if (box && draws && (op.bounds.x1 <= box->x0 || op.bounds.x0 >= box->x1 || op.bounds.y1 <= box->y0 ||
-                             op.bounds.y0 >= box->y1))
-            continue;  // wholly outside the box drawn
+        if (box && draws && !op.bounds.Meets(*box)) continue;  // wholly outside the box drawn
         switch (op.kind) {
             case DrawOp::Kind::ClipBegin:
                 cairo_save(cr);
