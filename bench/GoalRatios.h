@@ -1,30 +1,33 @@
 #pragma once
 // Goal ratios for a benchmark binary: each goal names our benchmark, its bare baseline and the
-// highest ratio allowed. RunWithGoals() first measures each goal as pairs interleaved in time: ours
-// and the baseline one after the other (the order alternating), one warm-up pair thrown away, then
-// 2 x --goal_rounds=N pairs (N is 16 unless told), the binary's goals taking turns round by round.
-// Each run is a child process forked before anything ran, so each starts from the same memory, as
-// a fresh process would: what a run allocates is not laid out by the runs before it, which moved
-// some ratios by a third from one process to the next. Unless the command line says otherwise,
-// each run lasts 0.1 s after 0.05 s of warm-up (short runs keep the two sides of a pair close in
-// time). The whole binary, threads it starts included, runs on one core: the first the process
-// may use (so under `taskset -c 0,1` core 0).
+// highest ratio allowed. RunWithGoals() first measures each goal as pairs: one warm-up pair thrown
+// away, then 2 x --goal_rounds=N pairs (N is 16 unless told, times the goal's roundsTimes), the
+// binary's goals taking turns round by round, so that a busy minute of the machine falls on all of
+// them a little, not on one goal whole.
 //
-// Between the two sides of each pair a reference workload runs in a child of its own: copies of
-// one 1080 x 1920 frame (8 MB, beyond the core's caches), which take longer while the other cores
-// load the memory all of them share. The ratio is the median of the pairs' ratios over the half of
-// the pairs whose reference ran quickest (see QuietHalf): the pairs least disturbed by the
-// neighbours, chosen by a clock that is neither side's, so the choice cannot favour either. The
-// spread is their middle half (25th to 75th percentile), then the median of every pair and the
-// reference's median copy.
-// One line per goal, whatever the flags:
+// A pair is a process of its own: this binary started afresh (--goal_child), so that nothing it
+// allocates is laid out by the runs before it and it draws its own address-space layout (where
+// the stack, heap and libraries fall moves a short benchmark by a tenth; a goal's median is then
+// over many layouts). In it the two sides take turns, kTurnsPerPair short runs each (0.03 s after
+// 0.01 s of warm-up unless the command line says otherwise), ours first, then the baseline first.
+// The pair's ratio is each side's quickest run over the other's: both sides are timed the same
+// way, within tens of milliseconds of each other, and the quickest of a side's runs is the one
+// least slowed by the neighbours (this shared machine's speed moves by half within a second).
+// The whole binary, threads it starts included, runs on one core: the first the process may use
+// (so under `taskset -c 0,1` core 0).
+//
+// Halfway through each pair a reference workload runs: copies of one 1080 x 1920 frame (8 MB,
+// beyond the core's caches), which take longer while the other cores load the memory all of them
+// share. The goal's ratio is the median of the pairs' ratios over the half of the pairs whose
+// reference ran quickest (see QuietHalf). The spread is their middle half (25th to 75th
+// percentile), then the median of every pair and the reference's median copy. One line per goal:
 //   goal | <what> | <ratio> | <limit> | met | <p25>-<p75>, all pairs <median>, frame copy <ms> ms
 // A goal whose two sides --benchmark_filter does not both select prints nothing. Then the
-// benchmarks run as the command line asks (the usual table). scripts/bench collects the goal
-// lines into one table.
+// benchmarks run as the command line asks (the usual table, 0.1 s runs after 0.05 s of warm-up).
+// scripts/bench collects the goal lines into one table.
 //
-// Figures that are not ratios of two benchmarks (frame times against a budget) are added with
-// PrintFigureGoal(): the figure over its budget, against a limit of 1.
+// Frame times against a budget are not ratios: PrintFigureGoal() prints them in milliseconds
+// against the budget (a "budget | ..." line), as slow as this machine ran them.
 //
 //   int main(int argc, char** argv) {
 //       return benchbase::RunWithGoals(argc, argv, {{"feed / DOM", "BM_Feed", "BM_Dom", 1.5}});
@@ -95,33 +98,50 @@ inline double TimeOnce(const std::string& name) {
     return collect.ns.empty() ? -1 : Quantile(collect.ns, 0.5);
 }
 
-// `measure` in a child process forked from this one: every run starts from the same memory as
-// the process had when the goals began (no heap shaped by the runs before it, no threads), as a
-// fresh process would. Negative when it did not run.
-inline double InFreshProcess(const std::function<double()>& measure) {
+// The benchmark library's flags for the processes that measure a pair.
+inline std::vector<std::string>& LibraryFlags() {
+    static std::vector<std::string> flags;
+    return flags;
+}
+
+// What a process started for a goal's pair sends back.
+// Runs of each side in one pair's process.
+constexpr int kTurnsPerPair = 4;
+
+struct PairResult {
+    double ratio = -1;       // the median over its turns of ours / baseline
+    double referenceMs = -1; // the frame copy timed halfway through
+};
+
+// One pair of a goal, measured in this binary started anew (see RunAsGoalChild): `turns` short
+// runs of each side, taking turns (ours first, then the baseline first, ...), so that both sides
+// meet the machine as it was within a few tens of milliseconds of each other.
+inline PairResult PairInFreshProcess(const std::string& ours, const std::string& base, int turns) {
+    PairResult result;
     int fds[2];
-    if (::pipe(fds) != 0) return -1;
+    if (::pipe(fds) != 0) return result;
+    std::vector<std::string> words{"/proc/self/exe", "--goal_child=" + ours, "--goal_child_base=" + base,
+                                   "--goal_child_turns=" + std::to_string(turns),
+                                   "--goal_child_fd=" + std::to_string(fds[1])};
+    words.insert(words.end(), LibraryFlags().begin(), LibraryFlags().end());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        const double value = measure();
-        const bool sent = ::write(fds[1], &value, sizeof value) == ssize_t(sizeof value);
-        ::_exit(sent ? 0 : 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
     }
     ::close(fds[1]);
-    double value = -1;
     if (pid > 0) {
-        if (::read(fds[0], &value, sizeof value) != ssize_t(sizeof value)) value = -1;
+        if (::read(fds[0], &result, sizeof result) != ssize_t(sizeof result)) result = {};
         ::waitpid(pid, nullptr, 0);
     }
     ::close(fds[0]);
-    return value;
-}
-
-inline double TimeInFreshProcess(const std::string& name) {
-    return InFreshProcess([&name] { return TimeOnce(name); });
+    return result;
 }
 
 // The reference workload: the median of 24 copies of one 1080 x 1920 frame, in milliseconds
@@ -157,7 +177,7 @@ inline void PrintGoalLine(const std::string& what, double ratio, double limit, d
 
 struct Pair {
     double referenceMs;  // the frame copy run beside the pair
-    double ratio;        // ours / baseline (or, for PrintFigureGoal, the figure)
+    double ratio;        // ours / baseline (or, for PrintFigureGoal, the figure in ms)
 };
 
 // The ratios of the quieter half of the pairs: those whose reference copy ran quickest. Work on
@@ -174,16 +194,19 @@ inline std::vector<double> QuietHalf(std::vector<Pair> pairs) {
 }
 
 // A figure against its budget, from samples of it (frame times: the median or p99 of a run each
-// round), each with the reference (FrameCopyMs) timed just before its run: printed as figure /
-// budget against a limit of 1, over the quiet half of the samples as for the ratios.
-inline void PrintFigureGoal(const std::string& what, const std::vector<Pair>& samples, double budget) {
-    if (samples.empty() || budget <= 0) return;
+// round), each with the reference (FrameCopyMs) timed just before its run: the median over the
+// quiet half of the samples, as for the ratios, in milliseconds. One line:
+//   budget | <what> | <ms> | <budget ms> | met | <p25>-<p75> ms, all rounds <median> ms, frame copy <ms> ms
+inline void PrintFigureGoal(const std::string& what, const std::vector<Pair>& samples, double budgetMs) {
+    if (samples.empty() || budgetMs <= 0) return;
     std::vector<double> all, copies;
-    for (const auto& p : samples) all.push_back(p.ratio / budget), copies.push_back(p.referenceMs);
-    std::vector<double> quiet = QuietHalf(samples);
-    for (double& v : quiet) v /= budget;
-    PrintGoalLine(what, Quantile(quiet, 0.5), 1.0, Quantile(quiet, 0.25), Quantile(quiet, 0.75), Quantile(all, 0.5),
-                  Quantile(copies, 0.5));
+    for (const auto& p : samples) all.push_back(p.ratio), copies.push_back(p.referenceMs);
+    const std::vector<double> quiet = QuietHalf(samples);
+    const double figure = Quantile(quiet, 0.5);
+    std::printf("budget | %s | %.3f | %.2f | %s | %.3f-%.3f ms, all rounds %.3f ms, frame copy %.2f ms\n", what.c_str(),
+                figure, budgetMs, figure <= budgetMs ? "met" : "MISSED", Quantile(quiet, 0.25), Quantile(quiet, 0.75),
+                Quantile(all, 0.5), Quantile(copies, 0.5));
+    std::fflush(stdout);
 }
 
 // Removes --goal_rounds=N from the command line; 16 unless told.
@@ -215,15 +238,55 @@ inline void PinToOneCore() {
         }
 }
 
+// A process started by PairInFreshProcess: --goal_child=OURS --goal_child_base=BASE
+// --goal_child_turns=N --goal_child_fd=FD and the library's flags. Sends its PairResult to FD.
+// Returns only when this is not such a process.
+inline void RunAsGoalChild(int argc, char** argv) {
+    auto value = [&](int i, const char* flag) -> const char* {
+        const size_t n = std::strlen(flag);
+        return i < argc && std::strncmp(argv[i], flag, n) == 0 ? argv[i] + n : nullptr;
+    };
+    const char* ours = value(1, "--goal_child=");
+    const char* base = value(2, "--goal_child_base=");
+    const char* turns = value(3, "--goal_child_turns=");
+    const char* fd = value(4, "--goal_child_fd=");
+    if (!ours || !base || !turns || !fd) return;
+    std::vector<char*> args{argv[0]};
+    args.insert(args.end(), argv + 5, argv + argc);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    const int n = std::max(1, std::atoi(turns));
+    double quickestOurs = -1, quickestBase = -1;
+    PairResult result;
+    for (int t = 0; t < n; ++t) {
+        double a, b;
+        if (t % 2 == 0) a = TimeOnce(ours), b = TimeOnce(base);
+        else b = TimeOnce(base), a = TimeOnce(ours);
+        if (a > 0 && (quickestOurs < 0 || a < quickestOurs)) quickestOurs = a;
+        if (b > 0 && (quickestBase < 0 || b < quickestBase)) quickestBase = b;
+        if (t == n / 2 - 1 || n == 1) result.referenceMs = FrameCopyMs();
+    }
+    if (quickestOurs > 0 && quickestBase > 0) result.ratio = quickestOurs / quickestBase;
+    const bool sent = ::write(std::atoi(fd), &result, sizeof result) == ssize_t(sizeof result);
+    std::fflush(stdout);
+    ::_exit(sent ? 0 : 1);
+}
+
 // `extra` runs after the ratio goals: figure goals that time something other than a benchmark.
 inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals,
                         const std::function<void(int rounds)>& extra = {}) {
+    RunAsGoalChild(argc, argv);
     const int rounds = TakeGoalRounds(argc, argv);
     PinToOneCore();
     // Our defaults first: a flag given on the command line comes later and wins.
-    static char minTime[] = "--benchmark_min_time=0.1", warmup[] = "--benchmark_min_warmup_time=0.05";
-    std::vector<char*> args{argv[0], minTime, warmup};
-    args.insert(args.end(), argv + 1, argv + argc);
+    std::vector<std::string> words{argv[0], "--benchmark_min_time=0.1", "--benchmark_min_warmup_time=0.05"};
+    words.insert(words.end(), argv + 1, argv + argc);
+    // A pair's runs are short, so that its two sides run close together in time.
+    LibraryFlags() = {"--benchmark_min_time=0.03", "--benchmark_min_warmup_time=0.01"};
+    LibraryFlags().insert(LibraryFlags().end(), argv + 1, argv + argc);
+    std::vector<char*> args;
+    for (auto& w : words) args.push_back(w.data());
     int count = int(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
@@ -236,23 +299,12 @@ inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals,
     for (const auto& g : goals)
         if (Selected(g.ours) && Selected(g.base)) chosen.push_back(&g);
     std::vector<std::vector<Pair>> pairs(chosen.size());
-    std::vector<int> taken(chosen.size(), 0);
     for (int round = -1; round < 2 * rounds; ++round)
         for (size_t k = 0; k < chosen.size(); ++k) {
             const Goal& g = *chosen[k];
             for (int n = 0; n < (round < 0 ? 1 : std::max(1, g.roundsTimes)); ++n) {
-                // The reference between the two sides, so that it meets the machine as both did.
-                double ours = 0, base = 0, referenceMs = 0;
-                if (taken[k]++ % 2 == 0) {
-                    ours = TimeInFreshProcess(g.ours);
-                    referenceMs = InFreshProcess(FrameCopyMs);
-                    base = TimeInFreshProcess(g.base);
-                } else {
-                    base = TimeInFreshProcess(g.base);
-                    referenceMs = InFreshProcess(FrameCopyMs);
-                    ours = TimeInFreshProcess(g.ours);
-                }
-                if (round >= 0 && ours > 0 && base > 0 && referenceMs > 0) pairs[k].push_back({referenceMs, ours / base});
+                const PairResult p = PairInFreshProcess(g.ours, g.base, kTurnsPerPair);
+                if (round >= 0 && p.ratio > 0 && p.referenceMs > 0) pairs[k].push_back({p.referenceMs, p.ratio});
             }
         }
     for (size_t k = 0; k < chosen.size(); ++k) {

@@ -136,15 +136,15 @@ void FrameTimeGoals(int rounds) {
     for (int r = 0; r < rounds; ++r)
         for (int k = 0; k < 2; ++k) {
             const int i = r % 2 ? 1 - k : k;
-            const double copyMs = benchbase::InFreshProcess(benchbase::FrameCopyMs);
+            const double copyMs = benchbase::FrameCopyMs();
             const auto stats = PanelFrameTimes(players[i], 720);
             medians[i].push_back({copyMs, stats.medianMs});
             p99s[i].push_back({copyMs, stats.p99Ms});
         }
     for (int i = 0; i < 2; ++i) {
         const std::string what = "match-vote panel drawn, " + std::to_string(players[i]) + " players: frame ";
-        benchbase::PrintFigureGoal(what + "median / 6 ms", medians[i], 6.0);
-        benchbase::PrintFigureGoal(what + "p99 / 16.67 ms", p99s[i], engine::FrameTimes::k60HzMs);
+        benchbase::PrintFigureGoal(what + "median", medians[i], 6.0);
+        benchbase::PrintFigureGoal(what + "p99", p99s[i], engine::FrameTimes::k60HzMs);
     }
 }
 

@@ -11,6 +11,15 @@ std::string Seconds(double t) {
     std::snprintf(buf, sizeof buf, "%.2fs", t);
     return buf;
 }
+// Milliseconds to two decimals, or three below one (an unchanged frame takes a tenth of one).
+std::string Ms(double ms) {
+    char buf[32];
+    if (ms < 1)
+        std::snprintf(buf, sizeof buf, "%.3f ms", ms);
+    else
+        std::snprintf(buf, sizeof buf, "%.2f ms", ms);
+    return buf;
+}
 }  // namespace
 
 std::string RunSummary::FrameLine(const SceneFrames& f) const {
@@ -25,10 +34,10 @@ std::string RunSummary::FrameLine(const SceneFrames& f) const {
         std::snprintf(rate, sizeof rate, "%.1f fps of virtual time (steps alone %.0f fps)", fps,
                       t.totalSeconds > 0 ? double(t.frames) / t.totalSeconds : 0.0);
     std::snprintf(buf, sizeof buf,
-                  "%d %s: %lld frames, %s, step median %.2f ms, p99 %.2f ms, max %.2f ms, "
+                  "%d %s: %lld frames, %s, step median %s, p99 %s, max %s, "
                   "over 16.67 ms: %lld, over 33 ms: %lld",
-                  f.buildIndex, f.name.empty() ? "(no scene)" : f.name.c_str(), t.frames, rate, t.medianMs, t.p99Ms,
-                  t.maxMs, t.over60Hz, t.over30Hz);
+                  f.buildIndex, f.name.empty() ? "(no scene)" : f.name.c_str(), t.frames, rate, Ms(t.medianMs).c_str(),
+                  Ms(t.p99Ms).c_str(), Ms(t.maxMs).c_str(), t.over60Hz, t.over30Hz);
     return buf;
 }
 
