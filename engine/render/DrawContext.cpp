@@ -30,7 +30,18 @@ const ClearBlocks* ClearBlocksOf(cairo_surface_t* s, const PixelImage& picture) 
 
 }  // namespace
 
+void DrawContext::Settle() {
+    if (!clearDue_) return;
+    clearDue_ = false;
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr_, clear_.r, clear_.g, clear_.b);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+}
+
 void DrawContext::FillRect(Rect sr, Color c) {
+    Settle();
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_rectangle(cr_, sr.x, height_ - sr.yMax(), sr.width, sr.height);
@@ -40,6 +51,7 @@ void DrawContext::FillRect(Rect sr, Color c) {
 }
 
 void DrawContext::DrawTexture(const Texture& tex, Rect sr, Color tint, Rect uv) {
+    Settle();
     cairo_save(cr_);
     cairo_matrix_t flip;
     cairo_matrix_init(&flip, 1, 0, 0, -1, 0, height_);
@@ -52,6 +64,10 @@ void DrawContext::DrawTexture(const Texture& tex, Rect sr, Color tint, Rect uv) 
 void DrawContext::DrawFramePixels(const uint32_t* pixels, bool opaque) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width_);
     if (!pixels || stride != width_ * 4) return;
+    if (opaque)
+        clearDue_ = false;  // every pixel of the frame is replaced
+    else
+        Settle();
     cairo_surface_t* s = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels)), CAIRO_FORMAT_ARGB32, width_, height_, stride);
     cairo_save(cr_);
@@ -68,6 +84,7 @@ void DrawContext::DrawTriangles(const Texture& tex, std::span<const Vec2> vertic
     if (tex.width <= 0 || tex.height <= 0 || tex.rgba.size() < size_t(tex.width) * tex.height * 4) return;
     const size_t n = std::min(vertices.size(), uv.size());
     if (n < 3 || triangles.empty()) return;
+    Settle();
     cairo_surface_t* s = cache_ ? cache_->Get(tex, 0, 0, tex.width, tex.height, tint)
                                 : TextureSurfaceCache::Convert(tex, 0, 0, tex.width, tex.height, tint);
     cairo_surface_t* target = cairo_get_target(cr_);

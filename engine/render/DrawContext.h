@@ -42,12 +42,28 @@ public:
     void DrawTriangles(const Texture& texture, std::span<const Vec2> vertices, std::span<const Vec2> uv,
                        std::span<const std::array<int, 3>> triangles, Color tint = Color::White());
     // For drawing that needs more: cairo with the screen's top-left-origin device space.
-    cairo_t* cairo() const { return cr_; }
+    cairo_t* cairo() {
+        Settle();
+        return cr_;
+    }
+
+    // The frame starts as this colour: filled in before the first draw, unless that draw is an
+    // opaque picture of the whole frame (a camera's), which leaves nothing of it to see. Finish()
+    // fills it in when nothing was drawn.
+    void ClearFirst(Color color) {
+        clear_ = color;
+        clearDue_ = true;
+    }
+    void Finish() { Settle(); }
 
 private:
+    void Settle();
+
     cairo_t* cr_;
     int width_, height_;
     TextureSurfaceCache* cache_;
+    Color clear_{};
+    bool clearDue_ = false;
 };
 
 }  // namespace engine

@@ -346,19 +346,17 @@ void Renderer::PlayOverBackdrop(size_t first, size_t top, bool clear, const Pixe
 void Renderer::PlayScreen(size_t first, bool clear, const PixelBox* box, size_t end) {
     cairo_t* cr = pass_.cr;
     if (clear) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgb(cr, clearColor.r, clearColor.g, clearColor.b);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        if (!backgrounds_.empty()) {
-            DrawContext dc(cr, width_, height_, &textures_);
-            auto list = backgrounds_;  // a drawer may remove itself
-            for (auto& b : list) {
-                cairo_save(cr);
-                b.draw(dc);
-                cairo_restore(cr);
-            }
+        // The clear colour goes down with the first background drawn (a camera's whole opaque
+        // picture takes its place: a fill of the screen saved in every frame).
+        DrawContext dc(cr, width_, height_, &textures_);
+        dc.ClearFirst(clearColor);
+        auto list = backgrounds_;  // a drawer may remove itself
+        for (auto& b : list) {
+            cairo_save(cr);
+            b.draw(dc);
+            cairo_restore(cr);
         }
+        dc.Finish();
     }
     Play(first, box, end);
 }

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <vector>
 
 #include "engine/base/Files.h"
 #include "engine/core/Routine.h"
@@ -144,6 +146,37 @@ TEST_F(RenderTest, TheSceneDrawsWithAlphaRotationAndFill) {
         {"background behind the UI", 390, 590, {64, 64, 64}},
     };
     for (const auto& c : cases) EXPECT_TRUE(Near(Px(c.x, c.y), c.expected)) << c.what << ": " << Px(c.x, c.y);
+}
+
+// The clear colour goes down with the first background draw; only a whole opaque picture in the
+// frame's own form (a camera's) stands in for it.
+TEST_F(RenderTest, TheClearColourLiesUnderEveryBackgroundButAWholeOpaquePicture) {
+    ui.renderer.clearColor = Color::FromBytes(0, 0, 200);
+    const Rgb clear{0, 0, 200};
+    // Premultiplied ARGB words: opaque grey, and half-transparent black.
+    const std::vector<uint32_t> grey(400 * 600, 0xFF404040u), halfBlack(400 * 600, 0x80000000u);
+    struct Case {
+        const char* what;
+        std::function<void(engine::DrawContext&)> draw;
+        Rgb left, right;  // at (50, 300) and (350, 300)
+    };
+    const Case cases[] = {
+        {"nothing drawn", [](engine::DrawContext&) {}, clear, clear},
+        {"half filled", [](engine::DrawContext& dc) { dc.FillRect({0, 0, 200, 600}, Color::FromBytes(200, 0, 0)); },
+         {200, 0, 0}, clear},
+        {"opaque picture", [&](engine::DrawContext& dc) { dc.DrawFramePixels(grey.data(), true); }, {64, 64, 64},
+         {64, 64, 64}},
+        {"see-through picture", [&](engine::DrawContext& dc) { dc.DrawFramePixels(halfBlack.data(), false); },
+         {0, 0, 100}, {0, 0, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int id = ui.renderer.AddBackground(c.draw);
+        Frames(1);
+        EXPECT_TRUE(Near(Px(50, 300), c.left)) << Px(50, 300);
+        EXPECT_TRUE(Near(Px(350, 300), c.right)) << Px(350, 300);
+        ui.renderer.RemoveBackground(id);
+    }
 }
 
 TEST_F(RenderTest, LabelsDrawInTheirRectAndBoldHasMoreInk) {
