@@ -781,6 +781,19 @@ PixelRect ToPixels(Rect sr) {
     r.valid = true;
     return r;
 }
+
+typedef uint32_t __attribute__((may_alias)) Word;
+
+// A row of framebuffer xRGB words as bytes R, G, B, 255 (a little-endian word A<<24 | B<<16 | G<<8
+// | R): red and blue trade places. Shifts and masks, unlike a byte swap, let the compiler do many
+// pixels at a time; the clone for AVX2 does eight, where the processor has it.
+__attribute__((target_clones("avx2", "default"))) void XrgbRowToRgba(const uint32_t* src, Word* dst, int n) {
+    static_assert(std::endian::native == std::endian::little);
+    for (int i = 0; i < n; ++i) {
+        const uint32_t v = src[i];
+        dst[i] = ((v >> 16) & 0xFFu) | (v & 0xFF00u) | ((v & 0xFFu) << 16) | 0xFF000000u;
+    }
+}
 }  // namespace
 
 image::Image Renderer::ReadPixels(Rect sr) const {
@@ -811,7 +824,6 @@ void Renderer::ReadPixels(Rect sr, image::Image& out) const {
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
     // The framebuffer holds native-endian xRGB words; the picture wants R, G, B, A bytes.
-    typedef uint32_t __attribute__((may_alias)) Word;
     const int xBegin = std::max(0, -x0), xEnd = std::min(out.width, width_ - x0);
     for (int j = 0; j < out.height && xBegin < xEnd; ++j) {
         int screenY = y0 + out.height - 1 - j;  // lower-left origin
@@ -819,14 +831,7 @@ void Renderer::ReadPixels(Rect sr, image::Image& out) const {
         if (devY < 0 || devY >= height_) continue;
         const uint32_t* src = reinterpret_cast<const uint32_t*>(data + size_t(devY) * stride) + x0;
         Word* dst = reinterpret_cast<Word*>(out.rgba.data() + size_t(j) * out.width * 4);
-        // xRGB word -> bytes R, G, B, 255 (a little-endian word A<<24 | B<<16 | G<<8 | R): red and
-        // blue trade places. Shifts and masks, unlike a byte swap, let the compiler do four or eight
-        // pixels at a time.
-        static_assert(std::endian::native == std::endian::little);
-        for (int i = xBegin; i < xEnd; ++i) {
-            const uint32_t v = src[i];
-            dst[i] = ((v >> 16) & 0xFFu) | (v & 0xFF00u) | ((v & 0xFFu) << 16) | 0xFF000000u;
-        }
+        XrgbRowToRgba(src + xBegin, dst + xBegin, xEnd - xBegin);
     }
 }
 
