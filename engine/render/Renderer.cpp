@@ -786,13 +786,23 @@ typedef uint32_t __attribute__((may_alias)) Word;
 
 // A row of framebuffer xRGB words as bytes R, G, B, 255 (a little-endian word A<<24 | B<<16 | G<<8
 // | R): red and blue trade places. Shifts and masks, unlike a byte swap, let the compiler do many
-// pixels at a time; the clone for AVX2 does eight, where the processor has it.
-__attribute__((target_clones("avx2", "default"))) void XrgbRowToRgba(const uint32_t* src, Word* dst, int n) {
+// pixels at a time; compiled twice, for the baseline and for AVX2 (eight at a time), the second
+// taken where the processor has it. (Chosen here rather than by the loader: a loader-run chooser
+// runs before a sanitizer's runtime is up.)
+[[gnu::always_inline]] inline void XrgbRowToRgbaLoop(const uint32_t* src, Word* dst, int n) {
     static_assert(std::endian::native == std::endian::little);
     for (int i = 0; i < n; ++i) {
         const uint32_t v = src[i];
         dst[i] = ((v >> 16) & 0xFFu) | (v & 0xFF00u) | ((v & 0xFFu) << 16) | 0xFF000000u;
     }
+}
+void XrgbRowToRgbaBaseline(const uint32_t* src, Word* dst, int n) { XrgbRowToRgbaLoop(src, dst, n); }
+__attribute__((target("avx2"))) void XrgbRowToRgbaAvx2(const uint32_t* src, Word* dst, int n) {
+    XrgbRowToRgbaLoop(src, dst, n);
+}
+void XrgbRowToRgba(const uint32_t* src, Word* dst, int n) {
+    static const auto row = __builtin_cpu_supports("avx2") ? XrgbRowToRgbaAvx2 : XrgbRowToRgbaBaseline;
+    row(src, dst, n);
 }
 }  // namespace
 
