@@ -346,6 +346,11 @@ TEST_F(RenderTest, ASnapshotIsTheReadBackAsTextureAndFileAndARepeatRefillsItsTex
     EXPECT_EQ(shot->width, 100);
     EXPECT_EQ(kept->rgba, keptPixels);
     EXPECT_EQ(bytesOf(file), engine::image::EncodeJpeg(ui.renderer.ReadPixels({0, 0, 100, 50}), 100));
+    // Partly beyond the screen: what lies outside is black in the picture and in the file alike.
+    const Rect over{350, 550, 100, 100};
+    ASSERT_TRUE(engine::render::TakeSnapshot(over, shot, file, 100).ok());
+    EXPECT_EQ(shot->rgba, ui.renderer.ReadPixels(over).rgba);
+    EXPECT_EQ(bytesOf(file), engine::image::EncodeJpeg(ui.renderer.ReadPixels(over), 100));
 
     // A folder that is a file: the error says so and the preview is still taken.
     const fs::path blocked = folder / "not-a-folder";
