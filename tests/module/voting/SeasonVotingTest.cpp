@@ -215,8 +215,9 @@ TEST_F(SeasonVotingTest, AnAcceptedSeasonVoteIsStoredAfterTheScreenHasGone) {
     OpenSeason();  // the scene goes and comes back while the vote is on the wire
     ApplySeason(SeasonFeed({{"Iker", 1}, {"Biel", 1}}));
     EXPECT_FALSE(VoteOffered());
-    ASSERT_TRUE(FramesWhileInFlightUntil([this] { return log.ContainsSubstring("Response: {"); }, 20));
-    Frames(2);
+    // The answer is logged on the request's thread; the record follows on the main thread.
+    ASSERT_TRUE(FramesWhileInFlightUntil(
+        [this] { return log.ContainsSubstring("Response: {") && !prefs().GetString("pots", "").empty(); }, 20));
     EXPECT_EQ(prefs().GetString("pots", ""), kSeasonCandidates[1]);
     EXPECT_EQ(prefs().GetInt(VotingScreenPots::kSeasonGame, -1), 0);
     ApplySeason(SeasonFeed({{"Iker", 1}, {"Biel", 1}}));

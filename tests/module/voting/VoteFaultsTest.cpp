@@ -34,9 +34,10 @@ protected:
 
 TEST_F(VoteFaultsTest, AVoteInFlightStaysClosedAndASecondConfirmSendsNothing) {
     OpenLiveGame();
-    server->SetFault("/argame2/frostwings/score", {.kind = Fault::Kind::Delay, .delay = std::chrono::milliseconds(1500)});
+    // An answer seconds away: still on the wire however slowly a loaded machine runs what follows.
+    server->SetFault("/argame2/frostwings/score", {.kind = Fault::Kind::Delay, .delay = std::chrono::milliseconds(4000)});
     Confirm(kLiveCandidates[1]);
-    FramesWhileVoting(0.5);  // the answer is a second away still
+    FramesWhileVoting(0.5);
     EXPECT_TRUE(screen->alreadyVoted);
     EXPECT_FALSE(VoteOffered());
     EXPECT_EQ(screen->snackBarText->text(), Texts().thankyouForVoting);  // the thanks stay
@@ -60,7 +61,7 @@ TEST_F(VoteFaultsTest, AVoteInFlightStaysClosedAndASecondConfirmSendsNothing) {
 
 TEST_F(VoteFaultsTest, AVoteAcceptedAfterTheUserLeftIsRememberedOnReturn) {
     OpenLiveGame();
-    server->SetFault("/argame2/frostwings/score", {.kind = Fault::Kind::Delay, .delay = std::chrono::milliseconds(1200)});
+    server->SetFault("/argame2/frostwings/score", {.kind = Fault::Kind::Delay, .delay = std::chrono::milliseconds(4000)});
     Confirm(kLiveCandidates[0]);
     // The scene goes (the screen with it) and comes back while the vote is on the wire.
     Open();
