@@ -104,13 +104,13 @@ inline std::vector<std::string>& LibraryFlags() {
     return flags;
 }
 
-// What a process started for a goal's pair sends back.
 // Runs of each side in one pair's process.
 constexpr int kTurnsPerPair = 4;
 
+// What a process started for a goal's pair sends back.
 struct PairResult {
-    double ratio = -1;       // the median over its turns of ours / baseline
-    double referenceMs = -1; // the frame copy timed halfway through
+    double ratio = -1;        // ours / baseline, each side's quickest run
+    double referenceMs = -1;  // the frame copy timed halfway through
 };
 
 // One pair of a goal, measured in this binary started anew (see RunAsGoalChild): `turns` short
@@ -291,10 +291,9 @@ inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals,
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    // The goals first, while this process is as it started: each run in a child of it. The goals
-    // take turns, a round of each at a time (after a warm-up pair each), so that every goal's
-    // pairs spread over the whole stretch the goals take: a busy minute of the machine falls on all
-    // of them a little, not on one goal whole.
+    // The goals first, each pair in a process of its own. The goals take turns, a round of each at
+    // a time (after a warm-up pair each), so that every goal's pairs spread over the whole stretch
+    // the goals take.
     std::vector<const Goal*> chosen;
     for (const auto& g : goals)
         if (Selected(g.ours) && Selected(g.base)) chosen.push_back(&g);
