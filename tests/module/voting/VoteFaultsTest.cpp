@@ -34,8 +34,9 @@ protected:
 
 TEST_F(VoteFaultsTest, AVoteInFlightStaysClosedAndASecondConfirmSendsNothing) {
     OpenLiveGame();
-    // An answer seconds away: still on the wire however slowly a loaded machine runs what follows.
-    server->SetFault("/argame2/frostwings/score", {.kind = Fault::Kind::Delay, .delay = std::chrono::milliseconds(4000)});
+    // An answer ten seconds away: still on the wire however slowly a loaded machine (or a
+    // sanitizer) runs what follows.
+    server->SetFault("/argame2/frostwings/score", {.kind = Fault::Kind::Delay, .delay = std::chrono::milliseconds(10000)});
     Confirm(kLiveCandidates[1]);
     FramesWhileVoting(0.5);
     EXPECT_TRUE(screen->alreadyVoted);
@@ -61,7 +62,7 @@ TEST_F(VoteFaultsTest, AVoteInFlightStaysClosedAndASecondConfirmSendsNothing) {
 
 TEST_F(VoteFaultsTest, AVoteAcceptedAfterTheUserLeftIsRememberedOnReturn) {
     OpenLiveGame();
-    server->SetFault("/argame2/frostwings/score", {.kind = Fault::Kind::Delay, .delay = std::chrono::milliseconds(4000)});
+    server->SetFault("/argame2/frostwings/score", {.kind = Fault::Kind::Delay, .delay = std::chrono::milliseconds(10000)});
     Confirm(kLiveCandidates[0]);
     // The scene goes (the screen with it) and comes back while the vote is on the wire.
     Open();
